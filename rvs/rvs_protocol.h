@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "rvs_board.h"
+
+// The text protocol of the Rvs plug-ins.
+//
+// PositionString: character 0 is the side to move ("*" colour 1, "0" colour
+// -1), character 1 is "|", characters 2..65 the squares A1..H8 row by row
+// ("*", "0", anything else empty).  Later characters are ignored.
+//
+// MoveReply: "%c%d|%s|%f" of column + 64, row, remark, score.
+
+constexpr int kPositionStringLength = 66;
+constexpr int kReplyBufferSize = 260;
+constexpr int kRvsInterfaceVersion = 103;
+
+// Reads a PositionString.  Returns 1 and fills side and board when it is
+// valid; returns 0 and touches neither when it is not (a NULL string is not).
+int ParsePositionString(const char* text, int8_t* side, RvsBoard* board);
+
+// Writes the MoveReply into the library's reply buffer and returns it.  The
+// score is clamped to -9999..9999.  The text stays valid until the next call.
+const char* FormatMoveReply(int column, int row, const char* remark, float score);
+
+// Replies that are not moves.  A move reply starts with a column letter A..H;
+// these start with "@" (column 0) and "?" (column -1) instead.
+//   rejected PositionString (or NULL):  "@0||0.000000"
+//   the side to move has no legal move: "?0|<remark>|<score>"
+const char* FormatRejectedReply();

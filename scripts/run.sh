@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the plug-ins and the host, then runs the main job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-deps.sh
+cmake --preset linux >/dev/null
+cmake --build --preset linux
+exec build/linux/bin/first_move build/linux/plugins/Otter.rvs

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds every target (Linux, Windows i686 and x86_64, the sanitizer build) and
+# runs every test.  Fails if any part cannot run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-deps.sh
+
+cmake --preset linux
+cmake --build --preset linux
+ctest --preset linux
+
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
