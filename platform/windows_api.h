@@ -25,3 +25,16 @@ typedef intptr_t LPARAM;
 #define FALSE 0
 #endif
 #endif
+
+#if !defined(_WIN32)
+// Message boxes: the styles and results the engines use.
+#define MB_OK 0x00000000u
+#define MB_ICONERROR 0x00000010u
+#define MB_ICONINFORMATION 0x00000040u
+#define IDOK 1
+#define IDCANCEL 2
+
+// Shows `text` under `caption` (both Shift-JIS) on the controlling terminal
+// and waits for Enter; with no terminal it returns IDOK at once.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+#endif

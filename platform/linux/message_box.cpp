@@ -1,0 +1,22 @@
+// MessageBoxA on Linux: the caption and text go to the terminal in UTF-8,
+// and the box waits for Enter (its only button is OK).
+#include <string>
+
+#include "encoding/shift_jis.h"
+#include "platform/linux/terminal.h"
+#include "platform/windows_api.h"
+
+int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
+  platform::Terminal terminal;
+  if (!platform::OpenTerminal(&terminal)) return IDOK;
+  const char* icon = (type & MB_ICONERROR) ? "[!] " : (type & MB_ICONINFORMATION) ? "[i] " : "";
+  const std::string shown = std::string("\n== ") + icon +
+                            encoding::Cp932ToUtf8(caption ? caption : "") + " ==\n" +
+                            encoding::Cp932ToUtf8(text ? text : "") + "\n[OK] (press Enter) ";
+  platform::WriteTerminal(terminal, shown.c_str());
+  char answer[80];
+  platform::ReadTerminalLine(terminal, answer, sizeof answer);
+  platform::WriteTerminal(terminal, "\n");
+  platform::CloseTerminal(&terminal);
+  return IDOK;
+}
