@@ -20,6 +20,12 @@ typedef intptr_t LPARAM;
 
 #define WINAPI
 #define CALLBACK
+
+// Notifications of the library entry point.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
 #ifndef TRUE
 #define TRUE 1
 #define FALSE 0
