@@ -28,7 +28,8 @@ function(add_reversi_plugin)
       # Strip the @N stdcall decoration from the export names.
       -Wl,--kill-at
       -Wl,--exclude-all-symbols)
-  else()
+  elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT REVERSI_SANITIZED)
+    # clang's sanitizer run-time is resolved by the loading program.
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
   string(REPLACE ";" "," exports "${ARG_EXPORTS}")

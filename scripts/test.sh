@@ -12,3 +12,7 @@ ctest --preset linux
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
