@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,73 @@ TEST(EndgameSolve, AgreesWithBruteForceMinimax) {
     }
   }
   EXPECT_GT(ties, 0);  // some positions exercised the tie-break
+}
+
+// The searches as their move order is defined: each child gets a copy of the
+// list with the played square's slot taken by the last entry, and a node
+// returns the first child value that reaches its parent's bound.
+int CopyingSearch(const RvsBoard& board, const EmptyList& list, int8_t colour, int bound,
+                  int depth, bool passed, bool endgame) {
+  const int m = list.count;
+  if (!endgame && depth == 0) return EvaluatePosition(&board);
+  RvsBoard child;
+  if (endgame && m == 1) {
+    if (PlayMove(&board, &child, list.squares[0], colour)) return DiscDifference(&child);
+    if (PlayMove(&board, &child, list.squares[0], -colour)) return DiscDifference(&child);
+    return DiscDifference(&board);
+  }
+  const int worst = endgame ? 64 : 10000;
+  int best = colour == 1 ? -worst : worst;
+  bool legal = false;
+  for (int j = 0; j < m; ++j) {
+    if (!PlayMove(&board, &child, list.squares[j], colour)) continue;
+    legal = true;
+    EmptyList child_list = list;
+    child_list.count = m - 1;
+    child_list.squares[j] = list.squares[m - 1];
+    const int v = CopyingSearch(child, child_list, static_cast<int8_t>(-colour), best, depth - 1,
+                                false, endgame);
+    if (colour == 1 && v > best) {
+      best = v;
+      if (v >= bound) return v;
+    }
+    if (colour == -1 && v < best) {
+      best = v;
+      if (v <= bound) return v;
+    }
+  }
+  if (legal) return best;
+  if (!passed) {
+    return CopyingSearch(board, list, static_cast<int8_t>(-colour), best, depth - 1, true, endgame);
+  }
+  const int difference = DiscDifference(&board);
+  if (endgame) return difference;
+  return difference > 0 ? 9999 : difference < 0 ? -9999 : 0;
+}
+
+TEST(Searches, StopAtTheBoundInListOrderAndGiveTheListBack) {
+  std::mt19937 rng(9);
+  for (int empties : {3, 6, 9, 14, 22}) {
+    for (const Position& p : test_support::RandomPositionsWithEmpties(300 + empties, 8, empties)) {
+      const RvsBoard board = kite_test::FromSideToMove(p);
+      EmptyList list;
+      BuildEmptyList(&board, &list);
+      // Shuffle the list: below the root it is in no particular order.
+      std::shuffle(list.squares, list.squares + list.count, rng);
+      const EmptyList before = list;
+      for (int8_t colour : {int8_t{1}, int8_t{-1}}) {
+        const bool endgame = empties <= 10;
+        const int bound = endgame ? static_cast<int>(rng() % 41) - 20
+                                  : static_cast<int>(rng() % 2001) - 1000;
+        const int expected = CopyingSearch(board, before, colour, bound, 2, false, endgame);
+        const int got = endgame ? EndgameSolve(&board, &list, colour, bound, 0)
+                                : MidgameSearch(&board, &list, colour, bound, 2, 0);
+        EXPECT_EQ(got, expected) << kite_test::ToPositionString(board, '*') << " " << bound;
+        ASSERT_EQ(list.count, before.count);
+        for (int i = 0; i < list.count; ++i) ASSERT_EQ(list.squares[i], before.squares[i]);
+      }
+    }
+  }
 }
 
 TEST(SearchRoot, EqualScoresGoToTheEarlierSquareInColumnMajorOrder) {
