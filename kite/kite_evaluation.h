@@ -46,9 +46,6 @@ extern int32_t CornerThreat;
 // The board that the passes read.
 extern const RvsBoard* EvaluatedBoard;
 
-// Grade of a capture weight of 1..6: 8 for 1 down to 4 for 5, and 3 for 6.
-constexpr int CaptureGrade(int weight) { return weight < 6 ? 9 - weight : 3; }
-
 // Whole evaluation: positive when the position favours colour 1.
 int EvaluatePosition(const RvsBoard* board);
 

@@ -64,8 +64,8 @@ void GatherCrowds() {
   for (int x = 10; x <= 80; ++x) MinusCrowd[x] = NeighbourSum(MinusStraight, MinusDiagonal, x);
 }
 
-// Grade of a capture weight of 1..6 (see CaptureGrade), as selects that
-// vectorise.
+// Grade of a capture weight of 1..6: 8 for 1 down to 4 for 5, and 3 for 6.
+// The smaller the weight, the higher the grade.
 inline uint8_t GradeOf(int8_t weight) {
   const int8_t grade = static_cast<int8_t>(9 - weight);
   return static_cast<uint8_t>(weight >= 6 ? 3 : grade);
