@@ -23,6 +23,7 @@ void PrintTo(const RvsPlugin& plugin, std::ostream* os) { *os << plugin.file; }
 
 const RvsPlugin kRvsPlugins[] = {
     {"Otter.rvs", "Otter", false},
+    {"Kite.rvs", "ムーノ", true},
 };
 
 class RvsPluginTest : public testing::TestWithParam<RvsPlugin> {

@@ -1,0 +1,88 @@
+// Kite through its RvsThink export on fixed positions: time per move and
+// search calls per second (the engine is built here with its call counter),
+// plus the hot paths on their own.
+//
+//   build/linux/bin/kite_bench
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/kite_bench_positions.h"
+#include "kite/kite_evaluation.h"
+#include "kite/kite_search.h"
+#include "rvs/rvs_protocol.h"
+
+extern "C" const char* RvsThink(int, const char* position_string);
+
+namespace {
+
+void ThinkOnEach(benchmark::State& state, const char* const (&positions)[20]) {
+  uint64_t calls = 0;
+  int64_t moves = 0;
+  for (auto _ : state) {
+    const uint64_t before = KiteSearchCalls;
+    for (const char* position : positions) benchmark::DoNotOptimize(RvsThink(0, position));
+    calls += KiteSearchCalls - before;
+    moves += 20;
+  }
+  state.counters["time/move"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(calls),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["nodes/move"] = static_cast<double>(calls) / static_cast<double>(moves);
+}
+
+void BM_Think29PlusEmpties(benchmark::State& state) { ThinkOnEach(state, kOpeningPositions); }
+void BM_Think11To28Empties(benchmark::State& state) { ThinkOnEach(state, kMidgamePositions); }
+void BM_Think10Empties(benchmark::State& state) { ThinkOnEach(state, kEndgamePositions); }
+
+std::vector<RvsBoard> AllBoards() {
+  std::vector<RvsBoard> boards;
+  for (const auto* set : {&kOpeningPositions, &kMidgamePositions, &kEndgamePositions}) {
+    for (const char* position : *set) {
+      int8_t side;
+      RvsBoard board;
+      ParsePositionString(position, &side, &board);
+      boards.push_back(board);
+    }
+  }
+  return boards;
+}
+
+void BM_EvaluatePosition(benchmark::State& state) {
+  const std::vector<RvsBoard> boards = AllBoards();
+  for (auto _ : state) {
+    for (const RvsBoard& board : boards) benchmark::DoNotOptimize(EvaluatePosition(&board));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(boards.size()));
+}
+
+// Every empty square of every board for both colours: mostly illegal tries,
+// as in the search.
+void BM_PlayMove(benchmark::State& state) {
+  const std::vector<RvsBoard> boards = AllBoards();
+  int64_t tries = 0;
+  for (auto _ : state) {
+    for (const RvsBoard& board : boards) {
+      RvsBoard child;
+      for (int square = 10; square <= 80; ++square) {
+        if (board.cells[square] != kEmpty) continue;
+        benchmark::DoNotOptimize(PlayMove(&board, &child, square, 1));
+        benchmark::DoNotOptimize(PlayMove(&board, &child, square, -1));
+        tries += 2;
+      }
+    }
+  }
+  state.SetItemsProcessed(tries);
+}
+
+BENCHMARK(BM_Think29PlusEmpties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Think11To28Empties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Think10Empties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluatePosition);
+BENCHMARK(BM_PlayMove);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+
+#include "rvs/rvs_board.h"
+
+// Kite's static evaluation of an RvsBoard from the side of colour 1.
+//
+// A fixed sequence of passes over module-level work arrays:
+//   MarkLines      marks exposed discs, frontier counts and capture weights
+//   ScoreCorners   corner and edge terms into CornerScore
+//   GradeSquares   capture weights become grades and mobility crowds; settled
+//                  discs; frontier values of exposed discs
+//   SumMobility, SpreadFrontier, SumFrontier
+// EvaluatePosition runs them all and forms the weighted sum.
+//
+// Every work-array cell is an 8-bit two's-complement value: additions wrap
+// and every reader takes the cell as signed.  Nothing here is re-entrant.
+
+// Mark bits of a disc's Marks cell; the rest of the cell is its frontier
+// count (8 per exposed side along a row or column, 4 along a diagonal).
+constexpr int8_t MARK_OPEN = 1;
+constexpr int8_t MARK_ATTACKABLE = 2;
+
+// Work arrays, indexed like the board.
+//   Marks       disc: mark bits + frontier count; empty square: colour 1's
+//               capture weight, then (after GradeSquares) its grade.
+//   MinusReach  empty square: colour -1's capture weight, then its grade;
+//               disc (after GradeSquares): its frontier value or 0.
+//   PlusCrowd, MinusCrowd   neighbourhood sums of each colour.
+extern int8_t Marks[kRvsBoardCells];
+extern int8_t MinusReach[kRvsBoardCells];
+extern int8_t PlusCrowd[kRvsBoardCells];
+extern int8_t MinusCrowd[kRvsBoardCells];
+
+// Accumulators, cleared by BeginEvaluation.
+extern int32_t SettledBalance;
+extern int32_t CornerScore;
+extern int32_t PlusMobility;
+extern int32_t MinusMobility;
+extern int32_t PlusFrontier;
+extern int32_t MinusFrontier;
+
+// Set by the corner scorers when colour -1 threatens an empty corner.
+extern int32_t CornerThreat;
+
+// The board that the passes read.
+extern const RvsBoard* EvaluatedBoard;
+
+// Whole evaluation: positive when the position favours colour 1.
+int EvaluatePosition(const RvsBoard* board);
+
+// The steps of EvaluatePosition, in their order.
+void BeginEvaluation(const RvsBoard* board);  // board reference, accumulators to 0
+void MarkLines();
+void ScoreCorners();
+void GradeSquares();
+void SumMobility();
+void SpreadFrontier();
+void SumFrontier();
+int FinalScore();
+
+// Line pass: clears cells 10..80 of the four work arrays.
+void ClearWorkArrays();
+// Scans one line from `start` (next to the wall) by `step` until the wall or
+// the first empty square after a run other than the leading one.
+void ScanLine(int start, int step, int weight, int frontier);
+
+// Corner terms.  `corner` is a corner's board index, `step` leads away from
+// it along one edge.
+void ScoreCorner(int corner, int a, int b);
+int EdgeBehindPlusCorner(int corner, int step);   // corner holds colour 1
+int EdgeBehindMinusCorner(int corner, int step);  // corner holds colour -1
+int EdgeToPlusCorner(int corner, int step);       // colour 1 could take the corner
+int EdgeToMinusCorner(int corner, int step);      // only colour -1 could take it
+int CSquarePlus(int corner, int step);            // corner + step holds colour 1
+int CSquareMinus(int corner, int step);           // corner + step holds colour -1
