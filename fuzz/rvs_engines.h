@@ -1,5 +1,6 @@
 #pragma once
 // The Rvs engines the fuzzers drive, through their RvsThink bodies.
+#include "kite/kite_think.h"
 #include "otter/otter_engine.h"
 
 struct RvsEngine {
@@ -8,5 +9,6 @@ struct RvsEngine {
 };
 
 inline const RvsEngine kRvsEngines[] = {
+    {"Kite", KiteThink},
     {"Otter", OtterThink},
 };
