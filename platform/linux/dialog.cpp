@@ -157,7 +157,10 @@ std::string Render(const RunningDialog& dialog) {
   }
   screen += buttons + "\n";
   const int default_control = FindControl(dialog, DefaultButtonId(source));
-  screen += "number = edit a field or press a button, Enter = " +
+  bool has_fields = false;
+  for (int i = 0; i < source.control_count; ++i) has_fields |= source.controls[i].kind == platform::kEditBox;
+  screen += std::string(has_fields ? "number = edit a field or press a button" : "number = press a button") +
+            ", Enter = " +
             (default_control >= 0 ? dialog.texts[default_control] : std::string("OK")) +
             ", Esc = cancel > ";
   return screen;
