@@ -47,7 +47,11 @@ cleanup() {
   # The prefix is this test's alone while it runs (RESOURCE_LOCK): end what
   # wine still runs in it for the virtual screen before the screen goes.
   if [ -n "$xvfb_pid" ]; then
-    timeout 60 /usr/lib/wine/wineserver -w || /usr/lib/wine/wineserver -k || true
+    if [ "$status" -eq 0 ]; then
+      timeout 30 /usr/lib/wine/wineserver -w || /usr/lib/wine/wineserver -k || true
+    else
+      /usr/lib/wine/wineserver -k || true
+    fi
     kill "$xvfb_pid" 2>/dev/null || true
   fi
   if [ "$status" -ne 0 ] && [ -f "$work/host.out" ]; then
