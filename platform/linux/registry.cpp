@@ -21,7 +21,8 @@
 //   rename, so a crash leaves either the old or the new file.
 //
 // Key names are case-sensitive here (they are folder names); value names are
-// compared without regard to ASCII case, as on Windows.
+// compared without regard to ASCII case, as on Windows.  HKEY_CURRENT_USER
+// itself only serves to open and create keys below it.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
