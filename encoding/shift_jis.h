@@ -10,4 +10,9 @@ namespace encoding {
 // comparison with the expected text fails visibly.
 std::string Cp932ToUtf8(const std::string& cp932);
 
+// Converts UTF-8 to Shift-JIS (code page 932).  A character that code page
+// 932 cannot hold, or a byte that is not valid UTF-8, becomes '?', as the
+// Windows conversion substitutes its default character.
+std::string Utf8ToCp932(const std::string& utf8);
+
 }  // namespace encoding

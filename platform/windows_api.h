@@ -44,3 +44,66 @@ typedef intptr_t LPARAM;
 // and waits for Enter; with no terminal it returns IDOK at once.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 #endif
+
+#if !defined(_WIN32)
+// The registry (platform/linux/registry.cpp): HKEY_CURRENT_USER lives in small
+// text files under $XDG_CONFIG_HOME (default ~/.config), one file per key.
+typedef int32_t LONG;
+typedef LONG LSTATUS;
+typedef unsigned char BYTE;
+typedef DWORD* LPDWORD;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef struct RegistryKey* HKEY;
+typedef HKEY* PHKEY;
+
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000001u)))
+
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_MORE_DATA 234
+#define ERROR_BADKEY 1010
+
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_BINARY 3
+#define REG_DWORD 4
+
+LSTATUS RegOpenKeyA(HKEY parent, LPCSTR path, PHKEY key);
+LSTATUS RegCreateKeyA(HKEY parent, LPCSTR path, PHKEY key);
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, BYTE* data,
+                         LPDWORD size);
+LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                       DWORD size);
+LSTATUS RegCloseKey(HKEY key);
+#endif
+
+#if !defined(_WIN32)
+// Modal dialogs from the module's dialog templates, run on the terminal
+// (platform/linux/dialog.cpp).  Texts cross these calls in Shift-JIS.
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+#define WM_INITDIALOG 0x0110u
+#define WM_COMMAND 0x0111u
+#define BN_CLICKED 0
+
+#define LOWORD(value) (static_cast<uint16_t>(static_cast<uintptr_t>(value) & 0xffffu))
+#define HIWORD(value) (static_cast<uint16_t>((static_cast<uintptr_t>(value) >> 16) & 0xffffu))
+#define MAKEWPARAM(low, high) \
+  (static_cast<WPARAM>((static_cast<uint32_t>(high) << 16) | static_cast<uint16_t>(low)))
+#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<uint16_t>(id))))
+
+// Runs the dialog `name` (a MAKEINTRESOURCEA id) of `module` until its
+// procedure calls EndDialog, and returns the value given there; -1 when the
+// module has no such template.  Without a terminal the dialog is cancelled.
+INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR name, HWND owner, DLGPROC procedure,
+                        LPARAM parameter);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR text, int size);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+// printf-style formatting into `out`, which holds at least 1025 bytes.
+int wsprintfA(LPSTR out, LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
+#endif

@@ -8,6 +8,8 @@ done
 [ -x /usr/lib/wine/wine64 ] || missing=1
 [ -f /usr/include/gtest/gtest.h ] || missing=1
 [ -f /usr/include/benchmark/benchmark.h ] || missing=1
+[ -f /usr/share/i18n/locales/ja_JP ] || missing=1
+[ -f /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ] || missing=1
 if [ "$missing" -eq 1 ]; then
   "$(dirname "$0")/install-deps.sh"
 fi

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev python3
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic
+  wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales
   libclang-rt-14-dev
 )
 sudo=""

@@ -12,4 +12,46 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   /usr/lib/wine/wine64 wineboot --init
   /usr/lib/wine/wineserver -w || true
 fi
+
+# Japanese text in dialogs and message boxes: a ja_JP.UTF-8 locale of the
+# prefix's own (japanese_locale.sh selects it, so wine uses code page 932),
+# the dialogs' Japanese fonts replaced by the IPA fonts, and wine drawing the
+# window frames itself (no window manager runs under Xvfb).
+if [ ! -d "$WINEPREFIX/locale/ja_JP.UTF-8" ]; then
+  mkdir -p "$WINEPREFIX/locale"
+  localedef -i ja_JP -f UTF-8 "$WINEPREFIX/locale/ja_JP.UTF-8" || true
+  if [ ! -f "$WINEPREFIX/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
+    echo "cannot generate the ja_JP.UTF-8 locale (is the locales package installed?)" >&2
+    exit 1
+  fi
+fi
+for font in /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf; do
+  if [ ! -f "$font" ]; then
+    echo "$font is missing (install fonts-ipafont-gothic)" >&2
+    exit 1
+  fi
+done
+if [ ! -f "$WINEPREFIX/japanese-dialogs.reg" ]; then
+  reg_file="$WINEPREFIX/japanese-dialogs.reg.new"
+  {
+    printf '\xff\xfe'
+    sed 's/$/\r/' <<'REG' | iconv -f UTF-8 -t UTF-16LE
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"MS PGothic"="IPAPGothic"
+"MS Shell Dlg"="IPAPGothic"
+"MS UI Gothic"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+"MS Gothic"="IPAGothic"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Decorated"="N"
+REG
+  } > "$reg_file"
+  /usr/lib/wine/wine64 regedit /S "$(/usr/lib/wine/wine64 winepath -w "$reg_file" | tr -d '\r')"
+  /usr/lib/wine/wineserver -w || true
+  mv "$reg_file" "$WINEPREFIX/japanese-dialogs.reg"
+fi
 echo "wine prefix ready: $WINEPREFIX"
