@@ -24,3 +24,18 @@ int HasNoMove(const uint8_t* board, uint8_t colour);
 // 1 when neither colour 2 nor colour 1 can move, or when discs of colours 1
 // and 2 fill every cell; else 0.
 int IsGameOver(const uint8_t* board);
+
+// The cells of the codes 0, 1 and 2 (bit i is cell i), read once per board:
+// every colour's moves need them, since a fixed opponent is always 1 or 2.
+struct EmberCellMasks {
+  uint64_t empty;
+  uint64_t code1;
+  uint64_t code2;
+};
+EmberCellMasks ReadCellMasks(const uint8_t* board);
+
+// The cells of `colour` on the board that `masks` were read from.
+uint64_t ColourMask(const uint8_t* board, const EmberCellMasks& masks, uint8_t colour);
+
+// Bit i set where CountFlips for `colour` is above 0 on cell i.
+uint64_t LegalSquares(const uint8_t* board, const EmberCellMasks& masks, uint8_t colour);

@@ -1,5 +1,7 @@
 #include "ember/ember_evaluate.h"
 
+#include <bit>
+
 #include "ember/ember_colours.h"
 
 namespace {
@@ -18,18 +20,12 @@ constexpr int kEdgeSteps[4][2] = {
     {-8, -1},  // h8 towards a8, h8 towards h1
 };
 
-int Mobility(const uint8_t* board, uint8_t own, uint8_t opp) {
-  int mobility = 0;
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 8; ++y) {
-      if (CountFlips(board, x, y, opp) > 0) {
-        mobility -= 2;
-      } else if (CountFlips(board, x, y, own) > 0) {
-        mobility += 1;
-      }
-    }
-  }
-  return mobility;
+// -2 for every square where the opponent can play, +1 for every other square
+// where the own colour can.
+int Mobility(const uint8_t* board, const EmberCellMasks& masks, uint8_t own, uint8_t opp) {
+  const uint64_t theirs = LegalSquares(board, masks, opp);
+  const uint64_t mine = LegalSquares(board, masks, own) & ~theirs;
+  return std::popcount(mine) - 2 * std::popcount(theirs);
 }
 
 int EdgeRun(const uint8_t* board, int corner, int step) {
@@ -46,9 +42,10 @@ int32_t EvaluateNode(const SuccessorNode* node) {
   const uint8_t own = EmberOwnColour;
   const uint8_t opp = EmberOpponentColour;
 
-  const int mobility = Mobility(board, own, opp);
+  const EmberCellMasks masks = ReadCellMasks(board);
+  const int mobility = Mobility(board, masks, own, opp);
 
-  int discs = CountDiscs(board, own);
+  int discs = std::popcount(ColourMask(board, masks, own));
   if (discs <= 1) discs = -999;
 
   int x_squares = 0;

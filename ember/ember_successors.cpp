@@ -1,5 +1,6 @@
 #include "ember/ember_successors.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,23 +47,23 @@ void ReleaseNode(SuccessorNode* node) {
 int BuildSuccessors(const uint8_t* board, uint8_t colour, SuccessorNode** head) {
   SuccessorNode* list = nullptr;
   int count = 0;
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 8; ++y) {
-      if (CountFlips(board, x, y, colour) <= 0) continue;
-      SuccessorNode* node = AllocateNode();
-      if (!node) {
-        FreeSuccessors(list);
-        *head = nullptr;
-        return -1;
-      }
-      std::memcpy(node->board, board, kEmberCells);
-      MakeMove(node->board, x, y, colour);
-      node->x = x;
-      node->y = y;
-      node->next = list;
-      list = node;
-      ++count;
+  // Legal squares in increasing cell index: a1, a2, ..., a8, b1, ..., h8.
+  for (uint64_t moves = LegalSquares(board, ReadCellMasks(board), colour); moves;
+       moves &= moves - 1) {
+    const int cell = std::countr_zero(moves);
+    SuccessorNode* node = AllocateNode();
+    if (!node) {
+      FreeSuccessors(list);
+      *head = nullptr;
+      return -1;
     }
+    std::memcpy(node->board, board, kEmberCells);
+    MakeMove(node->board, cell / 8, cell % 8, colour);
+    node->x = cell / 8;
+    node->y = cell % 8;
+    node->next = list;
+    list = node;
+    ++count;
   }
   *head = list;
   return count;

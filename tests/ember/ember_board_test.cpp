@@ -1,8 +1,13 @@
 // Ember's board routines: captures, moves, and when the game is over.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 #include "ember/ember_board.h"
+#include "ember/ember_masks.h"
 #include "tests/ember/ember_boards.h"
+#include "tests/support/random_games.h"
 
 namespace {
 
@@ -150,5 +155,49 @@ INSTANTIATE_TEST_SUITE_P(
         GameOverCase{"start_in_codes_3_and_4", ember_test::FromPosition(game::StartPosition(), 3, 4),
                      1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The cell masks and the legal squares found all at once must agree with the
+// cell-by-cell definitions, for any codes in the cells and any colour.
+TEST(LegalSquares, AgreeWithCountFlipsForAnyCodes) {
+  std::mt19937 rng(7);
+  const uint8_t codes[] = {0, 0, 0, 0, 1, 1, 2, 2, 3};
+  for (int trial = 0; trial < 2000; ++trial) {
+    Board board;
+    for (uint8_t& cell : board) cell = codes[rng() % std::size(codes)];
+    const EmberCellMasks masks = ReadCellMasks(board.data());
+    for (uint8_t colour : {0, 1, 2, 3, 255}) {
+      uint64_t cells = 0;
+      uint64_t legal = 0;
+      for (int i = 0; i < 64; ++i) {
+        if (board[i] == colour) cells |= uint64_t{1} << i;
+        if (CountFlips(board.data(), i / 8, i % 8, colour) > 0) legal |= uint64_t{1} << i;
+      }
+      ASSERT_EQ(CellMask(board.data(), colour), cells);
+      ASSERT_EQ(CellMaskPortable(board.data(), colour), cells);
+      ASSERT_EQ(ColourMask(board.data(), masks, colour), cells);
+      ASSERT_EQ(LegalSquares(board.data(), masks, colour), legal) << "colour " << int{colour};
+      ASSERT_EQ(HasNoMove(board.data(), colour), legal == 0);
+    }
+  }
+}
+
+TEST(MakeMove, PlaysAsTheHostBoardDoes) {
+  for (const game::Position& p : test_support::RandomPlayablePositions(8, 300)) {
+    const uint8_t colour = p.to_move == game::Colour::Black ? 1 : 2;
+    const Board before = ember_test::FromPosition(p);
+    for (int square : game::Squares(game::LegalMoves(p))) {
+      const int x = square % 8;
+      const int y = square / 8;
+      EXPECT_EQ(CountFlips(before.data(), x, y, colour),
+                std::popcount(game::Flips(p.Own(), p.Other(), square)));
+      Board after = before;
+      MakeMove(after.data(), x, y, colour);
+      game::Position played = p;
+      game::Play(played, square);
+      ASSERT_EQ(after, ember_test::FromPosition(played)) << game::ToPositionString(p) << " "
+                                                         << game::SquareName(square);
+    }
+  }
+}
 
 }  // namespace
