@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <random>
+#include <vector>
 
 #include "ember/ember_board.h"
 #include "ember/ember_masks.h"
@@ -159,11 +160,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The cell masks and the legal squares found all at once must agree with the
 // cell-by-cell definitions, for any codes in the cells and any colour.
 TEST(LegalSquares, AgreeWithCountFlipsForAnyCodes) {
+  // The longest runs: six discs closed on the board, seven closed by the edge
+  // for the code 0, along a row, a column and a diagonal.
+  std::vector<Board> boards = {
+      Diagram({".2222221", ".1111111"}),
+      Diagram({".1......", "21......", "21......", "21......", "21......", "21......",
+               "21......", "11......"}),
+      Diagram({"........", ".1......", "..1.....", "...1....", "....1...", ".....1..",
+               "......1.", ".......1"}),
+  };
   std::mt19937 rng(7);
   const uint8_t codes[] = {0, 0, 0, 0, 1, 1, 2, 2, 3};
-  for (int trial = 0; trial < 2000; ++trial) {
+  while (boards.size() < 2000) {
     Board board;
     for (uint8_t& cell : board) cell = codes[rng() % std::size(codes)];
+    boards.push_back(board);
+  }
+  for (const Board& board : boards) {
     const EmberCellMasks masks = ReadCellMasks(board.data());
     for (uint8_t colour : {0, 1, 2, 3, 255}) {
       uint64_t cells = 0;
