@@ -1,7 +1,5 @@
 #include "ember/ember_board.h"
 
-#include <bit>
-
 #include "ember/ember_masks.h"
 
 namespace {
@@ -55,30 +53,43 @@ inline int CapturedRun(const uint8_t* board, int cell, int d, uint8_t colour, ui
   return board[p] == colour ? run : 0;
 }
 
-// One step of every bit in a direction; bits that would leave the board
-// across the top or bottom row are dropped (those across columns fall off).
-constexpr uint64_t kNotRow1 = ~0x0101010101010101ull;
-constexpr uint64_t kNotRow8 = ~0x8080808080808080ull;
-
+// One step of every bit in direction kStep (bits leaving across the top or
+// bottom row come back on the other side and must be masked by the caller).
 template <int kStep>
 inline uint64_t Shift(uint64_t bits) {
-  constexpr int dy = kStep - 8 * ((kStep + 9) / 8 - 1);
-  constexpr uint64_t keep = dy > 0 ? kNotRow1 : dy < 0 ? kNotRow8 : ~0ull;
   if constexpr (kStep > 0) {
-    return (bits << kStep) & keep;
+    return bits << kStep;
   } else {
-    return (bits >> -kStep) & keep;
+    return bits >> -kStep;
   }
 }
 
-// Squares from which a run in the direction opposite to kStep is closed.
+// Cells that a step in direction kStep may land on: a step towards row 8
+// cannot land on row 1, one towards row 1 not on row 8.
+template <int kStep>
+constexpr uint64_t Landing() {
+  constexpr int dy = kStep - 8 * ((kStep + 9) / 8 - 1);
+  return dy > 0 ? ~0x0101010101010101ull : dy < 0 ? ~0x8080808080808080ull : ~0ull;
+}
+
+// Empty squares reached from a closing cell (own, or the edge for code 0) in
+// direction kStep through one or more opponent discs; the run read from the
+// empty square the other way is the one that the move captures.
 template <int kStep>
 inline uint64_t DirectionMoves(uint64_t own, uint64_t opponent, uint64_t empty,
                                uint64_t edge_seeds) {
-  // Opponent discs next to a closing disc, or next to the edge.
-  uint64_t run = (Shift<kStep>(own) | (edge_seeds & ~Shift<kStep>(~0ull))) & opponent;
-  for (int i = 0; i < 6; ++i) run |= Shift<kStep>(run) & opponent;
-  return Shift<kStep>(run) & empty;
+  constexpr uint64_t landing = Landing<kStep>();
+  // Opponent discs with the edge behind them.
+  const uint64_t seeds = edge_seeds & opponent & ~(Shift<kStep>(~0ull) & landing);
+  // Occluded fill through the opponent's discs, in steps of 1, 2 and 4.
+  uint64_t through = opponent & landing;
+  uint64_t reached = own | seeds;
+  reached |= through & Shift<kStep>(reached);
+  through &= Shift<kStep>(through);
+  reached |= through & Shift<2 * kStep>(reached);
+  through &= Shift<2 * kStep>(through);
+  reached |= through & Shift<4 * kStep>(reached);
+  return Shift<kStep>(reached & opponent) & empty & landing;
 }
 
 }  // namespace
@@ -114,7 +125,7 @@ uint64_t LegalSquares(const uint8_t* board, const EmberCellMasks& masks, uint8_t
 }
 
 int CountDiscs(const uint8_t* board, uint8_t colour) {
-  return std::popcount(CellMask(board, colour));
+  return CountBits(CellMask(board, colour));
 }
 
 int CountFlips(const uint8_t* board, int x, int y, uint8_t colour) {
@@ -129,12 +140,21 @@ int CountFlips(const uint8_t* board, int x, int y, uint8_t colour) {
 void MakeMove(uint8_t* board, int x, int y, uint8_t colour) {
   const int cell = 8 * x + y;
   const uint8_t opponent = FixedOpponent(colour);
+  const uint8_t* lengths = kRays.cells[cell];
   // The runs of different directions share no cell, so each can be turned as
   // soon as it is measured.
   board[cell] = colour;
   for (int d = 0; d < 8; ++d) {
-    const int run = CapturedRun(board, cell, d, colour, opponent);
-    for (int k = 1; k <= run; ++k) board[cell + k * kSteps[d]] = colour;
+    const int step = kSteps[d];
+    const int beyond = cell + (lengths[d] + 1) * step;  // first cell off the board
+    int p = cell + step;
+    if (p == beyond || board[p] != opponent) continue;
+    do {
+      p += step;
+    } while (p != beyond && board[p] == opponent);
+    // Off the board reads as empty, which closes a run only for the code 0.
+    if (p == beyond ? colour != 0 : board[p] != colour) continue;
+    for (int q = cell + step; q != p; q += step) board[q] = colour;
   }
 }
 

@@ -1,8 +1,7 @@
 #include "ember/ember_evaluate.h"
 
-#include <bit>
-
 #include "ember/ember_colours.h"
+#include "ember/ember_masks.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr int kEdgeSteps[4][2] = {
 int Mobility(const uint8_t* board, const EmberCellMasks& masks, uint8_t own, uint8_t opp) {
   const uint64_t theirs = LegalSquares(board, masks, opp);
   const uint64_t mine = LegalSquares(board, masks, own) & ~theirs;
-  return std::popcount(mine) - 2 * std::popcount(theirs);
+  return CountBits(mine) - 2 * CountBits(theirs);
 }
 
 int EdgeRun(const uint8_t* board, int corner, int step) {
@@ -45,7 +44,7 @@ int32_t EvaluateNode(const SuccessorNode* node) {
   const EmberCellMasks masks = ReadCellMasks(board);
   const int mobility = Mobility(board, masks, own, opp);
 
-  int discs = std::popcount(ColourMask(board, masks, own));
+  int discs = CountBits(ColourMask(board, masks, own));
   if (discs <= 1) discs = -999;
 
   int x_squares = 0;

@@ -42,6 +42,15 @@ inline uint64_t CellMask(const uint8_t* board, uint8_t value) {
 #endif
 }
 
+// Number of set bits, inline: without a popcount instruction in the target's
+// base set the compiler would call the run-time library for std::popcount.
+inline int CountBits(uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+}
+
 // Squares in `empty` from which a run of one or more `opponent` cells
 // leads in a straight line to a cell of `own`, or, when `edge_closes`, to the
 // edge of the board (cells off the board read as empty, so they close a run
