@@ -95,6 +95,8 @@ inline uint64_t DirectionMoves(uint64_t own, uint64_t opponent, uint64_t empty,
 }  // namespace
 
 uint64_t LegalSquareMask(uint64_t own, uint64_t opponent, uint64_t empty, bool edge_closes) {
+  // Most final positions of a solved endgame are full boards.
+  if (empty == 0 || opponent == 0) return 0;
   const uint64_t edge = edge_closes ? ~0ull : 0;
   return DirectionMoves<-9>(own, opponent, empty, edge) |
          DirectionMoves<-8>(own, opponent, empty, edge) |
@@ -137,6 +139,22 @@ int CountFlips(const uint8_t* board, int x, int y, uint8_t colour) {
   return flips;
 }
 
+namespace {
+
+// Turns the run that a move on `cell` captures in direction d, if any.  Off
+// the board reads as empty, which closes a run only for the code 0.
+template <int d>
+inline void TurnRun(uint8_t* board, int cell, int length, uint8_t colour, uint8_t opponent) {
+  constexpr int step = kSteps[d];
+  if (length == 0 || board[cell + step] != opponent) return;
+  int run = 1;
+  while (run < length && board[cell + (run + 1) * step] == opponent) ++run;
+  if (run == length ? colour != 0 : board[cell + (run + 1) * step] != colour) return;
+  for (int k = 1; k <= run; ++k) board[cell + k * step] = colour;
+}
+
+}  // namespace
+
 void MakeMove(uint8_t* board, int x, int y, uint8_t colour) {
   const int cell = 8 * x + y;
   const uint8_t opponent = FixedOpponent(colour);
@@ -144,18 +162,14 @@ void MakeMove(uint8_t* board, int x, int y, uint8_t colour) {
   // The runs of different directions share no cell, so each can be turned as
   // soon as it is measured.
   board[cell] = colour;
-  for (int d = 0; d < 8; ++d) {
-    const int step = kSteps[d];
-    const int beyond = cell + (lengths[d] + 1) * step;  // first cell off the board
-    int p = cell + step;
-    if (p == beyond || board[p] != opponent) continue;
-    do {
-      p += step;
-    } while (p != beyond && board[p] == opponent);
-    // Off the board reads as empty, which closes a run only for the code 0.
-    if (p == beyond ? colour != 0 : board[p] != colour) continue;
-    for (int q = cell + step; q != p; q += step) board[q] = colour;
-  }
+  TurnRun<0>(board, cell, lengths[0], colour, opponent);
+  TurnRun<1>(board, cell, lengths[1], colour, opponent);
+  TurnRun<2>(board, cell, lengths[2], colour, opponent);
+  TurnRun<3>(board, cell, lengths[3], colour, opponent);
+  TurnRun<4>(board, cell, lengths[4], colour, opponent);
+  TurnRun<5>(board, cell, lengths[5], colour, opponent);
+  TurnRun<6>(board, cell, lengths[6], colour, opponent);
+  TurnRun<7>(board, cell, lengths[7], colour, opponent);
 }
 
 int HasNoMove(const uint8_t* board, uint8_t colour) {
