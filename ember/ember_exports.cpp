@@ -3,12 +3,12 @@
 #include "platform/windows_api.h"
 #include "zug/zug_interface.h"
 
-namespace {
-HINSTANCE ember_module = nullptr;
-}
+// The module instance handle, kept as every zug plug-in keeps it; Ember loads
+// nothing from its module.
+HINSTANCE EmberModule = nullptr;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) ember_module = instance;
+  if (reason == DLL_PROCESS_ATTACH) EmberModule = instance;
   return TRUE;
 }
 

@@ -11,13 +11,16 @@ namespace ember_test {
 
 using Board = std::array<uint8_t, 64>;
 
-// Rows 1 to 8 from the top, each eight characters for the columns a to h:
-// '.' is an empty cell, a digit the colour code in the cell.
+// Rows 1 to 8 from the top, each up to eight characters for the columns a to
+// h: '.' is an empty cell, a digit the colour code in the cell.  Missing rows
+// and columns are empty.
 inline Board Diagram(std::initializer_list<const char*> rows) {
   Board board{};
   int y = 0;
   for (const char* row : rows) {
-    for (int x = 0; x < 8; ++x) board[8 * x + y] = row[x] == '.' ? 0 : static_cast<uint8_t>(row[x] - '0');
+    for (int x = 0; x < 8 && row[x]; ++x) {
+      board[8 * x + y] = row[x] == '.' ? 0 : static_cast<uint8_t>(row[x] - '0');
+    }
     ++y;
   }
   return board;
