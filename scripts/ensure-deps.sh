@@ -2,12 +2,13 @@
 # Installs the dependencies once, when a tool that the build needs is missing.
 set -euo pipefail
 missing=0
-for tool in cmake ninja g++ clang++ python3 i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ Xvfb xwd convert; do
+for tool in cmake ninja g++ clang++ python3 i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ Xvfb xwd convert iconv; do
   command -v "$tool" >/dev/null 2>&1 || missing=1
 done
 [ -x /usr/lib/wine/wine64 ] || missing=1
 [ -f /usr/include/gtest/gtest.h ] || missing=1
 [ -f /usr/include/benchmark/benchmark.h ] || missing=1
+# Japanese text in the plug-ins' windows under wine.
 [ -f /usr/share/i18n/locales/ja_JP ] || missing=1
 [ -f /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ] || missing=1
 if [ "$missing" -eq 1 ]; then

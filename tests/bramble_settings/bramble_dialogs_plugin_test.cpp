@@ -11,6 +11,8 @@
 
 namespace {
 
+using test_support::PseudoTerminal;
+
 class DialogPluginTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -20,6 +20,8 @@
 
 namespace {
 
+using test_support::PseudoTerminal;
+
 namespace fs = std::filesystem;
 
 const char kKey[] = "Software\\Larchwood\\ZUG\\Bramble";

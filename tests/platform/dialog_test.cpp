@@ -14,6 +14,8 @@
 
 namespace {
 
+using test_support::PseudoTerminal;
+
 constexpr int kNameEdit = 10;
 constexpr int kAgeEdit = 11;
 constexpr int kApplyButton = 3;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -8,10 +7,12 @@
 
 namespace {
 
+using test_support::PseudoTerminal;
+
 TEST(MessageBoxA, ShowsCaptionAndTextInUtf8AndWaitsForEnter) {
   PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ok());
-  terminal.Type("\n");
+  ASSERT_TRUE(terminal.Type("\n"));
   // "設定ｴﾗｰ" and "探索" in Shift-JIS.
   EXPECT_EQ(MessageBoxA(nullptr, "\x92\x54\x8d\xf5", "\x90\xdd\x92\xe8\xb4\xd7\xb0", MB_OK | MB_ICONERROR),
             IDOK);

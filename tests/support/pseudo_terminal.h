@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace test_support {
+
 class PseudoTerminal {
  public:
   PseudoTerminal() {
@@ -64,3 +66,5 @@ class PseudoTerminal {
   int master_ = -1;
   int slave_ = -1;
 };
+
+}  // namespace test_support

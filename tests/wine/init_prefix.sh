@@ -31,27 +31,15 @@ for font in /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/
     exit 1
   fi
 done
-if [ ! -f "$WINEPREFIX/japanese-dialogs.reg" ]; then
-  reg_file="$WINEPREFIX/japanese-dialogs.reg.new"
-  {
-    printf '\xff\xfe'
-    sed 's/$/\r/' <<'REG' | iconv -f UTF-8 -t UTF-16LE
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"ＭＳ Ｐゴシック"="IPAPGothic"
-"MS PGothic"="IPAPGothic"
-"MS Shell Dlg"="IPAPGothic"
-"MS UI Gothic"="IPAPGothic"
-"ＭＳ ゴシック"="IPAGothic"
-"MS Gothic"="IPAGothic"
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Decorated"="N"
-REG
-  } > "$reg_file"
-  /usr/lib/wine/wine64 regedit /S "$(/usr/lib/wine/wine64 winepath -w "$reg_file" | tr -d '\r')"
+# The font replacements and window frames (japanese_ui.reg), imported again
+# whenever the file changes.  regedit reads Unicode .reg files as UTF-16LE
+# with a byte-order mark.
+source_reg="$(dirname "$0")/japanese_ui.reg"
+if ! cmp -s "$source_reg" "$WINEPREFIX/japanese_ui.reg.imported"; then
+  reg="$WINEPREFIX/japanese_ui.reg"
+  { printf '\xff\xfe'; sed 's/$/\r/' "$source_reg" | iconv -f UTF-8 -t UTF-16LE; } > "$reg"
+  /usr/lib/wine/wine64 regedit /S "Z:${reg//\//\\}"
   /usr/lib/wine/wineserver -w || true
-  mv "$reg_file" "$WINEPREFIX/japanese-dialogs.reg"
+  cp "$source_reg" "$WINEPREFIX/japanese_ui.reg.imported"
 fi
 echo "wine prefix ready: $WINEPREFIX"

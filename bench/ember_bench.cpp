@@ -1,0 +1,60 @@
+// Ember's search on fixed positions: time per move, nodes per second and the
+// peak number of live successor nodes.  Linked with the counting build of the
+// engine, which counts node allocations and frees.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "bench/ember_positions.h"
+#include "ember/ember_instrumentation.h"
+#include "ember/ember_think.h"
+
+namespace {
+
+std::array<uint8_t, 64> Board(const EmberBenchPosition& position) {
+  std::array<uint8_t, 64> board{};
+  for (int i = 0; i < 64; ++i) {
+    board[i] = position.cells[i] == '.' ? 0 : static_cast<uint8_t>(position.cells[i] - '0');
+  }
+  return board;
+}
+
+template <size_t N>
+void ThinkOnAll(benchmark::State& state, const EmberBenchPosition (&positions)[N]) {
+  std::array<std::array<uint8_t, 64>, N> boards;
+  for (size_t i = 0; i < N; ++i) boards[i] = Board(positions[i]);
+  uint64_t nodes = 0;
+  int64_t peak = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < N; ++i) {
+      ResetEmberNodeCounters();
+      int32_t x;
+      int32_t y;
+      const int own = positions[i].to_move;
+      benchmark::DoNotOptimize(EmberThink(boards[i].data(), 3 - own, own, &x, &y));
+      nodes += EmberCounters.built;
+      peak = std::max(peak, EmberCounters.peak_live);
+    }
+  }
+  const double moves = static_cast<double>(state.iterations() * N);
+  state.counters["time_per_move"] = benchmark::Counter(moves, benchmark::Counter::kIsRate |
+                                                                  benchmark::Counter::kInvert);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["nodes_per_move"] = static_cast<double>(nodes) / moves;
+  state.counters["peak_live_nodes"] = static_cast<double>(peak);
+}
+
+void BM_EmberMidgameDepth3(benchmark::State& state) { ThinkOnAll(state, kEmberMidgamePositions); }
+void BM_EmberEndgame10Empties(benchmark::State& state) {
+  ThinkOnAll(state, kEmberEndgamePositions);
+}
+
+BENCHMARK(BM_EmberMidgameDepth3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmberEndgame10Empties)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#pragma once
+// What the test and benchmark builds of the engine add to the node
+// allocation.  The shipped plug-in is built without either, so its
+// allocation is a plain malloc.
+#include <cstdint>
+
+#if defined(EMBER_ALLOCATION_HOOK)
+// Lets the next `count` node allocations succeed and fails every one after
+// them; a negative count never fails (the default).
+void FailEmberAllocationsAfter(int64_t count);
+#endif
+
+#if defined(EMBER_NODE_COUNTERS)
+struct EmberNodeCounters {
+  uint64_t built;      // nodes allocated
+  int64_t live;        // nodes allocated and not yet freed
+  int64_t peak_live;   // largest `live` since the last reset
+};
+extern EmberNodeCounters EmberCounters;
+void ResetEmberNodeCounters();
+#endif

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+#include "ember/ember_board.h"
+
+// One position reached by a legal move: a heap block per move, linked into
+// the list that the search call owning it frees before it returns.
+struct SuccessorNode {
+  uint8_t board[kEmberCells];
+  int32_t x;
+  int32_t y;
+  SuccessorNode* next;
+};
+
+// Builds one node per legal move of `colour`, visiting a1, a2, ..., h8 and
+// inserting each node at the head, so the list runs from the largest cell
+// index down.  Returns the number of nodes and the list through `head`.
+// When a node cannot be allocated, frees the nodes built so far, sets `head`
+// to null and returns -1.
+int BuildSuccessors(const uint8_t* board, uint8_t colour, SuccessorNode** head);
+
+// Frees every node of the list.
+void FreeSuccessors(SuccessorNode* head);
