@@ -22,7 +22,7 @@ for tool in Xvfb xwd convert od fc-list; do
 done
 
 # The Japanese faces of the box are served by the IPA fonts (init_prefix.sh).
-if ! fc-list | grep -q IPAPGothic; then
+if ! fc-list | grep IPAPGothic >/dev/null; then  # no -q: fc-list must not die of SIGPIPE under pipefail
   echo "the IPA P Gothic font is missing (fonts-ipafont-gothic; run scripts/install-deps.sh)" >&2
   exit 1
 fi
