@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "ember/ember_think.h"
 #include "game/game_board.h"
 
 namespace ember_test {
@@ -42,5 +43,18 @@ inline Board FromPosition(const game::Position& p, uint8_t black = 1, uint8_t wh
 
 // The host board's square index of Ember's cell.
 inline int GameSquare(int cell) { return game::SquareIndex(cell / 8, cell % 8); }
+
+// Ember's answer, with the out-parameters preset to values it must overwrite.
+struct Answer {
+  int32_t x;
+  int32_t y;
+  std::string remark;
+};
+
+inline Answer Think(const Board& board, int own, int opp) {
+  Answer answer{-7, -9, ""};
+  answer.remark = EmberThink(board.data(), opp, own, &answer.x, &answer.y);
+  return answer;
+}
 
 }  // namespace ember_test

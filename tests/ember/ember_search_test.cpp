@@ -17,24 +17,14 @@
 
 namespace {
 
+using ember_test::Answer;
 using ember_test::Board;
 using ember_test::Cell;
 using ember_test::Diagram;
 using ember_test::FromPosition;
 using ember_test::GameSquare;
 using ember_test::SquareName;
-
-struct Answer {
-  int32_t x;
-  int32_t y;
-  std::string remark;
-};
-
-Answer Think(const Board& board, int own, int opp) {
-  Answer answer{-7, -9, ""};
-  answer.remark = EmberThink(board.data(), opp, own, &answer.x, &answer.y);
-  return answer;
-}
+using ember_test::Think;
 
 std::string Remark(int score) { return "STATE(" + std::to_string(score) + ")"; }
 
