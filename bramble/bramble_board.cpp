@@ -1,5 +1,6 @@
 #include "bramble/bramble_board.h"
 
+#include <bit>
 #include <cstring>
 
 uint8_t BrambleOwnCode = 1;
@@ -26,15 +27,45 @@ int ListEmptySquares(const BrambleBoard* board, CandidateList* list) {
   return 1;
 }
 
+namespace {
+
+// The directions (bit d for kBrambleSteps[d]) in which a move on a cell can
+// flank a run: at least two playing squares must lie that way.
+struct DirectionMasks {
+  uint8_t mask[kBrambleCells];
+};
+
+constexpr DirectionMasks MakeDirectionMasks() {
+  DirectionMasks masks{};
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      uint8_t mask = 0;
+      for (int d = 0; d < 8; ++d) {
+        const int far_x = x + 2 * kBrambleDirections[d].dx;
+        const int far_y = y + 2 * kBrambleDirections[d].dy;
+        if (far_x >= 1 && far_x <= 8 && far_y >= 1 && far_y <= 8) mask |= uint8_t(1u << d);
+      }
+      masks.mask[BrambleIndex(x, y)] = mask;
+    }
+  }
+  return masks;
+}
+
+constexpr DirectionMasks kDirectionMasks = MakeDirectionMasks();
+
+}  // namespace
+
 int CanFlip(const BrambleBoard* board, int x, int y, int colour) {
   const int32_t* cells = board->cells;
   const int square = BrambleIndex(x, y);
-  for (int step : kBrambleSteps) {
+  const int other = -colour;
+  for (unsigned m = kDirectionMasks.mask[square]; m != 0; m &= m - 1) {
+    const int step = kBrambleSteps[std::countr_zero(m)];
     int p = square + step;
-    if (cells[p] != -colour) continue;
+    if (cells[p] != other) continue;
     do {
       p += step;
-    } while (cells[p] == -colour);
+    } while (cells[p] == other);
     if (cells[p] == colour) return 1;
   }
   return 0;
@@ -43,42 +74,37 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour) {
 int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
   const int32_t* cells = source->cells;
   const int square = BrambleIndex(x, y);
-  int runs[8];
-  int any = 0;
-  for (int d = 0; d < 8; ++d) {
-    const int step = kBrambleSteps[d];
+  const int other = -colour;
+  // The closing disc of each flanked run.
+  int ends[8];
+  int steps[8];
+  int runs = 0;
+  for (unsigned m = kDirectionMasks.mask[square]; m != 0; m &= m - 1) {
+    const int step = kBrambleSteps[std::countr_zero(m)];
     int p = square + step;
-    int run = 0;
-    while (cells[p] == -colour) {
-      ++run;
+    if (cells[p] != other) continue;
+    do {
       p += step;
-    }
-    runs[d] = cells[p] == colour ? run : 0;
-    any |= runs[d];
+    } while (cells[p] == other);
+    if (cells[p] != colour) continue;
+    ends[runs] = p;
+    steps[runs] = step;
+    ++runs;
   }
-  if (any == 0) return 0;
-  *target = *source;
-  target->cells[square] = colour;
-  for (int d = 0; d < 8; ++d) {
-    int p = square;
-    for (int k = 0; k < runs[d]; ++k) {
-      p += kBrambleSteps[d];
-      target->cells[p] = colour;
-    }
+  if (runs == 0) return 0;
+  std::memcpy(target->cells, cells, sizeof target->cells);
+  int32_t* out = target->cells;
+  out[square] = colour;
+  for (int r = 0; r < runs; ++r) {
+    for (int p = square + steps[r]; p != ends[r]; p += steps[r]) out[p] = colour;
   }
   return 1;
 }
 
 int DiscBalance(const BrambleBoard* board) {
+  // The frame cells between the rows hold 0, so one run from a1 to h8 adds
+  // up the 64 squares.
   int balance = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) balance += board->cells[BrambleIndex(x, y)];
-  }
+  for (int i = BrambleIndex(1, 1); i <= BrambleIndex(8, 8); ++i) balance += board->cells[i];
   return balance;
-}
-
-void BuildChildList(const CandidateList* parent, int played, CandidateList* child) {
-  *child = *parent;
-  child->count = parent->count - 1;
-  child->entries[played] = parent->entries[parent->count - 1];
 }

@@ -62,6 +62,19 @@ int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, 
 // Bramble's discs minus the opponent's.
 int DiscBalance(const BrambleBoard* board);
 
-// The list of the child reached by playing entry `played` of `parent`: one
-// entry fewer, the played entry replaced by the parent's last one.
-void BuildChildList(const CandidateList* parent, int played, CandidateList* child);
+// Turns `list` into the list of the child reached by playing its entry n:
+// the last entry takes the place of entry n and the count drops by one.
+// Returns the played square for LeaveChildList, which turns it back.  The
+// child works on the same storage and leaves it as it found it, so no copy
+// is needed and every child sees the node's list in the same order.
+inline CandidateSquare EnterChildList(CandidateList* list, int n) {
+  const CandidateSquare played = list->entries[n];
+  --list->count;
+  list->entries[n] = list->entries[list->count];
+  return played;
+}
+
+inline void LeaveChildList(CandidateList* list, int n, CandidateSquare played) {
+  list->entries[n] = played;
+  ++list->count;
+}

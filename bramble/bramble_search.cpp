@@ -25,24 +25,65 @@ int SolveLastSquare(const BrambleBoard* board, const CandidateList* list, int si
   return DiscBalance(board);
 }
 
+// The exact solver, and with kWinLoss the win/loss solver, which also stops
+// a node as soon as its side has a win (maximising) or a loss (minimising).
+template <bool kWinLoss>
+int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bound, int passed) {
+  BRAMBLE_COUNT_NODE();
+  if (list->count == 1) return SolveLastSquare(board, list, side);
+  BrambleBoard child;
+  int legal = 0;
+  int best;
+  if (side == 1) {
+    best = -kBrambleNodeStart;
+    for (int n = 0; n < list->count; ++n) {
+      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, 1)) continue;
+      legal = 1;
+      const CandidateSquare played = EnterChildList(list, n);
+      const int v = SolveToEnd<kWinLoss>(&child, list, -1, best, 0);
+      LeaveChildList(list, n, played);
+      if (v > best) {
+        best = v;
+        if ((kWinLoss && v > 0) || v >= bound) return v;
+      }
+    }
+  } else {
+    best = kBrambleNodeStart;
+    for (int n = 0; n < list->count; ++n) {
+      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, -1)) continue;
+      legal = 1;
+      const CandidateSquare played = EnterChildList(list, n);
+      const int v = SolveToEnd<kWinLoss>(&child, list, 1, best, 0);
+      LeaveChildList(list, n, played);
+      if (v < best) {
+        best = v;
+        if (v <= bound || (kWinLoss && v < 0)) return v;
+      }
+    }
+  }
+  if (legal) return best;
+  // The pass gets the node's starting value as its bound.
+  if (!passed) return SolveToEnd<kWinLoss>(board, list, -side, best, 1);
+  return DiscBalance(board);
+}
+
 }  // namespace
 
-int BrambleMidgameSearch(const BrambleBoard* board, const CandidateList* list, int side, int bound,
+int BrambleMidgameSearch(const BrambleBoard* board, CandidateList* list, int side, int bound,
                          int depth, int passed) {
   BRAMBLE_COUNT_NODE();
   if (depth == Depth) return BrambleEvaluate(board, list);
   BrambleBoard child;
-  CandidateList child_list;
   int legal = 0;
   int best;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, 1)) continue;
+      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, 1)) continue;
       legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleMidgameSearch(&child, &child_list, -1, best, depth + 1, 0);
+      const CandidateSquare played = EnterChildList(list, n);
+      const int v = BrambleMidgameSearch(&child, list, -1, best, depth + 1, 0);
+      LeaveChildList(list, n, played);
       if (v > best) {
         best = v;
         if (v >= bound) return v;
@@ -51,11 +92,11 @@ int BrambleMidgameSearch(const BrambleBoard* board, const CandidateList* list, i
   } else {
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, -1)) continue;
+      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, -1)) continue;
       legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleMidgameSearch(&child, &child_list, 1, best, depth + 1, 0);
+      const CandidateSquare played = EnterChildList(list, n);
+      const int v = BrambleMidgameSearch(&child, list, 1, best, depth + 1, 0);
+      LeaveChildList(list, n, played);
       if (v < best) {
         best = v;
         if (v <= bound) return v;
@@ -63,87 +104,17 @@ int BrambleMidgameSearch(const BrambleBoard* board, const CandidateList* list, i
     }
   }
   if (legal) return best;
-  // A pass counts as one ply and does not hand on the bound.
+  // A pass counts as one ply and gets the node's starting value as its bound.
   if (!passed) return BrambleMidgameSearch(board, list, -side, best, depth + 1, 1);
   return GameEndScore(board);
 }
 
-int BrambleExactSolve(const BrambleBoard* board, const CandidateList* list, int side, int bound,
+int BrambleExactSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
                       int passed) {
-  BRAMBLE_COUNT_NODE();
-  if (list->count == 1) return SolveLastSquare(board, list, side);
-  BrambleBoard child;
-  CandidateList child_list;
-  int legal = 0;
-  int best;
-  if (side == 1) {
-    best = -kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, 1)) continue;
-      legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleExactSolve(&child, &child_list, -1, best, 0);
-      if (v > best) {
-        best = v;
-        if (v >= bound) return v;
-      }
-    }
-  } else {
-    best = kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, -1)) continue;
-      legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleExactSolve(&child, &child_list, 1, best, 0);
-      if (v < best) {
-        best = v;
-        if (v <= bound) return v;
-      }
-    }
-  }
-  if (legal) return best;
-  if (!passed) return BrambleExactSolve(board, list, -side, best, 1);
-  return DiscBalance(board);
+  return SolveToEnd<false>(board, list, side, bound, passed);
 }
 
-int BrambleWinLossSolve(const BrambleBoard* board, const CandidateList* list, int side, int bound,
+int BrambleWinLossSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
                         int passed) {
-  BRAMBLE_COUNT_NODE();
-  if (list->count == 1) return SolveLastSquare(board, list, side);
-  BrambleBoard child;
-  CandidateList child_list;
-  int legal = 0;
-  int best;
-  if (side == 1) {
-    best = -kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, 1)) continue;
-      legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleWinLossSolve(&child, &child_list, -1, best, 0);
-      if (v > best) {
-        best = v;
-        if (v > 0 || v >= bound) return v;
-      }
-    }
-  } else {
-    best = kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayAndFlip(board, &child, s.x, s.y, -1)) continue;
-      legal = 1;
-      BuildChildList(list, n, &child_list);
-      const int v = BrambleWinLossSolve(&child, &child_list, 1, best, 0);
-      if (v < best) {
-        best = v;
-        if (v <= bound || v < 0) return v;
-      }
-    }
-  }
-  if (legal) return best;
-  if (!passed) return BrambleWinLossSolve(board, list, -side, best, 1);
-  return DiscBalance(board);
+  return SolveToEnd<true>(board, list, side, bound, passed);
 }

@@ -25,25 +25,25 @@ const char* Answer(BrambleRemark remark) {
 // Tries the ordered root moves with the mode's search and keeps the best,
 // writing each move taken to the out-parameters.  In win/loss mode it stops
 // as soon as a won move is held.
-int SearchRoot(const BrambleBoard* root, const CandidateList* list, BrambleMode mode,
-               int32_t* move_x, int32_t* move_y) {
+int SearchRoot(const BrambleBoard* root, CandidateList* list, BrambleMode mode, int32_t* move_x,
+               int32_t* move_y) {
   BrambleBoard child;
-  CandidateList child_list;
   int best = kRootStart;
   int taken = 0;
   for (int n = 0; n < list->count; ++n) {
     if (mode == kBrambleWinLoss && best > 0) break;
     const CandidateSquare s = list->entries[n];
     if (!PlayAndFlip(root, &child, s.x, s.y, 1)) continue;
-    BuildChildList(list, n, &child_list);
+    const CandidateSquare played = EnterChildList(list, n);
     int v;
     if (mode == kBrambleExact) {
-      v = BrambleExactSolve(&child, &child_list, -1, best, 0);
+      v = BrambleExactSolve(&child, list, -1, best, 0);
     } else if (mode == kBrambleWinLoss) {
-      v = BrambleWinLossSolve(&child, &child_list, -1, best, 0);
+      v = BrambleWinLossSolve(&child, list, -1, best, 0);
     } else {
-      v = BrambleMidgameSearch(&child, &child_list, -1, best, 1, 0);
+      v = BrambleMidgameSearch(&child, list, -1, best, 1, 0);
     }
+    LeaveChildList(list, n, played);
     // Equal midgame scores are settled by one draw each.
     if (!taken || v > best || (mode == kBrambleMidgame && v == best && (DrawRandom() & 1))) {
       taken = 1;

@@ -66,11 +66,12 @@ TEST(BrambleExactSolve, FindsThePerfectBalanceUpToTenEmptySquares) {
   std::mt19937 rng(77);
   for (const Problem& p : Problems(1000, 4, 0, 10)) {
     const int truth = bramble_test::PerfectBalance(p.position, p.bramble);
-    const CandidateList list_before = p.list;
-    EXPECT_EQ(BrambleExactSolve(&p.board, &p.list, p.side, p.open_bound, 0), truth) << Describe(p);
-    EXPECT_EQ(std::memcmp(&p.list, &list_before, sizeof list_before), 0);
+    CandidateList list = p.list;
+    EXPECT_EQ(BrambleExactSolve(&p.board, &list, p.side, p.open_bound, 0), truth) << Describe(p);
+    // The search hands the list back as it got it.
+    EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
     const int bound = truth + static_cast<int>(rng() % 17) - 8;
-    ExpectBoundedResult(BrambleExactSolve(&p.board, &p.list, p.side, bound, 0), truth, p.side,
+    ExpectBoundedResult(BrambleExactSolve(&p.board, &list, p.side, bound, 0), truth, p.side,
                         bound, Describe(p) + " bound " + std::to_string(bound));
   }
 }
@@ -79,7 +80,9 @@ TEST(BrambleWinLossSolve, FindsTheRightSignUpToTenEmptySquares) {
   int stopped_early = 0;
   for (const Problem& p : Problems(2000, 4, 0, 10)) {
     const int truth = bramble_test::PerfectBalance(p.position, p.bramble);
-    const int result = BrambleWinLossSolve(&p.board, &p.list, p.side, p.open_bound, 0);
+    CandidateList list = p.list;
+    const int result = BrambleWinLossSolve(&p.board, &list, p.side, p.open_bound, 0);
+    EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
     EXPECT_EQ(Sign(result), Sign(truth)) << Describe(p) << " result " << result;
     stopped_early += result != truth;
   }
@@ -95,10 +98,12 @@ TEST(BrambleMidgameSearch, MatchesPlainMinimaxWithPassesAndGameEnds) {
     for (const Problem& p : Problems(3000 + plies, 1, 1, 28)) {
       const int truth = bramble_test::MidgameMinimax(p.position, p.bramble, plies);
       game_ends += truth == 9999 || truth == -9999;
-      EXPECT_EQ(BrambleMidgameSearch(&p.board, &p.list, p.side, p.open_bound, 0, 0), truth)
+      CandidateList list = p.list;
+      EXPECT_EQ(BrambleMidgameSearch(&p.board, &list, p.side, p.open_bound, 0, 0), truth)
           << Describe(p) << " plies " << plies;
+      EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
       const int bound = truth + static_cast<int>(rng() % 41) - 20;
-      ExpectBoundedResult(BrambleMidgameSearch(&p.board, &p.list, p.side, bound, 0, 0), truth,
+      ExpectBoundedResult(BrambleMidgameSearch(&p.board, &list, p.side, bound, 0, 0), truth,
                           p.side, bound, Describe(p) + " bound " + std::to_string(bound));
     }
   }
@@ -109,7 +114,8 @@ TEST(BrambleMidgameSearch, MatchesPlainMinimaxWithPassesAndGameEnds) {
 TEST(BrambleMidgameSearch, EvaluatesWhenTheDepthReachesTheSetting) {
   const bramble_test::SettingsGuard settings(3, 13, 13);
   for (const Problem& p : Problems(4000, 3, 20, 20)) {
-    EXPECT_EQ(BrambleMidgameSearch(&p.board, &p.list, p.side, p.open_bound, 1, 0),
+    CandidateList list = p.list;
+    EXPECT_EQ(BrambleMidgameSearch(&p.board, &list, p.side, p.open_bound, 1, 0),
               bramble_test::MidgameMinimax(p.position, p.bramble, 2))
         << Describe(p);
   }
@@ -133,7 +139,7 @@ TEST(BrambleMidgameSearch, ScoresAFinishedGameByItsWinner) {
   const bramble_test::SettingsGuard settings(5, 13, 13);
   for (const auto& c : cases) {
     const BrambleBoard board = bramble_test::BoardFromPicture(c.picture);
-    const CandidateList list = EmptySquares(board);
+    CandidateList list = EmptySquares(board);
     for (int side : {1, -1}) {
       EXPECT_EQ(BrambleMidgameSearch(&board, &list, side, side * kBrambleNodeStart, 1, 0), c.score);
     }
