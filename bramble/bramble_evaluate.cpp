@@ -1,6 +1,5 @@
 #include "bramble/bramble_evaluate.h"
 
-#include <cstring>
 
 namespace {
 
@@ -36,17 +35,31 @@ constexpr int kCorners[4] = {BrambleIndex(1, 1), BrambleIndex(8, 1), BrambleInde
 constexpr int kXSquares[4] = {BrambleIndex(2, 2), BrambleIndex(7, 2), BrambleIndex(2, 7),
                               BrambleIndex(7, 7)};
 
-// Flags of the exclusive-square count: 2 qualifies, 1 already counted.
+// Flags of the exclusive-square count: 2 qualifies, 1 already counted.  All
+// zero between counts: each count clears the cells it flagged.
 uint8_t ExclusiveFlags[kBrambleCells];
 
-int Mobility(const BrambleBoard* board, const CandidateList* list) {
-  int m = 0;
-  for (int n = 0; n < list->count; ++n) {
-    const CandidateSquare s = list->entries[n];
-    if (CanFlip(board, s.x, s.y, 1)) ++m;
-    if (CanFlip(board, s.x, s.y, -1)) --m;
+// What a square offers to each side, found in one walk per direction for
+// both colours: the square's own content is not looked at.
+constexpr unsigned kOwnFlips = 1;         // a Bramble disc there would flank
+constexpr unsigned kOpponentFlips = 2;    // an opponent's disc there would
+constexpr unsigned kOwnNeighbour = 4;     // a Bramble disc touches it
+constexpr unsigned kOpponentNeighbour = 8;
+
+unsigned SquareReach(const int32_t* cells, int square) {
+  unsigned reach = 0;
+  for (int step : kBrambleSteps) {
+    int p = square + step;
+    const int run = cells[p];
+    if (run == 0) continue;
+    reach |= run > 0 ? kOwnNeighbour : kOpponentNeighbour;
+    do {
+      p += step;
+    } while (cells[p] == run);
+    // A run closed by the other colour flanks for that colour.
+    if (cells[p] == -run) reach |= run > 0 ? kOpponentFlips : kOwnFlips;
   }
-  return m;
+  return reach;
 }
 
 int XSquares(const BrambleBoard* board) {
@@ -127,7 +140,7 @@ int EdgeRuns(const BrambleBoard* board) {
 // orthogonal neighbours; every square counted is flagged 1.
 int CountGroup(int start) {
   constexpr int kOrthogonal[4] = {1, 10, -1, -10};  // right, down, left, up
-  int stack[kBrambleCells];
+  int stack[kCandidateCapacity];
   int top = 0;
   int size = 0;
   ExclusiveFlags[start] = 1;
@@ -146,31 +159,16 @@ int CountGroup(int start) {
   return size;
 }
 
-int HasNeighbour(const int32_t* cells, int square, int colour) {
-  for (int step : kBrambleSteps) {
-    if (cells[square + step] == colour) return 1;
-  }
-  return 0;
-}
-
-// Squares that only colour a can play and that touch no disc of a, counted
-// group by group; worth something only from four of them on.
-int ExclusiveSquares(const BrambleBoard* board, const CandidateList* list, int a) {
-  std::memset(ExclusiveFlags, 0, sizeof ExclusiveFlags);
-  for (int n = 0; n < list->count; ++n) {
-    const CandidateSquare s = list->entries[n];
-    const int square = BrambleIndex(s.x, s.y);
-    if (CanFlip(board, s.x, s.y, a) && !CanFlip(board, s.x, s.y, -a) &&
-        !HasNeighbour(board->cells, square, a)) {
-      ExclusiveFlags[square] = 2;
-    }
-  }
+// R(a) of the squares that qualify for colour a (in list order): only a can
+// play there and no disc of a touches them.  Counted group by group; worth
+// something only from four squares on.
+int ExclusiveSquares(const int* squares, int count) {
+  for (int n = 0; n < count; ++n) ExclusiveFlags[squares[n]] = 2;
   int b = 0;
-  for (int n = 0; n < list->count; ++n) {
-    const CandidateSquare s = list->entries[n];
-    const int square = BrambleIndex(s.x, s.y);
-    if (ExclusiveFlags[square] == 2) b += CountGroup(square);
+  for (int n = 0; n < count; ++n) {
+    if (ExclusiveFlags[squares[n]] == 2) b += CountGroup(squares[n]);
   }
+  for (int n = 0; n < count; ++n) ExclusiveFlags[squares[n]] = 0;
   if (b < 4) return 0;
   if (b < 8) return b;
   return 2 * b;
@@ -179,12 +177,29 @@ int ExclusiveSquares(const BrambleBoard* board, const CandidateList* list, int a
 }  // namespace
 
 int BrambleEvaluate(const BrambleBoard* board, const CandidateList* list) {
-  const int m = Mobility(board, list);
+  // Mobility and both exclusive-square counts from one look at each square.
+  int m = 0;
+  int own_exclusive[kCandidateCapacity];
+  int opponent_exclusive[kCandidateCapacity];
+  int own_count = 0;
+  int opponent_count = 0;
+  for (int n = 0; n < list->count; ++n) {
+    const int square = BrambleIndex(list->entries[n].x, list->entries[n].y);
+    const unsigned reach = SquareReach(board->cells, square);
+    m += static_cast<int>(reach & kOwnFlips) - static_cast<int>((reach & kOpponentFlips) >> 1);
+    if ((reach & (kOwnFlips | kOpponentFlips | kOwnNeighbour)) == kOwnFlips) {
+      own_exclusive[own_count++] = square;
+    }
+    if ((reach & (kOwnFlips | kOpponentFlips | kOpponentNeighbour)) == kOpponentFlips) {
+      opponent_exclusive[opponent_count++] = square;
+    }
+  }
   const int q = CSquares(board);
   const int x = XSquares(board);
   const int k = Corners(board);
   const int s = EdgeRuns(board);
   const int p = DiscBalance(board);
-  return 3 * (m - 10 * q - 15 * x) + 300 * k + 100 * s - p - ExclusiveSquares(board, list, -1) +
-         ExclusiveSquares(board, list, 1);
+  return 3 * (m - 10 * q - 15 * x) + 300 * k + 100 * s - p -
+         ExclusiveSquares(opponent_exclusive, opponent_count) +
+         ExclusiveSquares(own_exclusive, own_count);
 }
