@@ -71,34 +71,61 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour) {
   return 0;
 }
 
-int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
-  const int32_t* cells = source->cells;
-  const int square = BrambleIndex(x, y);
-  const int other = -colour;
-  // The closing disc of each flanked run.
-  int ends[8];
+namespace {
+
+// The runs that a disc of `colour` on `square` would flank: the step and the
+// closing disc of each.  Returns the number of discs they hold.
+struct Runs {
+  int count;
   int steps[8];
-  int runs = 0;
+  int ends[8];
+};
+
+inline int FindRuns(const int32_t* cells, int square, int colour, Runs* runs) {
+  const int other = -colour;
+  int flips = 0;
+  runs->count = 0;
   for (unsigned m = kDirectionMasks.mask[square]; m != 0; m &= m - 1) {
     const int step = kBrambleSteps[std::countr_zero(m)];
     int p = square + step;
     if (cells[p] != other) continue;
+    int length = 0;
     do {
       p += step;
+      ++length;
     } while (cells[p] == other);
     if (cells[p] != colour) continue;
-    ends[runs] = p;
-    steps[runs] = step;
-    ++runs;
+    runs->steps[runs->count] = step;
+    runs->ends[runs->count] = p;
+    ++runs->count;
+    flips += length;
   }
-  if (runs == 0) return 0;
-  std::memcpy(target->cells, cells, sizeof target->cells);
+  return flips;
+}
+
+}  // namespace
+
+int PlayAndCountFlips(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
+  const int square = BrambleIndex(x, y);
+  Runs runs;
+  const int flips = FindRuns(source->cells, square, colour, &runs);
+  if (flips == 0) return 0;
+  std::memcpy(target->cells, source->cells, sizeof target->cells);
   int32_t* out = target->cells;
   out[square] = colour;
-  for (int r = 0; r < runs; ++r) {
-    for (int p = square + steps[r]; p != ends[r]; p += steps[r]) out[p] = colour;
+  for (int r = 0; r < runs.count; ++r) {
+    for (int p = square + runs.steps[r]; p != runs.ends[r]; p += runs.steps[r]) out[p] = colour;
   }
-  return 1;
+  return flips;
+}
+
+int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
+  return PlayAndCountFlips(source, target, x, y, colour) != 0;
+}
+
+int CountFlips(const BrambleBoard* board, int x, int y, int colour) {
+  Runs runs;
+  return FindRuns(board->cells, BrambleIndex(x, y), colour, &runs);
 }
 
 int DiscBalance(const BrambleBoard* board) {

@@ -59,6 +59,13 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour);
 // The square's own content is not tested.
 int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour);
 
+// As PlayAndFlip, returning the number of discs turned (0 for no move).
+int PlayAndCountFlips(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour);
+
+// The number of discs a disc of `colour` on (x, y) would turn, without
+// playing it.
+int CountFlips(const BrambleBoard* board, int x, int y, int colour);
+
 // Bramble's discs minus the opponent's.
 int DiscBalance(const BrambleBoard* board);
 

@@ -14,33 +14,36 @@ int GameEndScore(const BrambleBoard* board) {
   return p > 0 ? kBrambleWinScore : p < 0 ? -kBrambleWinScore : 0;
 }
 
-// The last empty square decides the game alone: the side to move plays it if
-// it can, else the other side, else it stays empty.
-int SolveLastSquare(const BrambleBoard* board, const CandidateList* list, int side) {
-  const int colour = side == 1 ? 1 : -1;
-  const CandidateSquare s = list->entries[0];
-  BrambleBoard child;
-  if (PlayAndFlip(board, &child, s.x, s.y, colour)) return DiscBalance(&child);
-  if (PlayAndFlip(board, &child, s.x, s.y, -colour)) return DiscBalance(&child);
-  return DiscBalance(board);
-}
-
 // The exact solver, and with kWinLoss the win/loss solver, which also stops
 // a node as soon as its side has a win (maximising) or a loss (minimising).
+// `balance` is the disc balance of `board`, kept up to date move by move: a
+// move of colour c turning f discs changes it by c * (2f + 1).
 template <bool kWinLoss>
-int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bound, int passed) {
+int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bound, int passed,
+               int balance) {
   BRAMBLE_COUNT_NODE();
-  if (list->count == 1) return SolveLastSquare(board, list, side);
+  if (list->count == 1) {
+    // The last square decides the game alone: the side to move plays it if
+    // it can, else the other side, else it stays empty.
+    const int colour = side == 1 ? 1 : -1;
+    const CandidateSquare s = list->entries[0];
+    int flips = CountFlips(board, s.x, s.y, colour);
+    if (flips) return balance + colour * (2 * flips + 1);
+    flips = CountFlips(board, s.x, s.y, -colour);
+    if (flips) return balance - colour * (2 * flips + 1);
+    return balance;
+  }
   BrambleBoard child;
   int legal = 0;
   int best;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, 1)) continue;
+      const int flips = PlayAndCountFlips(board, &child, list->entries[n].x, list->entries[n].y, 1);
+      if (!flips) continue;
       legal = 1;
       const CandidateSquare played = EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(&child, list, -1, best, 0);
+      const int v = SolveToEnd<kWinLoss>(&child, list, -1, best, 0, balance + 2 * flips + 1);
       LeaveChildList(list, n, played);
       if (v > best) {
         best = v;
@@ -50,10 +53,11 @@ int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bou
   } else {
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, -1)) continue;
+      const int flips = PlayAndCountFlips(board, &child, list->entries[n].x, list->entries[n].y, -1);
+      if (!flips) continue;
       legal = 1;
       const CandidateSquare played = EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(&child, list, 1, best, 0);
+      const int v = SolveToEnd<kWinLoss>(&child, list, 1, best, 0, balance - 2 * flips - 1);
       LeaveChildList(list, n, played);
       if (v < best) {
         best = v;
@@ -63,8 +67,8 @@ int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bou
   }
   if (legal) return best;
   // The pass gets the node's starting value as its bound.
-  if (!passed) return SolveToEnd<kWinLoss>(board, list, -side, best, 1);
-  return DiscBalance(board);
+  if (!passed) return SolveToEnd<kWinLoss>(board, list, -side, best, 1, balance);
+  return balance;
 }
 
 }  // namespace
@@ -111,10 +115,10 @@ int BrambleMidgameSearch(const BrambleBoard* board, CandidateList* list, int sid
 
 int BrambleExactSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
                       int passed) {
-  return SolveToEnd<false>(board, list, side, bound, passed);
+  return SolveToEnd<false>(board, list, side, bound, passed, DiscBalance(board));
 }
 
 int BrambleWinLossSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
                         int passed) {
-  return SolveToEnd<true>(board, list, side, bound, passed);
+  return SolveToEnd<true>(board, list, side, bound, passed, DiscBalance(board));
 }
