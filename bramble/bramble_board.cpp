@@ -73,15 +73,9 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour) {
 
 namespace {
 
-// The runs that a disc of `colour` on `square` would flank: the step and the
-// closing disc of each.  Returns the number of discs they hold.
-struct Runs {
-  int count;
-  int steps[8];
-  int ends[8];
-};
-
-inline int FindRuns(const int32_t* cells, int square, int colour, Runs* runs) {
+// Finds the runs that a disc of `colour` on `square` would flank and returns
+// the number of discs they hold.
+inline int FindRuns(const int32_t* cells, int square, int colour, FlipRuns* runs) {
   const int other = -colour;
   int flips = 0;
   runs->count = 0;
@@ -103,28 +97,42 @@ inline int FindRuns(const int32_t* cells, int square, int colour, Runs* runs) {
   return flips;
 }
 
+// Sets every disc of the runs to `colour`.
+inline void TurnRuns(int32_t* cells, int square, int colour, const FlipRuns* runs) {
+  for (int r = 0; r < runs->count; ++r) {
+    for (int p = square + runs->steps[r]; p != runs->ends[r]; p += runs->steps[r]) cells[p] = colour;
+  }
+}
+
 }  // namespace
 
-int PlayAndCountFlips(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
+int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
   const int square = BrambleIndex(x, y);
-  Runs runs;
-  const int flips = FindRuns(source->cells, square, colour, &runs);
-  if (flips == 0) return 0;
+  FlipRuns runs;
+  if (FindRuns(source->cells, square, colour, &runs) == 0) return 0;
   std::memcpy(target->cells, source->cells, sizeof target->cells);
-  int32_t* out = target->cells;
-  out[square] = colour;
-  for (int r = 0; r < runs.count; ++r) {
-    for (int p = square + runs.steps[r]; p != runs.ends[r]; p += runs.steps[r]) out[p] = colour;
-  }
+  target->cells[square] = colour;
+  TurnRuns(target->cells, square, colour, &runs);
+  return 1;
+}
+
+int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlipRuns* runs) {
+  const int square = BrambleIndex(x, y);
+  const int flips = FindRuns(board->cells, square, colour, runs);
+  if (flips == 0) return 0;
+  board->cells[square] = colour;
+  TurnRuns(board->cells, square, colour, runs);
   return flips;
 }
 
-int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
-  return PlayAndCountFlips(source, target, x, y, colour) != 0;
+void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlipRuns* runs) {
+  const int square = BrambleIndex(x, y);
+  board->cells[square] = 0;
+  TurnRuns(board->cells, square, -colour, runs);
 }
 
 int CountFlips(const BrambleBoard* board, int x, int y, int colour) {
-  Runs runs;
+  FlipRuns runs;
   return FindRuns(board->cells, BrambleIndex(x, y), colour, &runs);
 }
 

@@ -59,8 +59,21 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour);
 // The square's own content is not tested.
 int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour);
 
-// As PlayAndFlip, returning the number of discs turned (0 for no move).
-int PlayAndCountFlips(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour);
+// The runs a move turns: the step and the closing disc of each.
+struct FlipRuns {
+  int count;
+  int steps[8];
+  int ends[8];
+};
+
+// The searches play on the node's own board and take the move back after
+// the child's search, instead of copying the board for every child.
+// PlayInPlace plays as PlayAndFlip does, on `board` itself, and records the
+// runs it turned; it returns the number of discs turned (0: no move, the
+// board is left alone).  TakeBack restores the board from the runs, the
+// square played being empty again.
+int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlipRuns* runs);
+void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlipRuns* runs);
 
 // The number of discs a disc of `colour` on (x, y) would turn, without
 // playing it.

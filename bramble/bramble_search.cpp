@@ -19,7 +19,7 @@ int GameEndScore(const BrambleBoard* board) {
 // `balance` is the disc balance of `board`, kept up to date move by move: a
 // move of colour c turning f discs changes it by c * (2f + 1).
 template <bool kWinLoss>
-int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bound, int passed,
+int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, int passed,
                int balance) {
   BRAMBLE_COUNT_NODE();
   if (list->count == 1) {
@@ -33,18 +33,20 @@ int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bou
     if (flips) return balance - colour * (2 * flips + 1);
     return balance;
   }
-  BrambleBoard child;
   int legal = 0;
   int best;
+  FlipRuns runs;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      const int flips = PlayAndCountFlips(board, &child, list->entries[n].x, list->entries[n].y, 1);
+      const CandidateSquare s = list->entries[n];
+      const int flips = PlayInPlace(board, s.x, s.y, 1, &runs);
       if (!flips) continue;
       legal = 1;
-      const CandidateSquare played = EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(&child, list, -1, best, 0, balance + 2 * flips + 1);
-      LeaveChildList(list, n, played);
+      EnterChildList(list, n);
+      const int v = SolveToEnd<kWinLoss>(board, list, -1, best, 0, balance + 2 * flips + 1);
+      LeaveChildList(list, n, s);
+      TakeBack(board, s.x, s.y, 1, &runs);
       if (v > best) {
         best = v;
         if ((kWinLoss && v > 0) || v >= bound) return v;
@@ -53,12 +55,14 @@ int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bou
   } else {
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      const int flips = PlayAndCountFlips(board, &child, list->entries[n].x, list->entries[n].y, -1);
+      const CandidateSquare s = list->entries[n];
+      const int flips = PlayInPlace(board, s.x, s.y, -1, &runs);
       if (!flips) continue;
       legal = 1;
-      const CandidateSquare played = EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(&child, list, 1, best, 0, balance - 2 * flips - 1);
-      LeaveChildList(list, n, played);
+      EnterChildList(list, n);
+      const int v = SolveToEnd<kWinLoss>(board, list, 1, best, 0, balance - 2 * flips - 1);
+      LeaveChildList(list, n, s);
+      TakeBack(board, s.x, s.y, -1, &runs);
       if (v < best) {
         best = v;
         if (v <= bound || (kWinLoss && v < 0)) return v;
@@ -73,21 +77,23 @@ int SolveToEnd(const BrambleBoard* board, CandidateList* list, int side, int bou
 
 }  // namespace
 
-int BrambleMidgameSearch(const BrambleBoard* board, CandidateList* list, int side, int bound,
+int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int bound,
                          int depth, int passed) {
   BRAMBLE_COUNT_NODE();
   if (depth == Depth) return BrambleEvaluate(board, list);
-  BrambleBoard child;
   int legal = 0;
   int best;
+  FlipRuns runs;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, 1)) continue;
+      const CandidateSquare s = list->entries[n];
+      if (!PlayInPlace(board, s.x, s.y, 1, &runs)) continue;
       legal = 1;
-      const CandidateSquare played = EnterChildList(list, n);
-      const int v = BrambleMidgameSearch(&child, list, -1, best, depth + 1, 0);
-      LeaveChildList(list, n, played);
+      EnterChildList(list, n);
+      const int v = BrambleMidgameSearch(board, list, -1, best, depth + 1, 0);
+      LeaveChildList(list, n, s);
+      TakeBack(board, s.x, s.y, 1, &runs);
       if (v > best) {
         best = v;
         if (v >= bound) return v;
@@ -96,11 +102,13 @@ int BrambleMidgameSearch(const BrambleBoard* board, CandidateList* list, int sid
   } else {
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
-      if (!PlayAndFlip(board, &child, list->entries[n].x, list->entries[n].y, -1)) continue;
+      const CandidateSquare s = list->entries[n];
+      if (!PlayInPlace(board, s.x, s.y, -1, &runs)) continue;
       legal = 1;
-      const CandidateSquare played = EnterChildList(list, n);
-      const int v = BrambleMidgameSearch(&child, list, 1, best, depth + 1, 0);
-      LeaveChildList(list, n, played);
+      EnterChildList(list, n);
+      const int v = BrambleMidgameSearch(board, list, 1, best, depth + 1, 0);
+      LeaveChildList(list, n, s);
+      TakeBack(board, s.x, s.y, -1, &runs);
       if (v < best) {
         best = v;
         if (v <= bound) return v;
@@ -113,12 +121,12 @@ int BrambleMidgameSearch(const BrambleBoard* board, CandidateList* list, int sid
   return GameEndScore(board);
 }
 
-int BrambleExactSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
+int BrambleExactSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
                       int passed) {
   return SolveToEnd<false>(board, list, side, bound, passed, DiscBalance(board));
 }
 
-int BrambleWinLossSolve(const BrambleBoard* board, CandidateList* list, int side, int bound,
+int BrambleWinLossSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
                         int passed) {
   return SolveToEnd<true>(board, list, side, bound, passed, DiscBalance(board));
 }

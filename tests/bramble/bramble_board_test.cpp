@@ -82,10 +82,10 @@ TEST(ListEmptySquares, RefusesMoreThanSixtyWithoutWritingPastTheList) {
   }
 }
 
-// CanFlip and PlayAndFlip against the host's bitboard on random positions,
+// CanFlip, PlayAndFlip and the in-place play of the searches against the host's bitboard on random positions,
 // for both colours and every square.  CanFlip on an occupied square answers
 // as if the square were empty.
-TEST(CanFlipAndPlayAndFlip, AgreeWithTheHostBoard) {
+TEST(MoveRoutines, AgreeWithTheHostBoard) {
   for (const game::Position& p : test_support::RandomPlayablePositions(501, 60)) {
     const BrambleBoard board = BoardFromPosition(p, p.to_move);
     for (int colour : {1, -1}) {
@@ -106,6 +106,11 @@ TEST(CanFlipAndPlayAndFlip, AgreeWithTheHostBoard) {
         ASSERT_EQ(played, as_if_empty != 0) << game::SquareName(square);
         if (!played) {
           EXPECT_EQ(std::memcmp(&target, &untouched, sizeof target), 0);
+          EXPECT_EQ(CountFlips(&board, x, y, colour), 0);
+          BrambleBoard in_place = board;
+          FlipRuns runs;
+          EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &runs), 0);
+          EXPECT_EQ(std::memcmp(&in_place, &board, sizeof in_place), 0);
           continue;
         }
         game::Position after = p;
@@ -113,6 +118,16 @@ TEST(CanFlipAndPlayAndFlip, AgreeWithTheHostBoard) {
         ASSERT_TRUE(game::Play(after, square));
         const BrambleBoard expected = BoardFromPosition(after, p.to_move);
         EXPECT_EQ(std::memcmp(&target, &expected, sizeof target), 0) << game::SquareName(square);
+
+        // The searches' way: the same move on the board itself, then back.
+        const int turned = game::CountDiscs(as_if_empty);
+        EXPECT_EQ(CountFlips(&board, x, y, colour), turned);
+        BrambleBoard in_place = board;
+        FlipRuns runs;
+        EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &runs), turned);
+        EXPECT_EQ(std::memcmp(&in_place, &expected, sizeof in_place), 0) << game::SquareName(square);
+        TakeBack(&in_place, x, y, colour, &runs);
+        EXPECT_EQ(std::memcmp(&in_place, &board, sizeof in_place), 0) << game::SquareName(square);
       }
     }
   }

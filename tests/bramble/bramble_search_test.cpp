@@ -60,18 +60,25 @@ void ExpectBoundedResult(int result, int truth, int side, int bound, const std::
   }
 }
 
+// The searches work on the board and the list in place and must hand both
+// back unchanged.
+void ExpectHandedBack(const BrambleBoard& board, const CandidateList& list, const Problem& p) {
+  EXPECT_EQ(std::memcmp(&board, &p.board, sizeof board), 0) << Describe(p);
+  EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0) << Describe(p);
+}
+
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(BrambleExactSolve, FindsThePerfectBalanceUpToTenEmptySquares) {
   std::mt19937 rng(77);
   for (const Problem& p : Problems(1000, 4, 0, 10)) {
     const int truth = bramble_test::PerfectBalance(p.position, p.bramble);
+    BrambleBoard board = p.board;
     CandidateList list = p.list;
-    EXPECT_EQ(BrambleExactSolve(&p.board, &list, p.side, p.open_bound, 0), truth) << Describe(p);
-    // The search hands the list back as it got it.
-    EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
+    EXPECT_EQ(BrambleExactSolve(&board, &list, p.side, p.open_bound, 0), truth) << Describe(p);
+    ExpectHandedBack(board, list, p);
     const int bound = truth + static_cast<int>(rng() % 17) - 8;
-    ExpectBoundedResult(BrambleExactSolve(&p.board, &list, p.side, bound, 0), truth, p.side,
+    ExpectBoundedResult(BrambleExactSolve(&board, &list, p.side, bound, 0), truth, p.side,
                         bound, Describe(p) + " bound " + std::to_string(bound));
   }
 }
@@ -80,9 +87,10 @@ TEST(BrambleWinLossSolve, FindsTheRightSignUpToTenEmptySquares) {
   int stopped_early = 0;
   for (const Problem& p : Problems(2000, 4, 0, 10)) {
     const int truth = bramble_test::PerfectBalance(p.position, p.bramble);
+    BrambleBoard board = p.board;
     CandidateList list = p.list;
-    const int result = BrambleWinLossSolve(&p.board, &list, p.side, p.open_bound, 0);
-    EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
+    const int result = BrambleWinLossSolve(&board, &list, p.side, p.open_bound, 0);
+    ExpectHandedBack(board, list, p);
     EXPECT_EQ(Sign(result), Sign(truth)) << Describe(p) << " result " << result;
     stopped_early += result != truth;
   }
@@ -98,12 +106,13 @@ TEST(BrambleMidgameSearch, MatchesPlainMinimaxWithPassesAndGameEnds) {
     for (const Problem& p : Problems(3000 + plies, 1, 1, 28)) {
       const int truth = bramble_test::MidgameMinimax(p.position, p.bramble, plies);
       game_ends += truth == 9999 || truth == -9999;
+      BrambleBoard board = p.board;
       CandidateList list = p.list;
-      EXPECT_EQ(BrambleMidgameSearch(&p.board, &list, p.side, p.open_bound, 0, 0), truth)
+      EXPECT_EQ(BrambleMidgameSearch(&board, &list, p.side, p.open_bound, 0, 0), truth)
           << Describe(p) << " plies " << plies;
-      EXPECT_EQ(std::memcmp(&list, &p.list, sizeof list), 0);
+      ExpectHandedBack(board, list, p);
       const int bound = truth + static_cast<int>(rng() % 41) - 20;
-      ExpectBoundedResult(BrambleMidgameSearch(&p.board, &list, p.side, bound, 0, 0), truth,
+      ExpectBoundedResult(BrambleMidgameSearch(&board, &list, p.side, bound, 0, 0), truth,
                           p.side, bound, Describe(p) + " bound " + std::to_string(bound));
     }
   }
@@ -114,8 +123,9 @@ TEST(BrambleMidgameSearch, MatchesPlainMinimaxWithPassesAndGameEnds) {
 TEST(BrambleMidgameSearch, EvaluatesWhenTheDepthReachesTheSetting) {
   const bramble_test::SettingsGuard settings(3, 13, 13);
   for (const Problem& p : Problems(4000, 3, 20, 20)) {
+    BrambleBoard board = p.board;
     CandidateList list = p.list;
-    EXPECT_EQ(BrambleMidgameSearch(&p.board, &list, p.side, p.open_bound, 1, 0),
+    EXPECT_EQ(BrambleMidgameSearch(&board, &list, p.side, p.open_bound, 1, 0),
               bramble_test::MidgameMinimax(p.position, p.bramble, 2))
         << Describe(p);
   }
@@ -138,7 +148,7 @@ TEST(BrambleMidgameSearch, ScoresAFinishedGameByItsWinner) {
   };
   const bramble_test::SettingsGuard settings(5, 13, 13);
   for (const auto& c : cases) {
-    const BrambleBoard board = bramble_test::BoardFromPicture(c.picture);
+    BrambleBoard board = bramble_test::BoardFromPicture(c.picture);
     CandidateList list = EmptySquares(board);
     for (int side : {1, -1}) {
       EXPECT_EQ(BrambleMidgameSearch(&board, &list, side, side * kBrambleNodeStart, 1, 0), c.score);
