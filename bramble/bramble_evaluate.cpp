@@ -113,20 +113,28 @@ int Corners(const BrambleBoard* board) {
   return k;
 }
 
-// Discs of e2..e7 in runs that continue a corner's value (a run behind an
-// empty corner adds 0); a full edge counts all six.
+// Discs of e2..e7 in runs that continue a corner's value; a full edge counts
+// all six.  A run behind an empty corner walks over empty squares and adds
+// nothing, so it is not walked.
 int EdgeRunsOfEdge(const int32_t* cells, const Edge& edge) {
-  int full = 1;
-  for (int k = 1; k <= 8; ++k) full &= cells[edge.e[k]] != 0;
-  int s = 0;
-  if (full) {
-    for (int k = 2; k <= 7; ++k) s += cells[edge.e[k]];
-    return s;
-  }
   const int first = cells[edge.e[1]];
-  for (int k = 2; k <= 7 && cells[edge.e[k]] == first; ++k) s += first;
   const int last = cells[edge.e[8]];
-  for (int k = 7; k >= 2 && cells[edge.e[k]] == last; --k) s += last;
+  int s = 0;
+  if (first != 0 && last != 0) {
+    int full = 1;
+    for (int k = 2; k <= 7; ++k) {
+      s += cells[edge.e[k]];
+      full &= cells[edge.e[k]] != 0;
+    }
+    if (full) return s;
+    s = 0;
+  }
+  if (first != 0) {
+    for (int k = 2; k <= 7 && cells[edge.e[k]] == first; ++k) s += first;
+  }
+  if (last != 0) {
+    for (int k = 7; k >= 2 && cells[edge.e[k]] == last; --k) s += last;
+  }
   return s;
 }
 
@@ -163,6 +171,9 @@ int CountGroup(int start) {
 // play there and no disc of a touches them.  Counted group by group; worth
 // something only from four squares on.
 int ExclusiveSquares(const int* squares, int count) {
+  // The groups share the qualifying squares out, so fewer than four never
+  // add up to four.
+  if (count < 4) return 0;
   for (int n = 0; n < count; ++n) ExclusiveFlags[squares[n]] = 2;
   int b = 0;
   for (int n = 0; n < count; ++n) {

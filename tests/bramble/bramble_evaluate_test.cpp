@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "tests/bramble/bramble_reference.h"
 #include "tests/bramble/bramble_test_boards.h"
+#include "tests/support/random_games.h"
 
 namespace {
 
@@ -166,6 +171,35 @@ TEST(BrambleEvaluate, TestsTheOccupiedSquareOfTheRootList) {
   CandidateList root = child;
   root.entries[root.count++] = {3, 4};
   EXPECT_EQ(BrambleEvaluate(&board, &root) - BrambleEvaluate(&board, &child), -3);
+}
+
+// The evaluation against its plainest term-by-term form, on positions from
+// every stage, for Bramble on either side, with the list of empty squares in
+// any order, with a root list that still holds the square just played, and
+// with parts of lists.
+TEST(BrambleEvaluate, AgreesWithThePlainFormOfItsTerms) {
+  std::mt19937 rng(31);
+  for (const game::Position& p : test_support::RandomPlayablePositions(1234, 300)) {
+    for (game::Colour bramble : {p.to_move, game::Opponent(p.to_move)}) {
+      const BrambleBoard board = bramble_test::BoardFromPosition(p, bramble);
+      CandidateList list = EmptySquares(board);
+      std::shuffle(list.entries, list.entries + list.count, rng);
+      EXPECT_EQ(BrambleEvaluate(&board, &list), bramble_test::ReferenceEvaluate(board, list))
+          << game::ToPositionString(p);
+
+      for (int n = 0; n < list.count; ++n) {
+        BrambleBoard after;
+        if (!PlayAndFlip(&board, &after, list.entries[n].x, list.entries[n].y, 1)) continue;
+        EXPECT_EQ(BrambleEvaluate(&after, &list), bramble_test::ReferenceEvaluate(after, list))
+            << game::ToPositionString(p) << " after " << n;
+      }
+
+      CandidateList part = list;
+      part.count = static_cast<int>(rng() % (list.count + 1));
+      EXPECT_EQ(BrambleEvaluate(&board, &part), bramble_test::ReferenceEvaluate(board, part))
+          << game::ToPositionString(p) << " part " << part.count;
+    }
+  }
 }
 
 }  // namespace
