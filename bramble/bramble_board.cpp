@@ -73,67 +73,62 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour) {
 
 namespace {
 
-// Finds the runs that a disc of `colour` on `square` would flank and returns
-// the number of discs they hold.
-inline int FindRuns(const int32_t* cells, int square, int colour, FlipRuns* runs) {
+// Finds the discs that a disc of `colour` on `square` would turn and returns
+// how many.  Each run is written down as it is walked and kept only when a
+// disc of `colour` closes it.
+inline int FindFlips(const int32_t* cells, int square, int colour, FlippedDiscs* turned) {
   const int other = -colour;
-  int flips = 0;
-  runs->count = 0;
+  int count = 0;
   for (unsigned m = kDirectionMasks.mask[square]; m != 0; m &= m - 1) {
     const int step = kBrambleSteps[std::countr_zero(m)];
     int p = square + step;
     if (cells[p] != other) continue;
-    int length = 0;
+    int kept = count;
     do {
+      turned->cells[kept++] = p;
       p += step;
-      ++length;
     } while (cells[p] == other);
-    if (cells[p] != colour) continue;
-    runs->steps[runs->count] = step;
-    runs->ends[runs->count] = p;
-    ++runs->count;
-    flips += length;
+    if (cells[p] == colour) count = kept;
   }
-  return flips;
+  turned->count = count;
+  return count;
 }
 
-// Sets every disc of the runs to `colour`.
-inline void TurnRuns(int32_t* cells, int square, int colour, const FlipRuns* runs) {
-  for (int r = 0; r < runs->count; ++r) {
-    for (int p = square + runs->steps[r]; p != runs->ends[r]; p += runs->steps[r]) cells[p] = colour;
-  }
+// Sets every recorded disc to `colour`.
+inline void SetDiscs(int32_t* cells, int colour, const FlippedDiscs* turned) {
+  for (int r = 0; r < turned->count; ++r) cells[turned->cells[r]] = colour;
 }
 
 }  // namespace
 
 int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour) {
   const int square = BrambleIndex(x, y);
-  FlipRuns runs;
-  if (FindRuns(source->cells, square, colour, &runs) == 0) return 0;
+  FlippedDiscs turned;
+  if (FindFlips(source->cells, square, colour, &turned) == 0) return 0;
   std::memcpy(target->cells, source->cells, sizeof target->cells);
   target->cells[square] = colour;
-  TurnRuns(target->cells, square, colour, &runs);
+  SetDiscs(target->cells, colour, &turned);
   return 1;
 }
 
-int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlipRuns* runs) {
+int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlippedDiscs* turned) {
   const int square = BrambleIndex(x, y);
-  const int flips = FindRuns(board->cells, square, colour, runs);
+  const int flips = FindFlips(board->cells, square, colour, turned);
   if (flips == 0) return 0;
   board->cells[square] = colour;
-  TurnRuns(board->cells, square, colour, runs);
+  SetDiscs(board->cells, colour, turned);
   return flips;
 }
 
-void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlipRuns* runs) {
+void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlippedDiscs* turned) {
   const int square = BrambleIndex(x, y);
   board->cells[square] = 0;
-  TurnRuns(board->cells, square, -colour, runs);
+  SetDiscs(board->cells, -colour, turned);
 }
 
 int CountFlips(const BrambleBoard* board, int x, int y, int colour) {
-  FlipRuns runs;
-  return FindRuns(board->cells, BrambleIndex(x, y), colour, &runs);
+  FlippedDiscs turned;
+  return FindFlips(board->cells, BrambleIndex(x, y), colour, &turned);
 }
 
 int DiscBalance(const BrambleBoard* board) {

@@ -59,21 +59,21 @@ int CanFlip(const BrambleBoard* board, int x, int y, int colour);
 // The square's own content is not tested.
 int PlayAndFlip(const BrambleBoard* source, BrambleBoard* target, int x, int y, int colour);
 
-// The runs a move turns: the step and the closing disc of each.
-struct FlipRuns {
+// The discs a move turns, by cell index.  Runs are written down while they
+// are walked, before it is known whether they close; all runs from one
+// square hold at most 28 cells (7 along each of the four lines through it).
+struct FlippedDiscs {
   int count;
-  int steps[8];
-  int ends[8];
+  int cells[28];
 };
 
 // The searches play on the node's own board and take the move back after
 // the child's search, instead of copying the board for every child.
 // PlayInPlace plays as PlayAndFlip does, on `board` itself, and records the
-// runs it turned; it returns the number of discs turned (0: no move, the
-// board is left alone).  TakeBack restores the board from the runs, the
-// square played being empty again.
-int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlipRuns* runs);
-void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlipRuns* runs);
+// discs it turned; it returns their number (0: no move, the board is left
+// alone).  TakeBack turns them back and empties the square played.
+int PlayInPlace(BrambleBoard* board, int x, int y, int colour, FlippedDiscs* turned);
+void TakeBack(BrambleBoard* board, int x, int y, int colour, const FlippedDiscs* turned);
 
 // The number of discs a disc of `colour` on (x, y) would turn, without
 // playing it.

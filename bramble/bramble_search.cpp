@@ -35,18 +35,18 @@ int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, in
   }
   int legal = 0;
   int best;
-  FlipRuns runs;
+  FlippedDiscs turned;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
       const CandidateSquare s = list->entries[n];
-      const int flips = PlayInPlace(board, s.x, s.y, 1, &runs);
+      const int flips = PlayInPlace(board, s.x, s.y, 1, &turned);
       if (!flips) continue;
       legal = 1;
       EnterChildList(list, n);
       const int v = SolveToEnd<kWinLoss>(board, list, -1, best, 0, balance + 2 * flips + 1);
       LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, 1, &runs);
+      TakeBack(board, s.x, s.y, 1, &turned);
       if (v > best) {
         best = v;
         if ((kWinLoss && v > 0) || v >= bound) return v;
@@ -56,13 +56,13 @@ int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, in
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
       const CandidateSquare s = list->entries[n];
-      const int flips = PlayInPlace(board, s.x, s.y, -1, &runs);
+      const int flips = PlayInPlace(board, s.x, s.y, -1, &turned);
       if (!flips) continue;
       legal = 1;
       EnterChildList(list, n);
       const int v = SolveToEnd<kWinLoss>(board, list, 1, best, 0, balance - 2 * flips - 1);
       LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, -1, &runs);
+      TakeBack(board, s.x, s.y, -1, &turned);
       if (v < best) {
         best = v;
         if (v <= bound || (kWinLoss && v < 0)) return v;
@@ -83,17 +83,17 @@ int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int
   if (depth == Depth) return BrambleEvaluate(board, list);
   int legal = 0;
   int best;
-  FlipRuns runs;
+  FlippedDiscs turned;
   if (side == 1) {
     best = -kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
       const CandidateSquare s = list->entries[n];
-      if (!PlayInPlace(board, s.x, s.y, 1, &runs)) continue;
+      if (!PlayInPlace(board, s.x, s.y, 1, &turned)) continue;
       legal = 1;
       EnterChildList(list, n);
       const int v = BrambleMidgameSearch(board, list, -1, best, depth + 1, 0);
       LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, 1, &runs);
+      TakeBack(board, s.x, s.y, 1, &turned);
       if (v > best) {
         best = v;
         if (v >= bound) return v;
@@ -103,12 +103,12 @@ int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int
     best = kBrambleNodeStart;
     for (int n = 0; n < list->count; ++n) {
       const CandidateSquare s = list->entries[n];
-      if (!PlayInPlace(board, s.x, s.y, -1, &runs)) continue;
+      if (!PlayInPlace(board, s.x, s.y, -1, &turned)) continue;
       legal = 1;
       EnterChildList(list, n);
       const int v = BrambleMidgameSearch(board, list, 1, best, depth + 1, 0);
       LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, -1, &runs);
+      TakeBack(board, s.x, s.y, -1, &turned);
       if (v < best) {
         best = v;
         if (v <= bound) return v;

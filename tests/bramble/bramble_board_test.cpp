@@ -108,8 +108,8 @@ TEST(MoveRoutines, AgreeWithTheHostBoard) {
           EXPECT_EQ(std::memcmp(&target, &untouched, sizeof target), 0);
           EXPECT_EQ(CountFlips(&board, x, y, colour), 0);
           BrambleBoard in_place = board;
-          FlipRuns runs;
-          EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &runs), 0);
+          FlippedDiscs turned_discs;
+          EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &turned_discs), 0);
           EXPECT_EQ(std::memcmp(&in_place, &board, sizeof in_place), 0);
           continue;
         }
@@ -123,10 +123,10 @@ TEST(MoveRoutines, AgreeWithTheHostBoard) {
         const int turned = game::CountDiscs(as_if_empty);
         EXPECT_EQ(CountFlips(&board, x, y, colour), turned);
         BrambleBoard in_place = board;
-        FlipRuns runs;
-        EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &runs), turned);
+        FlippedDiscs turned_discs;
+        EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &turned_discs), turned);
         EXPECT_EQ(std::memcmp(&in_place, &expected, sizeof in_place), 0) << game::SquareName(square);
-        TakeBack(&in_place, x, y, colour, &runs);
+        TakeBack(&in_place, x, y, colour, &turned_discs);
         EXPECT_EQ(std::memcmp(&in_place, &board, sizeof in_place), 0) << game::SquareName(square);
       }
     }
@@ -158,6 +158,27 @@ TEST(PlayAndFlip, FlipsEveryFlankedRunUpToTheClosingDisc) {
       "........"});
   EXPECT_EQ(std::memcmp(&target, &expected, sizeof target), 0);
   EXPECT_EQ(std::memcmp(&source, &copy, sizeof source), 0);
+}
+
+// The longest walks there are: every line through d4 and e5 is the
+// opponent's up to the frame, 27 discs looked at and none turned.
+TEST(PlayInPlace, WalksUnclosedRunsToTheFrame) {
+  for (int colour : {1, -1}) {
+    BrambleBoard board{};
+    for (int y = 1; y <= 8; ++y) {
+      for (int x = 1; x <= 8; ++x) board.cells[BrambleIndex(x, y)] = -colour;
+    }
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{5, 5}, std::pair{1, 1}}) {
+      BrambleBoard copy = board;
+      copy.cells[BrambleIndex(x, y)] = 0;
+      FlippedDiscs turned;
+      EXPECT_EQ(PlayInPlace(&copy, x, y, colour, &turned), 0);
+      EXPECT_EQ(CountFlips(&copy, x, y, colour), 0);
+      // The same with one disc of the player's own closing the row.
+      copy.cells[BrambleIndex(8, y)] = colour;
+      EXPECT_EQ(PlayInPlace(&copy, x, y, colour, &turned), 8 - x - 1);
+    }
+  }
 }
 
 TEST(DiscBalance, CountsBrambleMinusTheOpponent) {
