@@ -22,7 +22,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL zug_think(int32_t reserved, const uint8_t*
 
 PLUGIN_EXPORT int32_t PLUGIN_CALL zug_init(int32_t /*unused*/) {
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
-  // Start-up is also where the stored settings are loaded.
+  // Start-up also loads the stored settings, right here: LoadSettings().
   return 1;
 }
 

@@ -166,8 +166,9 @@ TEST(BrambleEvaluate, CountsAGroupOfExclusiveSquaresOnce) {
 // and the opponent could flank d4 and e4 from it, so it counts -1 of mobility.
 TEST(BrambleEvaluate, TestsTheOccupiedSquareOfTheRootList) {
   const BrambleBoard board = BoardFromPicture({"........", "........", "........", "..XXXO..",
-                                               "........", "........", "........", "........"});
+                                               "........", "........", "........", "......OO"});
   const CandidateList child = EmptySquares(board);
+  ASSERT_LT(child.count, kCandidateCapacity);
   CandidateList root = child;
   root.entries[root.count++] = {3, 4};
   EXPECT_EQ(BrambleEvaluate(&board, &root) - BrambleEvaluate(&board, &child), -3);
