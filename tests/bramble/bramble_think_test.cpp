@@ -315,6 +315,20 @@ TEST(BrambleThink, AnswersTheLastEmptySquareWithoutTestingIt) {
   EXPECT_EQ(earlier.address, earlier_text);
 }
 
+// Every remark but the last square's is copied into one buffer, which the
+// next call overwrites.
+TEST(BrambleThink, OverwritesOneRemarkBufferCallByCall) {
+  const SettingsGuard settings(1, 13, 13);
+  const Answer first = Think(game::StartPosition());
+  EXPECT_EQ(first.remark, kEven);
+  game::Position stuck;
+  stuck.black = 0xFFFFFFFFull;
+  stuck.white = game::SquareBit(63);
+  const Answer second = Think(stuck);
+  EXPECT_EQ(second.address, first.address);
+  EXPECT_EQ(encoding::Cp932ToUtf8(first.address), kLosing);
+}
+
 TEST(BrambleThink, LeavesTheOutParametersAloneWithoutAMove) {
   const SettingsGuard settings(5, 13, 13);
   const char* full_row = "XXXXOOOO";
