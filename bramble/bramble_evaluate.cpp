@@ -1,6 +1,5 @@
 #include "bramble/bramble_evaluate.h"
 
-
 namespace {
 
 // Each edge as e1..e8 from corner to corner and the squares i1..i8 one step
