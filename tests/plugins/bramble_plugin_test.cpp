@@ -1,0 +1,99 @@
+// Loads the built Bramble.zug with dlopen, as a zug host does.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "encoding/shift_jis.h"
+#include "game/game_board.h"
+#include "tests/support/random_games.h"
+#include "tests/support/temporary_config.h"
+#include "zug/zug_interface.h"
+
+namespace {
+
+class BramblePluginTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = std::string(PLUGIN_DIR) + "/Bramble.zug";
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+    version_ = reinterpret_cast<ZugVersionFunction>(dlsym(handle_, "zug_version"));
+    name_ = reinterpret_cast<ZugNameFunction>(dlsym(handle_, "zug_name"));
+    think_ = reinterpret_cast<ZugThinkFunction>(dlsym(handle_, "zug_think"));
+    init_ = reinterpret_cast<ZugInitFunction>(dlsym(handle_, "zug_init"));
+    finish_ = reinterpret_cast<ZugFinishFunction>(dlsym(handle_, "zug_finish"));
+    ASSERT_NE(version_, nullptr);
+    ASSERT_NE(name_, nullptr);
+    ASSERT_NE(think_, nullptr);
+    ASSERT_NE(init_, nullptr);
+    ASSERT_NE(finish_, nullptr);
+  }
+  void TearDown() override {
+    if (handle_) dlclose(handle_);
+  }
+
+  TemporaryConfig config_;  // zug_init loads the settings: never the user's own
+
+  // Asks for the side to move of `p` with the codes 1 (black) and 2 (white).
+  std::string Think(const game::Position& p, int32_t* x, int32_t* y) {
+    uint8_t board[64];
+    game::ToZugBoard(p, board, 1, 2);
+    const int own = p.to_move == game::Colour::Black ? 1 : 2;
+    return encoding::Cp932ToUtf8(think_(0, board, 3 - own, own, x, y));
+  }
+
+  void* handle_ = nullptr;
+  ZugVersionFunction version_ = nullptr;
+  ZugNameFunction name_ = nullptr;
+  ZugThinkFunction think_ = nullptr;
+  ZugInitFunction init_ = nullptr;
+  ZugFinishFunction finish_ = nullptr;
+};
+
+TEST_F(BramblePluginTest, ExportsItsNameVersionAndStartUp) {
+  EXPECT_EQ(version_(), 101);
+  EXPECT_STREQ(name_(), "Bramble");
+  EXPECT_EQ(init_(0), 1);
+  EXPECT_EQ(init_(12345), 1);
+  finish_(0);
+  // Internal routines stay hidden.
+  EXPECT_EQ(dlsym(handle_, "BrambleThink"), nullptr);
+  EXPECT_EQ(dlsym(handle_, "PlayAndFlip"), nullptr);
+  EXPECT_EQ(dlsym(handle_, "Depth"), nullptr);
+}
+
+TEST_F(BramblePluginTest, AnswersLegalMovesWithItsRemarks) {
+  const std::set<std::string> remarks = {"勝勢だ(^_^)", "優勢です...", "有利です", "互角だよ",
+                                         "不利です",    "劣勢です...", "敗勢です(~o~;)",
+                                         "ここしかおけないね"};
+  ASSERT_EQ(init_(0), 1);
+  for (const game::Position& p : test_support::RandomPlayablePositions(808, 24)) {
+    int32_t x = -7, y = -9;
+    const std::string remark = Think(p, &x, &y);
+    ASSERT_TRUE(x >= 0 && x < 8 && y >= 0 && y < 8) << game::ToPositionString(p);
+    EXPECT_TRUE(game::LegalMoves(p) & game::SquareBit(game::SquareIndex(x, y)))
+        << game::ToPositionString(p);
+    EXPECT_EQ(remarks.count(remark), 1u) << remark;
+  }
+}
+
+TEST_F(BramblePluginTest, LeavesTheOutParametersWithoutAMove) {
+  game::Position stuck;  // rows 1 to 4 black, h8 white: neither side can move
+  stuck.black = 0xFFFFFFFFull;
+  stuck.white = game::SquareBit(63);
+  ASSERT_TRUE(game::GameOver(stuck));
+  int32_t x = -7, y = -9;
+  EXPECT_EQ(Think(stuck, &x, &y), "敗勢です(~o~;)");
+  EXPECT_EQ(x, -7);
+  EXPECT_EQ(y, -9);
+
+  uint8_t empty_board[64] = {};  // 64 empty squares: refused
+  EXPECT_EQ(encoding::Cp932ToUtf8(think_(0, empty_board, 2, 1, &x, &y)), "敗勢です(~o~;)");
+  EXPECT_EQ(x, -7);
+  EXPECT_EQ(y, -9);
+  EXPECT_EQ(encoding::Cp932ToUtf8(think_(0, nullptr, 2, 1, &x, &y)), "敗勢です(~o~;)");
+}
+
+}  // namespace
