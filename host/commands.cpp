@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                                play the engine in the terminal\n"
     "  match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                pairs of games with the colours swapped\n"
+    "                                (default: every opening with both colours)\n"
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
@@ -40,9 +41,6 @@ constexpr const char* kUsage =
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
     "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
-
-constexpr int kTournamentGames = 4;
-constexpr int kMatchGames = 20;
 
 // A command's failure: one line for the user and the exit status.
 struct CommandError : std::runtime_error {
@@ -202,10 +200,11 @@ int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& o
   return RunPlay(*engine, human, start, in, out, interactive);
 }
 
-RoundRobinOptions GameOptions(const Arguments& a, int default_games) {
+// By default every opening is played once with each colour.
+RoundRobinOptions GameOptions(const Arguments& a) {
   RoundRobinOptions options;
-  options.games_per_pairing = PositiveInt(a, "games", default_games);
-  if (options.games_per_pairing % 2 != 0) {
+  options.games_per_pairing = PositiveInt(a, "games", 1);
+  if (a.options.count("games") && options.games_per_pairing % 2 != 0) {
     Usage("--games must be even: each opening is played with both colours");
   }
   const unsigned cores = std::thread::hardware_concurrency();
@@ -218,6 +217,9 @@ RoundRobinOptions GameOptions(const Arguments& a, int default_games) {
     options.openings = *openings;
   } else {
     options.openings = BuiltInLines();
+  }
+  if (!a.options.count("games")) {
+    options.games_per_pairing = 2 * static_cast<int>(options.openings.size());
   }
   if (a.options.count("records")) options.records_dir = a.options.at("records");
   return options;
@@ -267,7 +269,7 @@ void ReportRecords(const Standings& standings, const RoundRobinOptions& options,
 int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
-  const RoundRobinOptions options = GameOptions(a, kMatchGames);
+  const RoundRobinOptions options = GameOptions(a);
   const std::vector<PlayerSpec> players =
       PlayersFromPaths({PluginPath(a.positional[0]), PluginPath(a.positional[1])});
   const std::vector<PluginInfo> infos = CheckPlayers(players);
@@ -295,7 +297,7 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
-  const RoundRobinOptions options = GameOptions(a, kTournamentGames);
+  const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PluginPath(name));
   if (paths.empty()) {

@@ -95,6 +95,16 @@ TEST(MatchCommand, PrintsResultDiscsAndElo) {
   EXPECT_TRUE(Contains(r.err, "[4/4] Otter +")) << r.err;
 }
 
+TEST(MatchCommand, PlaysEveryOpeningWithBothColoursByDefault) {
+  host_test::TempDir dir;
+  const std::string openings = dir.path() + "/openings.txt";
+  std::ofstream(openings) << "f5d6\nf5f6\nf5f4\n";
+  const Outcome r = Command({"match", host_test::OtterPath(), host_test::OtterPath(), "--openings", openings});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "), 6 games, ")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Otter vs Otter#2: +")) << r.out;
+}
+
 TEST(TournamentCommand, PrintsTheCrosstable) {
   const Outcome r = Command({"tournament", host_test::OtterPath(), host_test::BrokenRvsPath(),
                          host_test::BrokenZugPath(), "--games", "2"});
