@@ -53,7 +53,9 @@ Score Standings::Total(size_t player) const {
   return total;
 }
 
-void Progress::Update(const std::string& line) {
+void Progress::Update(const std::string& line, size_t done, size_t total) {
+  const size_t step = std::max<size_t>(1, total / 20);
+  if (!terminal_ && done != total && done % step != 0) return;
   if (terminal_) {
     out_ << '\r' << line;
     if (line.size() < shown_) out_ << std::string(shown_ - line.size(), ' ');
@@ -146,7 +148,7 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
               task.white.label + " " + std::to_string(record.BlackScore()) + "-" +
               std::to_string(record.WhiteScore());
       if (record.forfeit) line += " (forfeit)";
-      progress->Update(line);
+      progress->Update(line, finished, standings.tasks.size());
     }
   });
   if (progress) progress->Finish();

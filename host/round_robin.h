@@ -41,12 +41,12 @@ struct Standings {
   Score Total(size_t player) const;
 };
 
-// Shows one line of progress: rewritten in place on a terminal, a line per
-// update otherwise.
+// Shows one line of progress: rewritten in place on a terminal; otherwise
+// (a log) a line for about every twentieth of the work and one at the end.
 class Progress {
  public:
   Progress(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
-  void Update(const std::string& line);
+  void Update(const std::string& line, size_t done, size_t total);
   void Finish();  // ends the line on a terminal
 
  private:
