@@ -153,13 +153,6 @@ TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
   EXPECT_TRUE(otter->Think(record.final).ok() || !game::LegalMoves(record.final));
 }
 
-#if defined(REVERSI_SANITIZED)
-// The sanitizer's own handler reports the fault and ends the process.
-constexpr const char* kSegfault = "";
-#else
-constexpr const char* kSegfault = "crashed with SIGSEGV";
-#endif
-
 INSTANTIATE_TEST_SUITE_P(
     HostSurvives, BrokenPlugin,
     testing::Values(
@@ -170,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"rvs", "garbage", Failure::kMalformed, "\"hello\", which is not a move reply"},
         BrokenCase{"rvs", "rejected", Failure::kRejected, "rejected the position 0|"},
         BrokenCase{"rvs", "null", Failure::kMalformed, "a null reply"},
-        BrokenCase{"rvs", "crash", Failure::kCrashed, kSegfault},
+        BrokenCase{"rvs", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
         BrokenCase{"rvs", "abort", Failure::kCrashed, "aborted with SIGABRT"},
         BrokenCase{"rvs", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"},
         BrokenCase{"zug", "illegal", Failure::kIllegal, ", which is not a legal move"},
         BrokenCase{"zug", "occupied", Failure::kIllegal, ", which is not a legal move"},
         BrokenCase{"zug", "offboard", Failure::kIllegal, "answered (8, 3), a square off the board"},
         BrokenCase{"zug", "nomove", Failure::kNoMove, "no move although it has a legal move"},
-        BrokenCase{"zug", "crash", Failure::kCrashed, kSegfault},
+        BrokenCase{"zug", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
         BrokenCase{"zug", "abort", Failure::kCrashed, "aborted with SIGABRT"},
         BrokenCase{"zug", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"}));
 
