@@ -154,7 +154,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
                                  (result.status == CallStatus::kOk ? "sent an unreadable record"
                                                                    : result.failure));
       }
-      game.process->Stop(std::nullopt, 5.0);
+      game.process->Stop(std::nullopt, 0.0);  // it has sent all it had
       records[game.index] = *record;
       if (done) done(game.index, records[game.index]);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));

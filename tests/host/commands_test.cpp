@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "host/plugin_files.h"
 #include "host_test_support.h"
 
 namespace {
@@ -51,6 +53,20 @@ TEST(ThinkCommand, PassesForASideThatCannotMove) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "white has no legal move and passes; black to move\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "move:   c1\n")) << r.out;
+}
+
+TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
+  // The tests live in <build>/bin like the program, so "Otter" is the build's.
+  const Outcome r = Command({"info", "Otter"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "file:      " + host_test::OtterPath() + "\n")) << r.out;
+  EXPECT_EQ(Command({"info", "Nobody"}).err, "reversi: Nobody: no such file\n");
+
+  host_test::TempDir dir;
+  for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"}) std::ofstream(dir.path() + "/" + name) << "x";
+  std::filesystem::create_directory(dir.path() + "/e.zug");
+  EXPECT_EQ(host::FindPlugins(dir.path()),
+            (std::vector<std::string>{dir.path() + "/a.rvs", dir.path() + "/b.zug"}));
 }
 
 TEST(PerftCommand, PrintsTheCount) {
