@@ -4,27 +4,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr uint64_t kNotColumnA = 0xFEFEFEFEFEFEFEFEull;
-constexpr uint64_t kNotColumnH = 0x7F7F7F7F7F7F7F7Full;
-
-// Shifts one step in direction d (0..7); bits that would wrap round a row are dropped.
-inline uint64_t Shift(uint64_t b, int d) {
-  switch (d) {
-    case 0: return (b << 1) & kNotColumnA;   // right
-    case 1: return (b >> 1) & kNotColumnH;   // left
-    case 2: return b << 8;                   // down (towards row 8)
-    case 3: return b >> 8;                   // up
-    case 4: return (b << 9) & kNotColumnA;   // down-right
-    case 5: return (b << 7) & kNotColumnH;   // down-left
-    case 6: return (b >> 7) & kNotColumnA;   // up-right
-    default: return (b >> 9) & kNotColumnH;  // up-left
-  }
-}
-
-}  // namespace
-
 Position StartPosition() {
   Position p;
   p.black = SquareBit(SquareIndex(3, 4)) | SquareBit(SquareIndex(4, 3));  // d5, e4
@@ -34,29 +13,48 @@ Position StartPosition() {
 }
 
 uint64_t LegalMoves(uint64_t own, uint64_t other) {
+  // Parallel prefix along each direction: at most six opponent discs lie
+  // between the mover's disc and the empty square.  Masking the opponent with
+  // the inner columns stops the horizontal and diagonal runs at the edges.
   const uint64_t empty = ~(own | other);
+  const uint64_t inner = other & 0x7E7E7E7E7E7E7E7Eull;
   uint64_t moves = 0;
-  for (int d = 0; d < 8; ++d) {
-    uint64_t run = Shift(own, d) & other;
-    for (int i = 0; i < 5; ++i) run |= Shift(run, d) & other;
-    moves |= Shift(run, d) & empty;
-  }
-  return moves;
+  auto sweep = [&](uint64_t through, int shift) {
+    uint64_t up = through & (own << shift);
+    uint64_t down = through & (own >> shift);
+    for (int i = 0; i < 5; ++i) {
+      up |= through & (up << shift);
+      down |= through & (down >> shift);
+    }
+    moves |= (up << shift) | (down >> shift);
+  };
+  sweep(inner, 1);
+  sweep(other, 8);
+  sweep(inner, 7);
+  sweep(inner, 9);
+  return moves & empty;
 }
 
 uint64_t Flips(uint64_t own, uint64_t other, int square) {
   const uint64_t move = SquareBit(square);
   if ((own | other) & move) return 0;
+  const uint64_t inner = other & 0x7E7E7E7E7E7E7E7Eull;
   uint64_t flips = 0;
-  for (int d = 0; d < 8; ++d) {
-    uint64_t run = 0;
-    uint64_t cursor = Shift(move, d);
-    while (cursor & other) {
-      run |= cursor;
-      cursor = Shift(cursor, d);
+  // A run of opponent discs from the move counts when the mover's disc closes it.
+  auto ray = [&](uint64_t through, int shift) {
+    uint64_t up = through & (move << shift);
+    uint64_t down = through & (move >> shift);
+    for (int i = 0; i < 5; ++i) {
+      up |= through & (up << shift);
+      down |= through & (down >> shift);
     }
-    if (cursor & own) flips |= run;
-  }
+    if ((up << shift) & own) flips |= up;
+    if ((down >> shift) & own) flips |= down;
+  };
+  ray(inner, 1);
+  ray(other, 8);
+  ray(inner, 7);
+  ray(inner, 9);
   return flips;
 }
 

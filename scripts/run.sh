@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux
-exec build/linux/bin/first_move build/linux/plugins/Otter.rvs
+exec build/linux/bin/reversi tournament

@@ -1,0 +1,103 @@
+// The host's board: its move generation against a plain square-by-square
+// reference, and the perft counts that engine authors check against.
+#include <gtest/gtest.h>
+
+#include "game/game_board.h"
+#include "game/game_perft.h"
+#include "tests/support/random_games.h"
+
+namespace {
+
+// Walks each direction square by square, with explicit bounds.
+uint64_t ReferenceFlips(uint64_t own, uint64_t other, int square) {
+  if ((own | other) & game::SquareBit(square)) return 0;
+  uint64_t flips = 0;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (!dx && !dy) continue;
+      uint64_t run = 0;
+      int x = square % 8 + dx;
+      int y = square / 8 + dy;
+      while (x >= 0 && x < 8 && y >= 0 && y < 8 && (other & game::SquareBit(game::SquareIndex(x, y)))) {
+        run |= game::SquareBit(game::SquareIndex(x, y));
+        x += dx;
+        y += dy;
+      }
+      if (run && x >= 0 && x < 8 && y >= 0 && y < 8 && (own & game::SquareBit(game::SquareIndex(x, y)))) {
+        flips |= run;
+      }
+    }
+  }
+  return flips;
+}
+
+uint64_t ReferenceMoves(uint64_t own, uint64_t other) {
+  uint64_t moves = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (ReferenceFlips(own, other, square)) moves |= game::SquareBit(square);
+  }
+  return moves;
+}
+
+TEST(HostBoard, MovesAndFlipsMatchTheReferenceOnRandomGames) {
+  for (const game::Position& p : test_support::RandomPlayablePositions(7, 400)) {
+    ASSERT_EQ(game::LegalMoves(p.Own(), p.Other()), ReferenceMoves(p.Own(), p.Other()));
+    for (int square = 0; square < 64; ++square) {
+      ASSERT_EQ(game::Flips(p.Own(), p.Other(), square), ReferenceFlips(p.Own(), p.Other(), square))
+          << "square " << square;
+    }
+  }
+}
+
+// Runs that reach an edge must neither wrap into the next row nor capture
+// without a closing disc.
+TEST(HostBoard, RunsStopAtTheEdges) {
+  struct Case {
+    const char* name;
+    uint64_t own;
+    uint64_t other;
+  };
+  auto bits = [](std::initializer_list<const char*> squares) {
+    uint64_t mask = 0;
+    for (const char* s : squares) mask |= game::SquareBit(game::ParseSquare(s));
+    return mask;
+  };
+  const Case cases[] = {
+      {"row end h1 then a2", bits({"a2"}), bits({"g1", "h1"})},
+      {"full row of six", bits({"h1"}), bits({"b1", "c1", "d1", "e1", "f1", "g1"})},
+      {"diagonal to the corner", bits({"h8"}), bits({"b2", "c3", "d4", "e5", "f6", "g7"})},
+      {"diagonal off the side", bits({"a5"}), bits({"h3", "g2"})},
+      {"column edge", bits({"d8"}), bits({"d2", "d3", "d4", "d5", "d6", "d7"})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::LegalMoves(c.own, c.other), ReferenceMoves(c.own, c.other)) << c.name;
+    for (int square = 0; square < 64; ++square) {
+      EXPECT_EQ(game::Flips(c.own, c.other, square), ReferenceFlips(c.own, c.other, square))
+          << c.name << " at " << game::SquareName(square);
+    }
+  }
+}
+
+TEST(HostPerft, CountsTheLeavesFromTheStart) {
+  const uint64_t expected[] = {4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
+  for (int depth = 1; depth <= 9; ++depth) {
+    EXPECT_EQ(game::Perft(game::StartPosition(), depth), expected[depth - 1]) << "depth " << depth;
+  }
+}
+
+TEST(HostPerft, CountsPassesAsPliesAndFinishedGamesAsOneLeaf) {
+  // White to move cannot (the only white disc is cornered); black then can.
+  game::Position pass;
+  pass.black = game::SquareBit(game::ParseSquare("a1"));
+  pass.white = game::SquareBit(game::ParseSquare("b1"));
+  pass.to_move = game::Colour::White;
+  EXPECT_EQ(game::Perft(pass, 1), 1u);  // the pass itself
+  EXPECT_EQ(game::Perft(pass, 2), 1u);  // black's only move, c1
+  EXPECT_EQ(game::Perft(pass, 5), 1u);  // c1 wipes white out: one finished game
+
+  game::Position over;
+  over.black = game::SquareBit(0);
+  EXPECT_EQ(game::Perft(over, 3), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// A plug-in that misbehaves on purpose, for the host's tests only (never
+// installed).  Built twice: as Broken.rvs (BROKEN_RVS) and as Broken.zug.
+//
+// BROKEN_RVS_MODE / BROKEN_ZUG_MODE choose what a think call does:
+//   legal      the first legal move (lowest square)
+//   illegal    an empty square that is not a legal move
+//   occupied   a square that holds a disc
+//   offboard   a square off the board
+//   nomove     the interface's "no move" answer
+//   garbage    (Rvs) a reply that is not a MoveReply
+//   rejected   (Rvs) the answer to a rejected PositionString
+//   null       a null reply (Rvs) or a null remark with a legal move (zug)
+//   control    a legal move whose remark holds terminal control characters
+//   crash      a segmentation fault
+//   abort      abort()
+//   hang       an endless loop
+// BROKEN_RVS_AFTER / BROKEN_ZUG_AFTER: play this many legal moves first.
+// BROKEN_LOG: a file to which every export call appends a line.
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/game_board.h"
+#include "platform/plugin_export.h"
+
+namespace {
+
+#if defined(BROKEN_RVS)
+const char* const kPrefix = "BROKEN_RVS_";
+#else
+const char* const kPrefix = "BROKEN_ZUG_";
+#endif
+
+std::string Setting(const char* name, const char* fallback) {
+  const char* value = std::getenv((std::string(kPrefix) + name).c_str());
+  return value ? value : fallback;
+}
+
+void Log(const std::string& line) {
+  const char* path = std::getenv("BROKEN_LOG");
+  if (!path) return;
+  if (FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fclose(file);
+  }
+}
+
+int calls = 0;
+
+// The mode of this call: misbehave only after the legal moves asked for.
+std::string ModeOfThisCall() {
+  const int after = std::atoi(Setting("AFTER", "0").c_str());
+  return calls++ < after ? "legal" : Setting("MODE", "legal");
+}
+
+[[noreturn]] void Crash() {
+  // A real invalid write, with the default action so the process dies of it.
+  signal(SIGSEGV, SIG_DFL);
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
+  std::abort();  // not reached
+}
+
+[[noreturn]] void Hang() {
+  volatile unsigned long spins = 0;
+  for (;;) spins = spins + 1;
+}
+
+// The square the mode asks for: -1 when the mode has none.
+int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
+  const uint64_t legal = game::LegalMoves(own, other);
+  const uint64_t empty = ~(own | other);
+  uint64_t pool = 0;
+  if (mode == "legal" || mode == "control" || mode == "null") pool = legal;
+  if (mode == "illegal") pool = empty & ~legal ? empty & ~legal : own | other;
+  if (mode == "occupied") pool = own | other;
+  if (!pool) return -1;
+  return game::Squares(pool)[0];
+}
+
+void Misbehave(const std::string& mode) {
+  if (mode == "crash") Crash();
+  if (mode == "abort") std::abort();
+  if (mode == "hang") Hang();
+}
+
+const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
+
+}  // namespace
+
+#if defined(BROKEN_RVS)
+
+PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int, const char* position) {
+  static char reply[260];
+  const std::string mode = ModeOfThisCall();
+  Log("think " + std::string(position ? position : "(null)"));
+  Misbehave(mode);
+  if (mode == "null") return nullptr;
+  if (mode == "garbage") return "hello";
+  if (mode == "rejected") return "@0||0.000000";
+  if (mode == "nomove") return "?0|none|0.000000";
+  if (mode == "offboard") return "I1|far|0.000000";
+  const char own_char = position[0];
+  uint64_t own = 0;
+  uint64_t other = 0;
+  for (int i = 0; i < 64; ++i) {
+    const char c = position[2 + i];
+    if (c == own_char) own |= game::SquareBit(i);
+    else if (c == '*' || c == '0') other |= game::SquareBit(i);
+  }
+  const int square = ChooseSquare(mode, own, other);
+  std::snprintf(reply, sizeof reply, "%c%d|%s|%f", 'A' + square % 8, square / 8 + 1,
+                mode == "control" ? kControlRemark : "broken", 1.5);
+  return reply;
+}
+
+PLUGIN_EXPORT const char* PLUGIN_CALL RvsInfo() {
+  Log("info");
+  return "Broken";
+}
+
+PLUGIN_EXPORT int PLUGIN_CALL RvsVersion() { return 103; }
+
+#else
+
+PLUGIN_EXPORT const char* PLUGIN_CALL zug_think(int32_t, const uint8_t* board, int32_t opponent,
+                                                int32_t own_code, int32_t* move_x,
+                                                int32_t* move_y) {
+  const std::string mode = ModeOfThisCall();
+  Log("think " + std::to_string(own_code) + " " + std::to_string(opponent) + " " +
+      std::to_string(*move_x) + " " + std::to_string(*move_y));
+  Misbehave(mode);
+  if (mode == "nomove") return "none";  // the out-parameters stay as the host set them
+  if (mode == "offboard") {
+    *move_x = 8;
+    *move_y = 3;
+    return "far";
+  }
+  uint64_t own = 0;
+  uint64_t other = 0;
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) {
+      const uint8_t cell = board[8 * x + y];
+      if (cell == static_cast<uint8_t>(own_code)) own |= game::SquareBit(game::SquareIndex(x, y));
+      else if (cell) other |= game::SquareBit(game::SquareIndex(x, y));
+    }
+  }
+  const int square = ChooseSquare(mode, own, other);
+  *move_x = square % 8;
+  *move_y = square / 8;
+  if (mode == "null") return nullptr;
+  return mode == "control" ? kControlRemark : "broken";
+}
+
+PLUGIN_EXPORT const char* PLUGIN_CALL zug_name() {
+  Log("name");
+  // "壊れた" (broken) in Shift-JIS.
+  return "\x89\xf3\x82\xea\x82\xbd";
+}
+
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_version() { return 101; }
+
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_init(int32_t) {
+  Log("init");
+  return 1;
+}
+
+PLUGIN_EXPORT void PLUGIN_CALL zug_finish(int32_t) { Log("finish"); }
+
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_about(void* window) {
+  Log(window ? "about window" : "about");
+  return std::atoi(Setting("ABOUT", "1").c_str());
+}
+
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_setup(void* window) {
+  Log(window ? "setup window" : "setup");
+  Misbehave(Setting("SETUP", "1"));
+  return std::atoi(Setting("SETUP", "1").c_str());
+}
+
+#endif

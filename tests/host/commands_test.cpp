@@ -1,0 +1,186 @@
+// The command line: what each command prints, and a one-line error with a
+// non-zero status for every kind of bad input.
+#include "host/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "host/plugin_files.h"
+#include "host_test_support.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Command(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = host::RunCommand(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ThinkCommand, PrintsTheMoveRemarkAndScore) {
+  const Outcome rvs = Command({"think", host_test::OtterPath(), "F5d6C3"});
+  EXPECT_EQ(rvs.status, 0) << rvs.err;
+  EXPECT_TRUE(Contains(rvs.out, "side:   white\n")) << rvs.out;
+  EXPECT_TRUE(Contains(rvs.out, "remark: くうーー\n")) << rvs.out;
+  EXPECT_TRUE(Contains(rvs.out, "score:  0.000000\n")) << rvs.out;
+
+  // The board form, given as two arguments as a shell splits it.
+  const Outcome zug = Command({"think", host_test::BrokenZugPath(),
+                           "---------------------------OX------XO---------------------------", "O"});
+  EXPECT_EQ(zug.status, 0) << zug.err;
+  EXPECT_TRUE(Contains(zug.out, "side:   white\nmove:   e3\nremark: broken\n")) << zug.out;
+  EXPECT_TRUE(Contains(zug.out, "score:  none")) << zug.out;
+}
+
+TEST(ThinkCommand, PassesForASideThatCannotMove) {
+  const Outcome r = Command({"think", host_test::BrokenRvsPath(),
+                         "XO" + std::string(62, '-') + " O"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "white has no legal move and passes; black to move\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "move:   c1\n")) << r.out;
+}
+
+TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
+  // The tests live in <build>/bin like the program, so "Otter" is the build's.
+  const Outcome r = Command({"info", "Otter"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "file:      " + host_test::OtterPath() + "\n")) << r.out;
+  EXPECT_EQ(Command({"info", "Nobody"}).err, "reversi: Nobody: no such file\n");
+
+  host_test::TempDir dir;
+  for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"}) std::ofstream(dir.path() + "/" + name) << "x";
+  std::filesystem::create_directory(dir.path() + "/e.zug");
+  EXPECT_EQ(host::FindPlugins(dir.path()),
+            (std::vector<std::string>{dir.path() + "/a.rvs", dir.path() + "/b.zug"}));
+}
+
+TEST(PerftCommand, PrintsTheCount) {
+  const Outcome r = Command({"perft", "6"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "8200\n");
+}
+
+TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
+  const Outcome r = Command({"info", host_test::BrokenRvsPath()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "name:      Broken\ninterface: Rvs\nversion:   103\n"
+                              "exports:   RvsThink RvsInfo RvsVersion\n"))
+      << r.out;
+}
+
+TEST(DialogCommands, CallTheExportsOrSayThereAreNone) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_SETUP", "0");
+  const Outcome cancelled = Command({"setup", host_test::BrokenZugPath()});
+  EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+  EXPECT_EQ(cancelled.out, "cancelled (zug_setup returned 0)\n");
+  env.Set("BROKEN_ZUG_SETUP", "1");
+  EXPECT_EQ(Command({"setup", host_test::BrokenZugPath()}).out, "settings saved (zug_setup returned 1)\n");
+
+  const Outcome about = Command({"about", host_test::BrokenZugPath()});
+  EXPECT_EQ(about.status, 0);
+  EXPECT_EQ(about.out, "Broken.zug: 壊れた, zug interface version 101\n");
+  const Outcome rvs_about = Command({"about", host_test::OtterPath()});
+  EXPECT_EQ(rvs_about.status, 0);
+  EXPECT_EQ(rvs_about.out, "Otter.rvs: Otter, Rvs interface version 103\n");
+}
+
+TEST(MatchCommand, PrintsResultDiscsAndElo) {
+  host_test::TempDir dir;
+  const Outcome r = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(), "--games", "4",
+                         "--jobs=2", "--records", dir.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("Otter vs Broken: \\+[0-4] =[0-4] -[0-4] \\("))) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Elo difference: ")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "records: " + dir.path() + " (4 games, .ggf and .txt)")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "[4/4] Otter +")) << r.err;
+}
+
+TEST(MatchCommand, PlaysEveryOpeningWithBothColoursByDefault) {
+  host_test::TempDir dir;
+  const std::string openings = dir.path() + "/openings.txt";
+  std::ofstream(openings) << "f5d6\nf5f6\nf5f4\n";
+  const Outcome r = Command({"match", host_test::OtterPath(), host_test::OtterPath(), "--openings", openings});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "), 6 games, ")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Otter vs Otter#2: +")) << r.out;
+}
+
+TEST(TournamentCommand, PrintsTheCrosstable) {
+  const Outcome r = Command({"tournament", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                         host_test::BrokenZugPath(), "--games", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "tournament: 3 engines, 2 games a pairing, 6 games")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "  Broken#2 = Broken.zug: 壊れた, zug interface version 101\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Points  Games  W-D-L")) << r.out;
+}
+
+TEST(BadInput, GivesOneLineAndANonZeroStatus) {
+  host_test::TempDir dir;
+  const std::string text_file = dir.path() + "/text.rvs";
+  std::ofstream(text_file) << std::string(200, 'x');
+  const std::string otter = host_test::OtterPath();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, 2, "no command"},
+      {{"fly"}, 2, "unknown command \"fly\""},
+      {{"think", otter}, 2, "expected: think PLUGIN POSITION"},
+      {{"think", otter, "f5f5"}, 1, "move 2 f5 is not legal for white"},
+      {{"think", otter, "???"}, 1, "malformed position"},
+      {{"think", dir.path() + "/none.rvs", "f5"}, 1, dir.path() + "/none.rvs: no such file"},
+      {{"think", text_file, "f5"}, 1, text_file + ": invalid ELF header"},
+      {{"think", std::string(BROKEN_DIR) + "/NotAPlugin.so", "f5"}, 1, "not a plug-in"},
+      {{"think", otter, "X" + std::string(63, 'X') + " O"}, 1, "the game is over in this position"},
+      {{"think", otter, "f5", "--time-limit", "-1"}, 2, "--time-limit needs a positive number"},
+      {{"think", otter, "f5", "--colour", "red"}, 2, "unknown option --colour for think"},
+      {{"perft", "0"}, 2, "perft DEPTH needs a depth from 1 to 20"},
+      {{"perft", "six"}, 2, "perft DEPTH needs a depth from 1 to 20"},
+      {{"match", otter, otter, "--games", "3"}, 2, "--games must be even"},
+      {{"match", otter, otter, "--jobs", "0"}, 2, "--jobs needs a positive whole number"},
+      {{"match", otter, otter, "--openings", dir.path() + "/none.txt"}, 1, "none.txt: cannot be read"},
+      {{"match", otter}, 2, "expected match A B"},
+      {{"tournament", otter}, 2, "a tournament needs at least two plug-ins"},
+      {{"play", otter, "--human", "green"}, 2, "--human is black or white"},
+      {{"play", otter, "--position", "f5q"}, 1, "malformed"},
+      {{"setup", otter}, 1, "Otter.rvs has no settings: the Rvs interface has none"},
+      {{"info"}, 2, "expected info PLUGIN"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Command(c.args);
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.err;
+    EXPECT_EQ(r.err.rfind("reversi: ", 0), 0u) << shown << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+    EXPECT_TRUE(Contains(r.err, c.error)) << shown << r.err;
+  }
+}
+
+TEST(BadInput, APluginThatCrashesInSetupIsReported) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_SETUP", "abort");
+  const Outcome r = Command({"setup", host_test::BrokenZugPath()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "reversi: Broken.zug aborted with SIGABRT (Aborted)\n");
+}
+
+}  // namespace

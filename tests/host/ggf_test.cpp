@@ -1,0 +1,135 @@
+#include "host/ggf.h"
+
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+namespace {
+
+using host::GameRecord;
+using host::MoveRecord;
+
+GameRecord RecordOf(const game::Position& start, const std::vector<int>& squares) {
+  GameRecord record;
+  record.black = "Kite";
+  record.white = "Ember";
+  record.date = 0;
+  record.start = start;
+  game::Position p = start;
+  for (int square : squares) {
+    MoveRecord move;
+    move.colour = p.to_move;
+    move.square = square;
+    if (square == host::kPass) {
+      game::Pass(p);
+    } else {
+      EXPECT_TRUE(game::Play(p, square));
+    }
+    record.moves.push_back(move);
+  }
+  record.final = p;
+  return record;
+}
+
+TEST(Ggf, WritesTheRecordOfAGame) {
+  const auto line = host::ParseTranscript("f5d6", nullptr);
+  const GameRecord record = RecordOf(line->start, line->moves);
+  EXPECT_EQ(host::FormatGgf(record),
+            "(;GM[Othello]PC[reversi]DT[1970.01.01_00:00:00.GMT]PB[Kite]PW[Ember]RE[0.000]TY[8]"
+            "BO[8 ---------------------------O*------*O--------------------------- *]"
+            "B[f5]W[d6];)");
+}
+
+TEST(Ggf, ResultIsBlacksMarginWithForfeitsMarked) {
+  using host::Failure;
+  struct Case {
+    const char* name;
+    game::Position final;
+    std::optional<std::pair<game::Colour, Failure>> forfeit;
+    const char* result;
+  };
+  game::Position black_ahead;  // 3 to 1 with 60 empty, which go to black: 63-1
+  black_ahead.black = host_test::Bits({"a1", "b1", "c1"});
+  black_ahead.white = host_test::Bits({"h8"});
+  game::Position white_ahead;
+  white_ahead.black = host_test::Bits({"a1"});
+  white_ahead.white = host_test::Bits({"h8", "h7"});
+  game::Position level;
+  level.black = host_test::Bits({"a1"});
+  level.white = host_test::Bits({"h8"});
+  const Case cases[] = {
+      {"black ahead", black_ahead, std::nullopt, "RE[+62.000]"},
+      {"white ahead", white_ahead, std::nullopt, "RE[-62.000]"},
+      {"level", level, std::nullopt, "RE[0.000]"},
+      {"black on time", level, std::pair{game::Colour::Black, Failure::kTimedOut}, "RE[-64.000:t]"},
+      {"white crashed", level, std::pair{game::Colour::White, Failure::kCrashed}, "RE[+64.000:r]"},
+  };
+  for (const Case& c : cases) {
+    GameRecord record;
+    record.final = c.final;
+    if (c.forfeit) record.forfeit = host::Forfeit{c.forfeit->first, c.forfeit->second, "x"};
+    EXPECT_NE(host::FormatGgf(record).find(c.result), std::string::npos)
+        << c.name << ": " << host::FormatGgf(record);
+  }
+}
+
+TEST(Ggf, ReadsBackWhatItWrites) {
+  GameRecord record = RecordOf(host_test::TwoPassPosition(),
+                               {host::kPass, game::ParseSquare("c1"), host::kPass,
+                                game::ParseSquare("a3")});
+  record.black = "odd]name\\";
+  const std::string text = host::FormatGgf(record);
+  EXPECT_NE(text.find("W[PA]B[c1]W[PA]B[a3]"), std::string::npos) << text;
+  std::string error;
+  const auto parsed = host::ParseGgf(text, &error);
+  ASSERT_TRUE(parsed) << error;
+  EXPECT_EQ(parsed->properties.at("PB"), "odd]name\\");
+  EXPECT_EQ(parsed->properties.at("PW"), "Ember");
+  EXPECT_EQ(parsed->start, record.start);
+  EXPECT_EQ(parsed->moves, record.Squares());
+  const auto final = host::ReplayGgf(*parsed, &error);
+  ASSERT_TRUE(final) << error;
+  EXPECT_EQ(*final, record.final);
+}
+
+TEST(Ggf, AcceptsMovesWithEvaluationAndTimeAndUpperCase) {
+  const std::string text =
+      "(;GM[Othello]PB[a]PW[b]TY[8]BO[8 ---------------------------O*------*O----------------"
+      "----------- *]B[F5//1.2]W[d6/-3/0.5];)";
+  std::string error;
+  const auto parsed = host::ParseGgf(text, &error);
+  ASSERT_TRUE(parsed) << error;
+  EXPECT_EQ(host::FormatTranscript(parsed->moves), "f5d6");
+}
+
+TEST(Ggf, ExplainsRecordsItCannotReadOrReplay) {
+  const std::string board = "BO[8 ---------------------------O*------*O--------------------------- *]";
+  struct Case {
+    std::string text;
+    const char* error;
+    bool parses;  // the error comes from the replay
+  };
+  const Case cases[] = {
+      {"hello", "no GGF record", false},
+      {"(;GM[Go]" + board + ";)", "not an Othello record", false},
+      {"(;GM[Othello];)", "no BO board", false},
+      {"(;GM[Othello]" + board + "B[f5", "not closed", false},
+      {"(;GM[Othello]" + board + "B[z5];)", "not a square", false},
+      {"(;GM[Othello]" + board + "B[d6];)", "move 1: d6 is not legal for black", true},
+      {"(;GM[Othello]" + board + "B[PA];)", "a pass although black can move", true},
+      {"(;GM[Othello]" + board + "W[f5];)", "marked for white but black is to move", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto parsed = host::ParseGgf(c.text, &error);
+    if (c.parses) {
+      ASSERT_TRUE(parsed) << c.text << ": " << error;
+      EXPECT_FALSE(host::ReplayGgf(*parsed, &error)) << c.text;
+    } else {
+      EXPECT_FALSE(parsed) << c.text;
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Matches and tournaments: consistent totals, parallel games, forfeits, and
+// records that replay to the positions the games ended in.
+#include "host/round_robin.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "host/ggf.h"
+#include "host/openings.h"
+#include "host_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::Score;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+host::RoundRobinOptions Options(int games, int jobs, const std::string& records = "") {
+  host::RoundRobinOptions options;
+  options.games_per_pairing = games;
+  options.pool.jobs = jobs;
+  options.openings = host::BuiltInLines();
+  options.records_dir = records;
+  return options;
+}
+
+void ExpectMirrored(const Score& a, const Score& b) {
+  EXPECT_EQ(a.wins, b.losses);
+  EXPECT_EQ(a.draws, b.draws);
+  EXPECT_EQ(a.losses, b.wins);
+  EXPECT_EQ(a.discs_for, b.discs_against);
+  EXPECT_EQ(a.discs_against, b.discs_for);
+}
+
+TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
+  host_test::TempDir dir;
+  const auto players =
+      host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenZugPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 2, dir.path()), nullptr);
+
+  ASSERT_EQ(standings.games.size(), 6u);
+  const Score& a = standings.pairs[0][1];
+  EXPECT_EQ(a.games(), 6);
+  EXPECT_EQ(a.discs_for + a.discs_against, 6 * 64);
+  ExpectMirrored(a, standings.pairs[1][0]);
+  EXPECT_TRUE(standings.record_errors.empty());
+
+  int a_discs = 0;
+  for (size_t i = 0; i < standings.games.size(); ++i) {
+    const host::GameRecord& game = standings.games[i];
+    // Each opening twice, the colours swapped.
+    EXPECT_EQ(game.black, i % 2 == 0 ? "Otter" : "Broken");
+    EXPECT_EQ(host::FormatTranscript(game.Squares()).rfind(host::BuiltInOpenings()[i / 2], 0), 0u);
+    EXPECT_FALSE(game.forfeit);
+    EXPECT_TRUE(game::GameOver(game.final));
+    a_discs += game.black == "Otter" ? game.BlackScore() : game.WhiteScore();
+
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "%03zu-%s-%s", i + 1, game.black.c_str(), game.white.c_str());
+    std::string error;
+    const auto ggf = host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
+    ASSERT_TRUE(ggf) << stem << ": " << error;
+    EXPECT_EQ(ggf->properties.at("PB"), game.black);
+    const auto final = host::ReplayGgf(*ggf, &error);
+    ASSERT_TRUE(final) << stem << ": " << error;
+    EXPECT_EQ(*final, game.final) << stem;
+    char result[32];
+    std::snprintf(result, sizeof result, "%+d.000", game.BlackScore() - game.WhiteScore());
+    EXPECT_EQ(ggf->properties.at("RE"), game.BlackScore() == 32 ? "0.000" : result);
+
+    // The transcript file reads back as an opening that is the whole game.
+    const auto lines = host::LoadOpenings((fs::path(dir.path()) / (std::string(stem) + ".txt")).string(), &error);
+    if (lines) {
+      ASSERT_EQ(lines->size(), 1u);
+      EXPECT_EQ((*lines)[0].final, game.final);
+    } else {
+      EXPECT_NE(error.find("the game is over after this opening"), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(a_discs, a.discs_for);
+}
+
+TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
+  host_test::TempDir dir;
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_RVS_MODE", "crash").Set("BROKEN_RVS_AFTER", "2");
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenRvsPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(4, 2, dir.path()), nullptr);
+  const Score& otter = standings.pairs[0][1];
+  EXPECT_EQ(otter.wins, 4);
+  EXPECT_EQ(otter.discs_for, 256);
+  EXPECT_EQ(otter.discs_against, 0);
+  for (const host::GameRecord& game : standings.games) {
+    ASSERT_TRUE(game.forfeit);
+    EXPECT_EQ(game.forfeit->failure, host::Failure::kCrashed);
+  }
+  const std::string forfeits = host::FormatForfeits(standings);
+  EXPECT_NE(forfeits.find("game 1 (Otter-Broken): Broken crashed"), std::string::npos) << forfeits;
+  const std::string ggf = ReadFile(fs::path(dir.path()) / "002-Broken-Otter.ggf");
+  EXPECT_NE(ggf.find("RE[-64.000:r]"), std::string::npos) << ggf;
+  const std::string transcript = ReadFile(fs::path(dir.path()) / "002-Broken-Otter.txt");
+  EXPECT_NE(transcript.find("# forfeit: black (Broken) crashed"), std::string::npos) << transcript;
+}
+
+TEST(Match, AnUnloadablePlayerLosesEveryGame) {
+  host_test::TempDir dir;
+  const std::string fake = dir.path() + "/Fake.rvs";
+  std::ofstream(fake) << "text";
+  const auto players = host::PlayersFromPaths({fake, host_test::OtterPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(2, 1), nullptr);
+  EXPECT_EQ(standings.pairs[1][0].wins, 2);
+  ASSERT_TRUE(standings.games[0].forfeit);
+  EXPECT_NE(standings.games[0].forfeit->reason.find("could not be loaded"), std::string::npos);
+}
+
+TEST(Tournament, EveryPairingPlaysBothColoursAndTheTableAddsUp) {
+  const auto players = host::PlayersFromPaths(
+      {host_test::OtterPath(), host_test::BrokenRvsPath(), host_test::BrokenZugPath()});
+  ASSERT_EQ(players[1].label, "Broken");
+  ASSERT_EQ(players[2].label, "Broken#2");
+  const host::Standings standings = host::RunRoundRobin(players, Options(2, 2), nullptr);
+  ASSERT_EQ(standings.games.size(), 6u);
+  double points = 0;
+  for (size_t i = 0; i < players.size(); ++i) {
+    EXPECT_EQ(standings.Total(i).games(), 4);
+    EXPECT_EQ(standings.pairs[i][i].games(), 0);
+    points += standings.Total(i).points();
+    for (size_t j = 0; j < players.size(); ++j) ExpectMirrored(standings.pairs[i][j], standings.pairs[j][i]);
+  }
+  EXPECT_DOUBLE_EQ(points, 6.0);
+  std::set<std::pair<std::string, std::string>> colours;
+  for (const host::GameTask& task : standings.tasks) colours.insert({task.black.label, task.white.label});
+  EXPECT_EQ(colours.size(), 6u);
+
+  const std::string table = host::FormatCrosstable(standings);
+  std::istringstream lines(table);
+  std::string header;
+  std::getline(lines, header);
+  EXPECT_NE(header.find("Points"), std::string::npos);
+  int rows = 0;
+  for (std::string row; std::getline(lines, row);) {
+    ++rows;
+    EXPECT_NE(row.find(" . "), std::string::npos) << "no diagonal in: " << row;
+  }
+  EXPECT_EQ(rows, 3);
+}
+
+TEST(Openings, BuiltInOnesAreLegalDistinctAndUnfinished) {
+  std::set<std::string> seen;
+  for (const std::string& transcript : host::BuiltInOpenings()) {
+    std::string error;
+    const auto line = host::ParseTranscript(transcript, &error);
+    ASSERT_TRUE(line) << transcript << ": " << error;
+    EXPECT_FALSE(game::GameOver(line->final)) << transcript;
+    EXPECT_TRUE(seen.insert(transcript).second) << transcript;
+  }
+  EXPECT_GE(seen.size(), 8u);
+}
+
+TEST(Openings, FileSkipsCommentsAndNamesTheBadLine) {
+  host_test::TempDir dir;
+  const std::string good = dir.path() + "/good.txt";
+  std::ofstream(good) << "# two lines\n\nf5d6c3\n  F5F6E6F4  \n";
+  std::string error;
+  const auto lines = host::LoadOpenings(good, &error);
+  ASSERT_TRUE(lines) << error;
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ(host::FormatTranscript((*lines)[1].moves), "f5f6e6f4");
+
+  const std::string bad = dir.path() + "/bad.txt";
+  std::ofstream(bad) << "f5d6\nf5d6d6\n";
+  EXPECT_FALSE(host::LoadOpenings(bad, &error));
+  EXPECT_EQ(error, bad + ":2: move 3 d6 is not legal for black");
+  const std::string empty = dir.path() + "/empty.txt";
+  std::ofstream(empty) << "# nothing\n";
+  EXPECT_FALSE(host::LoadOpenings(empty, &error));
+  EXPECT_EQ(error, empty + ": no openings in the file");
+}
+
+}  // namespace

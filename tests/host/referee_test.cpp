@@ -1,0 +1,177 @@
+// The referee: passes, early ends and forfeits, first with scripted players,
+// then with the broken plug-ins misbehaving in every way the host must survive.
+#include "host/referee.h"
+
+#include <gtest/gtest.h>
+
+#include "host/records.h"
+#include "host_test_support.h"
+
+namespace {
+
+using host::EngineAnswer;
+using host::Failure;
+
+// Plays the lowest legal square; fails the test if it is asked to move
+// without a legal move.
+class FirstLegalPlayer : public host::Player {
+ public:
+  EngineAnswer Move(const game::Position& p) override {
+    ++calls;
+    EXPECT_NE(game::LegalMoves(p), 0u) << "asked to move without a legal move";
+    EngineAnswer answer;
+    answer.square = game::Squares(game::LegalMoves(p))[0];
+    answer.remark = "r" + std::to_string(calls);
+    return answer;
+  }
+  int calls = 0;
+};
+
+// Answers once, as told.
+class FixedPlayer : public host::Player {
+ public:
+  explicit FixedPlayer(EngineAnswer answer) : answer_(std::move(answer)) {}
+  EngineAnswer Move(const game::Position&) override { return answer_; }
+
+ private:
+  EngineAnswer answer_;
+};
+
+host::Line From(const game::Position& start) {
+  host::Line line;
+  line.start = line.final = start;
+  return line;
+}
+
+TEST(Referee, PassesForASideWithoutMovesAndStopsWhenNeitherCanMove) {
+  FirstLegalPlayer black;
+  FirstLegalPlayer white;
+  const host::GameRecord record = host::PlayGame(black, white, From(host_test::TwoPassPosition()));
+  EXPECT_EQ(host::FormatTranscript(record.Squares()), "c1a3");
+  ASSERT_EQ(record.moves.size(), 4u);
+  EXPECT_EQ(record.moves[0].square, host::kPass);
+  EXPECT_EQ(record.moves[0].colour, game::Colour::White);
+  EXPECT_EQ(record.moves[2].square, host::kPass);
+  EXPECT_EQ(record.moves[3].remark, "r2");
+  EXPECT_EQ(white.calls, 0);
+  EXPECT_EQ(black.calls, 2);
+  EXPECT_FALSE(record.forfeit);
+  // Ended with 59 empty squares, which count for the winner.
+  EXPECT_EQ(game::CountDiscs(record.final.black | record.final.white), 5);
+  EXPECT_EQ(record.BlackScore(), 64);
+  EXPECT_EQ(record.Winner(), game::Colour::Black);
+  EXPECT_EQ(host::DescribeResult(record), "64-0, black wins");
+}
+
+TEST(Referee, PlaysAWholeGameFromTheOpening) {
+  FirstLegalPlayer black;
+  FirstLegalPlayer white;
+  const auto opening = host::ParseTranscript("f5d6c3", nullptr);
+  const host::GameRecord record = host::PlayGame(black, white, *opening);
+  EXPECT_TRUE(game::GameOver(record.final));
+  ASSERT_GT(record.moves.size(), 3u);
+  for (size_t i = 0; i < record.moves.size(); ++i) EXPECT_EQ(record.moves[i].opening, i < 3) << i;
+  EXPECT_EQ(record.moves[3].colour, game::Colour::White);
+  // The record replays to its final position.
+  const auto replay = host::ParseTranscript(host::FormatTranscript(record.Squares()), nullptr);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->final, record.final);
+  EXPECT_EQ(record.BlackScore() + record.WhiteScore(), 64);
+}
+
+TEST(Referee, ForfeitsAPlayerThatFailsOrAnswersAnIllegalSquare) {
+  EngineAnswer crashed;
+  crashed.failure = Failure::kCrashed;
+  crashed.reason = "crashed with SIGSEGV";
+  EngineAnswer occupied;  // claims success on an occupied square
+  occupied.square = game::ParseSquare("d4");
+  EngineAnswer off_board;
+  off_board.square = 64;
+  struct Case {
+    EngineAnswer answer;
+    Failure failure;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {crashed, Failure::kCrashed, "crashed with SIGSEGV"},
+      {occupied, Failure::kIllegal, "played an illegal move"},
+      {off_board, Failure::kIllegal, "played an illegal move"},
+  };
+  for (const Case& c : cases) {
+    FirstLegalPlayer black;
+    FixedPlayer white(c.answer);
+    const host::GameRecord record =
+        host::PlayGame(black, white, *host::ParseTranscript("f5", nullptr));
+    ASSERT_TRUE(record.forfeit) << c.reason;
+    EXPECT_EQ(record.forfeit->loser, game::Colour::White);
+    EXPECT_EQ(record.forfeit->failure, c.failure);
+    EXPECT_EQ(record.forfeit->reason, c.reason);
+    EXPECT_EQ(record.moves.size(), 1u);
+    EXPECT_EQ(record.BlackScore(), 64);
+    EXPECT_EQ(host::DescribeResult(record), "64-0, black wins by forfeit");
+  }
+}
+
+// Otter (black) against a broken plug-in (white) that plays one legal move
+// and then misbehaves: the host survives and records the forfeit.
+struct BrokenCase {
+  const char* interface;  // "rvs" or "zug"
+  const char* mode;
+  Failure failure;
+  const char* reason;  // a part of the recorded reason
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.interface << "/" << c.mode; }
+
+class BrokenPlugin : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
+  const BrokenCase& c = GetParam();
+  const bool rvs = std::string(c.interface) == "rvs";
+  const std::string prefix = rvs ? "BROKEN_RVS_" : "BROKEN_ZUG_";
+  host_test::ScopedEnv env;
+  env.Set(prefix + "MODE", c.mode).Set(prefix + "AFTER", "1");
+  host::Engine::Options options;
+  options.time_limit = 0.5;
+  std::string error;
+  auto otter = host::Engine::Load(host_test::OtterPath(), options, &error);
+  ASSERT_TRUE(otter) << error;
+  auto broken = host::Engine::Load(rvs ? host_test::BrokenRvsPath() : host_test::BrokenZugPath(),
+                                   options, &error);
+  ASSERT_TRUE(broken) << error;
+  host::EnginePlayer black(*otter);
+  host::EnginePlayer white(*broken);
+  const host::GameRecord record = host::PlayGame(black, white, *host::ParseTranscript("", nullptr));
+  ASSERT_TRUE(record.forfeit);
+  EXPECT_EQ(record.forfeit->loser, game::Colour::White);
+  EXPECT_EQ(record.forfeit->failure, c.failure);
+  EXPECT_NE(record.forfeit->reason.find(c.reason), std::string::npos) << record.forfeit->reason;
+  // Black, white (the one legal move), black, then white failed.
+  EXPECT_EQ(record.moves.size(), 3u);
+  EXPECT_EQ(record.BlackScore(), 64);
+  // Otter is unharmed and still answers.
+  EXPECT_TRUE(otter->Think(record.final).ok() || !game::LegalMoves(record.final));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostSurvives, BrokenPlugin,
+    testing::Values(
+        BrokenCase{"rvs", "illegal", Failure::kIllegal, ", which is not a legal move"},
+        BrokenCase{"rvs", "occupied", Failure::kIllegal, ", which is not a legal move"},
+        BrokenCase{"rvs", "offboard", Failure::kIllegal, "\"I1|far|0.000000\", a square off the board"},
+        BrokenCase{"rvs", "nomove", Failure::kNoMove, "no move although it has a legal move"},
+        BrokenCase{"rvs", "garbage", Failure::kMalformed, "\"hello\", which is not a move reply"},
+        BrokenCase{"rvs", "rejected", Failure::kRejected, "rejected the position 0|"},
+        BrokenCase{"rvs", "null", Failure::kMalformed, "a null reply"},
+        BrokenCase{"rvs", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
+        BrokenCase{"rvs", "abort", Failure::kCrashed, "aborted with SIGABRT"},
+        BrokenCase{"rvs", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"},
+        BrokenCase{"zug", "illegal", Failure::kIllegal, ", which is not a legal move"},
+        BrokenCase{"zug", "occupied", Failure::kIllegal, ", which is not a legal move"},
+        BrokenCase{"zug", "offboard", Failure::kIllegal, "answered (8, 3), a square off the board"},
+        BrokenCase{"zug", "nomove", Failure::kNoMove, "no move although it has a legal move"},
+        BrokenCase{"zug", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
+        BrokenCase{"zug", "abort", Failure::kCrashed, "aborted with SIGABRT"},
+        BrokenCase{"zug", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"}));
+
+}  // namespace
