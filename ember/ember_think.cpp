@@ -14,6 +14,7 @@ const char kEmberAboutCaption[] = "\xca\xde\xb0\xbc\xde\xae\xdd\x8f\xee\x95\xf1 
 const char kEmberAboutText[] =
     "\x93\x94\x89\xce Version 1.01  (C) \x93\x94\x89\xce\x82\xcc\x8d\xec\x8e\xd2";
 const char kEmberOutOfMemoryRemark[] = "OUT OF MEMORY";
+const char kEmberNoBoardRemark[] = "NO BOARD";
 
 uint8_t EmberOwnColour = 1;
 uint8_t EmberOpponentColour = 2;
@@ -36,11 +37,21 @@ EmberMove FirstLegalSquare(const uint8_t* board, uint8_t colour) {
 
 const char* EmberThink(const uint8_t* board, int32_t opponent_colour, int32_t own_colour,
                        int32_t* move_x, int32_t* move_y) {
+  if (board == nullptr || move_x == nullptr || move_y == nullptr) {
+    if (move_x) *move_x = -1;
+    if (move_y) *move_y = -1;
+    std::snprintf(remark, sizeof remark, "%s", kEmberNoBoardRemark);
+    return remark;
+  }
   EmberOwnColour = static_cast<uint8_t>(own_colour);
   EmberOpponentColour = static_cast<uint8_t>(opponent_colour);
 
+  // The deep search is for the last ten empty squares.  A colour code of 0
+  // would count the empty squares as discs and send a nearly empty board into
+  // a ten-ply search that never ends in practice.
   const int discs = CountDiscs(board, EmberOwnColour) + CountDiscs(board, EmberOpponentColour);
-  const int depth = discs < kEmberEndgameDiscs ? kEmberMidgameDepth : kEmberEndgameDepth;
+  const bool endgame = discs >= kEmberEndgameDiscs && CountDiscs(board, 0) <= 64 - kEmberEndgameDiscs;
+  const int depth = endgame ? kEmberEndgameDepth : kEmberMidgameDepth;
 
   EmberSearchFailed = 0;
   int score = 0;

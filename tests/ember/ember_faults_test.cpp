@@ -3,7 +3,10 @@
 // the other for ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "ember/ember_instrumentation.h"
 #include "ember/ember_think.h"
@@ -138,5 +141,33 @@ INSTANTIATE_TEST_SUITE_P(
         CodesCase{"code_1_twice", Diagram({"21......"}), 1, 1, "none", "STATE(-9936)"},
         CodesCase{"code_2_twice_moves_first", Diagram({"21......"}), 2, 2, "c1", "STATE(-9936)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A colour code of 0 makes the empty cells count as that colour's discs;
+// the nearly empty board must still get the short search, not the ten-ply one.
+TEST(ColourCodeZero, NearlyEmptyBoardGetsTheShortSearch) {
+  Board board{};
+  const uint8_t cells[] = {2, 1, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 2, 1};
+  std::copy(std::begin(cells), std::end(cells), board.begin());
+  for (const auto& [own, opp] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 0}}) {
+    ResetEmberNodeCounters();
+    const Answer answer = Think(board, own, opp);
+    EXPECT_LT(EmberCounters.built, 1000000u) << own << " " << opp;
+    EXPECT_EQ(EmberCounters.live, 0);
+    EXPECT_EQ(answer.remark.rfind("STATE(", 0), 0u) << answer.remark;
+  }
+}
+
+TEST(MissingArguments, AreAnsweredWithoutAMove) {
+  const Board board = FromPosition(game::StartPosition());
+  int32_t x = 5, y = 5;
+  EXPECT_STREQ(EmberThink(nullptr, 2, 1, &x, &y), "NO BOARD");
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -1);
+  x = 5;
+  EXPECT_STREQ(EmberThink(board.data(), 2, 1, &x, nullptr), "NO BOARD");
+  EXPECT_EQ(x, -1);
+  EXPECT_STREQ(EmberThink(board.data(), 2, 1, nullptr, nullptr), "NO BOARD");
+}
 
 }  // namespace
