@@ -1,12 +1,12 @@
 // zug_setup and zug_about of the built plug-in, loaded as a host loads it: the
 // dialogs must find their templates through the library's own module handle.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "tests/support/pseudo_terminal.h"
 #include "tests/support/temporary_config.h"
+#include "tests/support/loaded_plugin.h"
 #include "zug/zug_interface.h"
 
 namespace {
@@ -16,18 +16,14 @@ using test_support::PseudoTerminal;
 class DialogPluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    library_ = dlopen(BRAMBLE_DIALOGS_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library_, nullptr) << dlerror();
-    setup_ = reinterpret_cast<ZugSetupFunction>(dlsym(library_, "zug_setup"));
-    about_ = reinterpret_cast<ZugAboutFunction>(dlsym(library_, "zug_about"));
+    ASSERT_EQ(plugin_.Load(BRAMBLE_DIALOGS_PLUGIN), "");
+    setup_ = plugin_.Export<ZugSetupFunction>("zug_setup");
+    about_ = plugin_.Export<ZugAboutFunction>("zug_about");
     ASSERT_NE(setup_, nullptr);
     ASSERT_NE(about_, nullptr);
   }
-  void TearDown() override {
-    if (library_) dlclose(library_);
-  }
 
-  void* library_ = nullptr;
+  test_support::LoadedPlugin plugin_;
   ZugSetupFunction setup_ = nullptr;
   ZugAboutFunction about_ = nullptr;
 };

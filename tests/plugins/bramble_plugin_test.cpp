@@ -1,11 +1,11 @@
 // Loads the built Bramble.zug with dlopen, as a zug host does.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "encoding/shift_jis.h"
+#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temporary_config.h"
@@ -17,21 +17,17 @@ class BramblePluginTest : public testing::Test {
  protected:
   void SetUp() override {
     const std::string path = std::string(PLUGIN_DIR) + "/Bramble.zug";
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    version_ = reinterpret_cast<ZugVersionFunction>(dlsym(handle_, "zug_version"));
-    name_ = reinterpret_cast<ZugNameFunction>(dlsym(handle_, "zug_name"));
-    think_ = reinterpret_cast<ZugThinkFunction>(dlsym(handle_, "zug_think"));
-    init_ = reinterpret_cast<ZugInitFunction>(dlsym(handle_, "zug_init"));
-    finish_ = reinterpret_cast<ZugFinishFunction>(dlsym(handle_, "zug_finish"));
+    ASSERT_EQ(plugin_.Load(path), "");
+    version_ = plugin_.Export<ZugVersionFunction>("zug_version");
+    name_ = plugin_.Export<ZugNameFunction>("zug_name");
+    think_ = plugin_.Export<ZugThinkFunction>("zug_think");
+    init_ = plugin_.Export<ZugInitFunction>("zug_init");
+    finish_ = plugin_.Export<ZugFinishFunction>("zug_finish");
     ASSERT_NE(version_, nullptr);
     ASSERT_NE(name_, nullptr);
     ASSERT_NE(think_, nullptr);
     ASSERT_NE(init_, nullptr);
     ASSERT_NE(finish_, nullptr);
-  }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
   }
 
   TemporaryConfig config_;  // zug_init loads the settings: never the user's own
@@ -44,7 +40,7 @@ class BramblePluginTest : public testing::Test {
     return encoding::Cp932ToUtf8(think_(0, board, 3 - own, own, x, y));
   }
 
-  void* handle_ = nullptr;
+  test_support::LoadedPlugin plugin_;
   ZugVersionFunction version_ = nullptr;
   ZugNameFunction name_ = nullptr;
   ZugThinkFunction think_ = nullptr;
@@ -59,9 +55,9 @@ TEST_F(BramblePluginTest, ExportsItsNameVersionAndStartUp) {
   EXPECT_EQ(init_(12345), 1);
   finish_(0);
   // Internal routines stay hidden.
-  EXPECT_EQ(dlsym(handle_, "BrambleThink"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "PlayAndFlip"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "Depth"), nullptr);
+  EXPECT_FALSE(plugin_.Exports("BrambleThink"));
+  EXPECT_FALSE(plugin_.Exports("PlayAndFlip"));
+  EXPECT_FALSE(plugin_.Exports("Depth"));
 }
 
 TEST_F(BramblePluginTest, AnswersLegalMovesWithItsRemarks) {

@@ -1,11 +1,11 @@
 // Loads the built Ember.zug with dlopen, as a zug host does.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "encoding/shift_jis.h"
+#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
 #include "tests/support/pseudo_terminal.h"
 #include "zug/zug_interface.h"
@@ -16,22 +16,18 @@ class EmberPlugin : public testing::Test {
  protected:
   void SetUp() override {
     const std::string path = std::string(PLUGIN_DIR) + "/Ember.zug";
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    version_ = reinterpret_cast<ZugVersionFunction>(dlsym(handle_, "zug_version"));
-    name_ = reinterpret_cast<ZugNameFunction>(dlsym(handle_, "zug_name"));
-    about_ = reinterpret_cast<ZugAboutFunction>(dlsym(handle_, "zug_about"));
-    think_ = reinterpret_cast<ZugThinkFunction>(dlsym(handle_, "zug_think"));
+    ASSERT_EQ(plugin_.Load(path), "");
+    version_ = plugin_.Export<ZugVersionFunction>("zug_version");
+    name_ = plugin_.Export<ZugNameFunction>("zug_name");
+    about_ = plugin_.Export<ZugAboutFunction>("zug_about");
+    think_ = plugin_.Export<ZugThinkFunction>("zug_think");
     ASSERT_NE(version_, nullptr);
     ASSERT_NE(name_, nullptr);
     ASSERT_NE(about_, nullptr);
     ASSERT_NE(think_, nullptr);
   }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
-  }
 
-  void* handle_ = nullptr;
+  test_support::LoadedPlugin plugin_;
   ZugVersionFunction version_ = nullptr;
   ZugNameFunction name_ = nullptr;
   ZugAboutFunction about_ = nullptr;
@@ -41,7 +37,7 @@ class EmberPlugin : public testing::Test {
 TEST_F(EmberPlugin, ExportsOnlyTheFourCalls) {
   for (const char* absent : {"zug_setup", "zug_init", "zug_finish", "DllMain", "MinimaxSearch",
                              "EvaluateNode", "MessageBoxA"}) {
-    EXPECT_EQ(dlsym(handle_, absent), nullptr) << absent;
+    EXPECT_FALSE(plugin_.Exports(absent)) << absent;
   }
 }
 

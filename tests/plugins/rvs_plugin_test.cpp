@@ -1,10 +1,10 @@
 // Loads the built Rvs plug-ins with dlopen, as a host does.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "encoding/shift_jis.h"
+#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
 
 namespace {
@@ -30,20 +30,16 @@ class RvsPluginTest : public testing::TestWithParam<RvsPlugin> {
  protected:
   void SetUp() override {
     const std::string path = std::string(PLUGIN_DIR) + "/" + GetParam().file;
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    think_ = reinterpret_cast<RvsThinkFn>(dlsym(handle_, "RvsThink"));
-    info_ = reinterpret_cast<RvsInfoFn>(dlsym(handle_, "RvsInfo"));
-    version_ = reinterpret_cast<IntFn>(dlsym(handle_, "RvsVersion"));
+    ASSERT_EQ(plugin_.Load(path), "");
+    think_ = plugin_.Export<RvsThinkFn>("RvsThink");
+    info_ = plugin_.Export<RvsInfoFn>("RvsInfo");
+    version_ = plugin_.Export<IntFn>("RvsVersion");
     ASSERT_NE(think_, nullptr);
     ASSERT_NE(info_, nullptr);
     ASSERT_NE(version_, nullptr);
   }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
-  }
 
-  void* handle_ = nullptr;
+  test_support::LoadedPlugin plugin_;
   RvsThinkFn think_ = nullptr;
   RvsInfoFn info_ = nullptr;
   IntFn version_ = nullptr;
@@ -52,12 +48,12 @@ class RvsPluginTest : public testing::TestWithParam<RvsPlugin> {
 TEST_P(RvsPluginTest, ExportsAnswerTheirConstants) {
   EXPECT_EQ(version_(), 103);
   EXPECT_EQ(encoding::Cp932ToUtf8(info_()), GetParam().display_name);
-  auto book = reinterpret_cast<IntFn>(dlsym(handle_, "RvsClientOpeningBook"));
+  auto book = plugin_.Export<IntFn>("RvsClientOpeningBook");
   EXPECT_EQ(book != nullptr, GetParam().has_opening_book);
   if (book) EXPECT_EQ(book(), 1);
   // Internal routines stay hidden.
-  EXPECT_EQ(dlsym(handle_, "ParsePositionString"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "PlayMove"), nullptr);
+  EXPECT_FALSE(plugin_.Exports("ParsePositionString"));
+  EXPECT_FALSE(plugin_.Exports("PlayMove"));
 }
 
 TEST_P(RvsPluginTest, AnswersALegalMoveOnTheStart) {
