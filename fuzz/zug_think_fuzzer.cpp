@@ -12,6 +12,7 @@
 #include "bramble/bramble_think.h"
 #include "ember/ember_think.h"
 #include "game/game_board.h"
+#include "rng/draw_random.h"
 
 namespace {
 
@@ -87,10 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   x = kUntouched;
   y = kUntouched;
+  SeedRandom(1);  // the same answer for the same input, whatever ran before
   CheckRemark(BrambleThink(0, r.board, r.opponent, r.own, &x, &y));
   if (x == kUntouched || y == kUntouched) {
     if (x != y) std::abort();  // both written or neither
-    if (legal > 0 && empties != 1) std::abort();
+    // No move only when there is none, or when the board is refused for
+    // having more than 60 empty squares (Bramble's candidate list holds 60).
+    if (legal > 0 && empties != 1 && empties <= 60) std::abort();
   } else {
     if (!OnBoard(x, y)) std::abort();
     // With one empty square Bramble names it without a legality test.
