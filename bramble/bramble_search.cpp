@@ -9,6 +9,15 @@ uint64_t BrambleNodes = 0;
 
 namespace {
 
+// Side 1 maximises, every other side minimises.
+inline bool Improves(int colour, int value, int best) {
+  return colour == 1 ? value > best : value < best;
+}
+// A child that reaches the parent's best ends the node.
+inline bool ReachesBound(int colour, int value, int bound) {
+  return colour == 1 ? value >= bound : value <= bound;
+}
+
 int GameEndScore(const BrambleBoard* board) {
   const int p = DiscBalance(board);
   return p > 0 ? kBrambleWinScore : p < 0 ? -kBrambleWinScore : 0;
@@ -22,10 +31,10 @@ template <bool kWinLoss>
 int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, int passed,
                int balance) {
   BRAMBLE_COUNT_NODE();
+  const int colour = side == 1 ? 1 : -1;
   if (list->count == 1) {
     // The last square decides the game alone: the side to move plays it if
     // it can, else the other side, else it stays empty.
-    const int colour = side == 1 ? 1 : -1;
     const CandidateSquare s = list->entries[0];
     int flips = CountFlips(board, s.x, s.y, colour);
     if (flips) return balance + colour * (2 * flips + 1);
@@ -34,39 +43,22 @@ int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, in
     return balance;
   }
   int legal = 0;
-  int best;
+  int best = -colour * kBrambleNodeStart;
   FlippedDiscs turned;
-  if (side == 1) {
-    best = -kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      const int flips = PlayInPlace(board, s.x, s.y, 1, &turned);
-      if (!flips) continue;
-      legal = 1;
-      EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(board, list, -1, best, 0, balance + 2 * flips + 1);
-      LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, 1, &turned);
-      if (v > best) {
-        best = v;
-        if ((kWinLoss && v > 0) || v >= bound) return v;
-      }
-    }
-  } else {
-    best = kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      const int flips = PlayInPlace(board, s.x, s.y, -1, &turned);
-      if (!flips) continue;
-      legal = 1;
-      EnterChildList(list, n);
-      const int v = SolveToEnd<kWinLoss>(board, list, 1, best, 0, balance - 2 * flips - 1);
-      LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, -1, &turned);
-      if (v < best) {
-        best = v;
-        if (v <= bound || (kWinLoss && v < 0)) return v;
-      }
+  for (int n = 0; n < list->count; ++n) {
+    const CandidateSquare s = list->entries[n];
+    const int flips = PlayInPlace(board, s.x, s.y, colour, &turned);
+    if (!flips) continue;
+    legal = 1;
+    EnterChildList(list, n);
+    const int v =
+        SolveToEnd<kWinLoss>(board, list, -colour, best, 0, balance + colour * (2 * flips + 1));
+    LeaveChildList(list, n, s);
+    TakeBack(board, s.x, s.y, colour, &turned);
+    if (Improves(colour, v, best)) {
+      best = v;
+      // The win/loss solver also stops at the first win for the side to move.
+      if (ReachesBound(colour, v, bound) || (kWinLoss && colour * v > 0)) return v;
     }
   }
   if (legal) return best;
@@ -81,38 +73,21 @@ int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int
                          int depth, int passed) {
   BRAMBLE_COUNT_NODE();
   if (depth == Depth) return BrambleEvaluate(board, list);
+  const int colour = side == 1 ? 1 : -1;
   int legal = 0;
-  int best;
+  int best = -colour * kBrambleNodeStart;
   FlippedDiscs turned;
-  if (side == 1) {
-    best = -kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayInPlace(board, s.x, s.y, 1, &turned)) continue;
-      legal = 1;
-      EnterChildList(list, n);
-      const int v = BrambleMidgameSearch(board, list, -1, best, depth + 1, 0);
-      LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, 1, &turned);
-      if (v > best) {
-        best = v;
-        if (v >= bound) return v;
-      }
-    }
-  } else {
-    best = kBrambleNodeStart;
-    for (int n = 0; n < list->count; ++n) {
-      const CandidateSquare s = list->entries[n];
-      if (!PlayInPlace(board, s.x, s.y, -1, &turned)) continue;
-      legal = 1;
-      EnterChildList(list, n);
-      const int v = BrambleMidgameSearch(board, list, 1, best, depth + 1, 0);
-      LeaveChildList(list, n, s);
-      TakeBack(board, s.x, s.y, -1, &turned);
-      if (v < best) {
-        best = v;
-        if (v <= bound) return v;
-      }
+  for (int n = 0; n < list->count; ++n) {
+    const CandidateSquare s = list->entries[n];
+    if (!PlayInPlace(board, s.x, s.y, colour, &turned)) continue;
+    legal = 1;
+    EnterChildList(list, n);
+    const int v = BrambleMidgameSearch(board, list, -colour, best, depth + 1, 0);
+    LeaveChildList(list, n, s);
+    TakeBack(board, s.x, s.y, colour, &turned);
+    if (Improves(colour, v, best)) {
+      best = v;
+      if (ReachesBound(colour, v, bound)) return v;
     }
   }
   if (legal) return best;
