@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -56,9 +56,10 @@ void UseDefaultSettings() {
 }
 
 void AddNodeCounters(benchmark::State& state, uint64_t nodes, int64_t moves) {
-  state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-  state.counters["s_per_move"] = benchmark::Counter(static_cast<double>(moves),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nodes_per_s"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["s_per_move"] = benchmark::Counter(
+      static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["nodes_per_move"] = static_cast<double>(nodes) / static_cast<double>(moves);
 }
 
@@ -100,7 +101,8 @@ struct Root {
 std::vector<Root> Roots() {
   std::vector<Root> roots;
   BrambleOwnCode = 1;
-  for (auto set : {std::span<const char* const>(kTwentyOneEmpty), std::span<const char* const>(kEarlyMidgame)}) {
+  for (auto set : {std::span<const char* const>(kTwentyOneEmpty),
+                   std::span<const char* const>(kEarlyMidgame)}) {
     for (const ZugPosition& p : ToZug(set)) {
       Root root;
       ConvertZugBoard(&root.board, p.cells);

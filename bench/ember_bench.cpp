@@ -39,8 +39,8 @@ void ThinkOnAll(benchmark::State& state, const EmberBenchPosition (&positions)[N
     }
   }
   const double moves = static_cast<double>(state.iterations() * N);
-  state.counters["time_per_move"] = benchmark::Counter(moves, benchmark::Counter::kIsRate |
-                                                                  benchmark::Counter::kInvert);
+  state.counters["time_per_move"] =
+      benchmark::Counter(moves, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["nodes_per_second"] =
       benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
   state.counters["nodes_per_move"] = static_cast<double>(nodes) / moves;

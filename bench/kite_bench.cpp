@@ -25,11 +25,10 @@ void ThinkOnEach(benchmark::State& state, const char* const (&positions)[20]) {
     calls += KiteSearchCalls - before;
     moves += 20;
   }
-  state.counters["time/move"] =
-      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(calls),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["time/move"] = benchmark::Counter(
+      static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nodes/s"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
   state.counters["nodes/move"] = static_cast<double>(calls) / static_cast<double>(moves);
 }
 

@@ -33,8 +33,8 @@ struct BrambleDirection {
   int dx;
   int dy;
 };
-constexpr BrambleDirection kBrambleDirections[8] = {
-    {-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+constexpr BrambleDirection kBrambleDirections[8] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                    {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
 // The same directions as steps between cell indices.
 constexpr int kBrambleSteps[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
 

@@ -118,8 +118,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARA
 
 int32_t BrambleSetup(HWND window) {
   LoadSettings();
-  const INT_PTR result = DialogBoxParamA(BrambleModule, MAKEINTRESOURCEA(IDD_BRAMBLE_SETTINGS), window,
-                                         SettingsDialogProc, 0);
+  const INT_PTR result = DialogBoxParamA(BrambleModule, MAKEINTRESOURCEA(IDD_BRAMBLE_SETTINGS),
+                                         window, SettingsDialogProc, 0);
   // The dialog ends with 1 only through OK; 0 is Cancel and -1 a dialog that
   // could not be shown: neither confirms anything, so nothing is saved.
   if (result != 1) return 0;
@@ -128,6 +128,6 @@ int32_t BrambleSetup(HWND window) {
 }
 
 int32_t BrambleAbout(HWND window) {
-  return static_cast<int32_t>(DialogBoxParamA(BrambleModule, MAKEINTRESOURCEA(IDD_BRAMBLE_ABOUT), window,
-                                              AboutDialogProc, 0));
+  return static_cast<int32_t>(DialogBoxParamA(BrambleModule, MAKEINTRESOURCEA(IDD_BRAMBLE_ABOUT),
+                                              window, AboutDialogProc, 0));
 }

@@ -40,9 +40,9 @@ uint8_t ExclusiveFlags[kBrambleCells];
 
 // What a square offers to each side, found in one walk per direction for
 // both colours: the square's own content is not looked at.
-constexpr unsigned kOwnFlips = 1;         // a Bramble disc there would flank
-constexpr unsigned kOpponentFlips = 2;    // an opponent's disc there would
-constexpr unsigned kOwnNeighbour = 4;     // a Bramble disc touches it
+constexpr unsigned kOwnFlips = 1;       // a Bramble disc there would flank
+constexpr unsigned kOpponentFlips = 2;  // an opponent's disc there would
+constexpr unsigned kOwnNeighbour = 4;   // a Bramble disc touches it
 constexpr unsigned kOpponentNeighbour = 8;
 
 unsigned SquareReach(const int32_t* cells, int square) {

@@ -20,7 +20,8 @@ int ReadDword(HKEY key, const char* name, int* value) {
   if (RegQueryValueExA(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS) return 0;
   if (type != REG_DWORD || size != sizeof data) return 0;
   *value = static_cast<int>(static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                            (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24));
+                            (static_cast<uint32_t>(data[2]) << 16) |
+                            (static_cast<uint32_t>(data[3]) << 24));
   return 1;
 }
 

@@ -69,8 +69,8 @@ int SolveToEnd(BrambleBoard* board, CandidateList* list, int side, int bound, in
 
 }  // namespace
 
-int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int bound,
-                         int depth, int passed) {
+int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int bound, int depth,
+                         int passed) {
   BRAMBLE_COUNT_NODE();
   if (depth == Depth) return BrambleEvaluate(board, list);
   const int colour = side == 1 ? 1 : -1;
@@ -96,12 +96,10 @@ int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int
   return GameEndScore(board);
 }
 
-int BrambleExactSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
-                      int passed) {
+int BrambleExactSolve(BrambleBoard* board, CandidateList* list, int side, int bound, int passed) {
   return SolveToEnd<false>(board, list, side, bound, passed, DiscBalance(board));
 }
 
-int BrambleWinLossSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
-                        int passed) {
+int BrambleWinLossSolve(BrambleBoard* board, CandidateList* list, int side, int bound, int passed) {
   return SolveToEnd<true>(board, list, side, bound, passed, DiscBalance(board));
 }

@@ -19,17 +19,15 @@ constexpr int kBrambleNodeStart = 10000;
 
 // Searches until the node's depth equals `Depth` and evaluates there; a game
 // that ends before scores +-9999 (0 for a draw).
-int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int bound,
-                         int depth, int passed);
+int BrambleMidgameSearch(BrambleBoard* board, CandidateList* list, int side, int bound, int depth,
+                         int passed);
 
 // Searches to the end of the game and returns the final disc balance.
-int BrambleExactSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
-                      int passed);
+int BrambleExactSolve(BrambleBoard* board, CandidateList* list, int side, int bound, int passed);
 
 // As BrambleExactSolve, but a node stops as soon as a win (maximising) or a
 // loss (minimising) is established: the sign is right, the margin may not be.
-int BrambleWinLossSolve(BrambleBoard* board, CandidateList* list, int side, int bound,
-                        int passed);
+int BrambleWinLossSolve(BrambleBoard* board, CandidateList* list, int side, int bound, int passed);
 
 #ifdef BRAMBLE_COUNT_NODES
 // Search calls since the counter was last reset (benchmark builds only).

@@ -114,10 +114,14 @@ EmberCellMasks ReadCellMasks(const uint8_t* board) {
 
 uint64_t ColourMask(const uint8_t* board, const EmberCellMasks& masks, uint8_t colour) {
   switch (colour) {
-    case 0: return masks.empty;
-    case 1: return masks.code1;
-    case 2: return masks.code2;
-    default: return CellMask(board, colour);
+    case 0:
+      return masks.empty;
+    case 1:
+      return masks.code1;
+    case 2:
+      return masks.code2;
+    default:
+      return CellMask(board, colour);
   }
 }
 
@@ -126,9 +130,7 @@ uint64_t LegalSquares(const uint8_t* board, const EmberCellMasks& masks, uint8_t
   return LegalSquareMask(ColourMask(board, masks, colour), opponent, masks.empty, colour == 0);
 }
 
-int CountDiscs(const uint8_t* board, uint8_t colour) {
-  return CountBits(CellMask(board, colour));
-}
+int CountDiscs(const uint8_t* board, uint8_t colour) { return CountBits(CellMask(board, colour)); }
 
 int CountFlips(const uint8_t* board, int x, int y, uint8_t colour) {
   const int cell = 8 * x + y;

@@ -12,9 +12,9 @@ void FailEmberAllocationsAfter(int64_t count);
 
 #if defined(EMBER_NODE_COUNTERS)
 struct EmberNodeCounters {
-  uint64_t built;      // nodes allocated
-  int64_t live;        // nodes allocated and not yet freed
-  int64_t peak_live;   // largest `live` since the last reset
+  uint64_t built;     // nodes allocated
+  int64_t live;       // nodes allocated and not yet freed
+  int64_t peak_live;  // largest `live` since the last reset
 };
 extern EmberNodeCounters EmberCounters;
 void ResetEmberNodeCounters();

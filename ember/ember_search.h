@@ -8,7 +8,7 @@ struct EmberMove {
 };
 
 // Scores of finished games from the own colour's side.
-constexpr int kEmberWinBase = 9935;   // + own discs
+constexpr int kEmberWinBase = 9935;  // + own discs
 constexpr int kEmberDraw = -9936;
 constexpr int kEmberLossBase = 9999;  // own discs - this
 

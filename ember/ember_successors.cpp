@@ -29,7 +29,8 @@ SuccessorNode* AllocateNode() {
 #if defined(EMBER_NODE_COUNTERS)
   if (node) {
     ++EmberCounters.built;
-    if (++EmberCounters.live > EmberCounters.peak_live) EmberCounters.peak_live = EmberCounters.live;
+    if (++EmberCounters.live > EmberCounters.peak_live)
+      EmberCounters.peak_live = EmberCounters.live;
   }
 #endif
   return node;

@@ -50,7 +50,8 @@ const char* EmberThink(const uint8_t* board, int32_t opponent_colour, int32_t ow
   // would count the empty squares as discs and send a nearly empty board into
   // a ten-ply search that never ends in practice.
   const int discs = CountDiscs(board, EmberOwnColour) + CountDiscs(board, EmberOpponentColour);
-  const bool endgame = discs >= kEmberEndgameDiscs && CountDiscs(board, 0) <= 64 - kEmberEndgameDiscs;
+  const bool endgame =
+      discs >= kEmberEndgameDiscs && CountDiscs(board, 0) <= 64 - kEmberEndgameDiscs;
   const int depth = endgame ? kEmberEndgameDepth : kEmberMidgameDepth;
 
   EmberSearchFailed = 0;

@@ -57,7 +57,8 @@ void CheckReply(const char* engine, const std::string& text, const char* reply) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);  // stops at a NUL when read as C text
+  const std::string text(reinterpret_cast<const char*>(data),
+                         size);  // stops at a NUL when read as C text
   for (const RvsEngine& engine : kRvsEngines) {
     CheckReply(engine.name, text, engine.think(text.c_str()));
   }

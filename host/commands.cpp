@@ -44,7 +44,8 @@ constexpr const char* kUsage =
 
 // A command's failure: one line for the user and the exit status.
 struct CommandError : std::runtime_error {
-  CommandError(const std::string& message, int status) : std::runtime_error(message), status(status) {}
+  CommandError(const std::string& message, int status)
+      : std::runtime_error(message), status(status) {}
   int status;
 };
 
@@ -124,7 +125,8 @@ std::unique_ptr<Engine> LoadEngine(const std::string& name, const Engine::Option
 }
 
 std::string Describe(const PluginInfo& info) {
-  std::string text = info.FileName() + ": " + info.name + ", " + info.InterfaceName() + " interface";
+  std::string text =
+      info.FileName() + ": " + info.name + ", " + info.InterfaceName() + " interface";
   if (info.version) text += " version " + std::to_string(*info.version);
   return text;
 }
@@ -255,7 +257,8 @@ std::string EloText(const Score& score) {
   const char* low_inf = "-inf";
   const char* high_inf = "+inf";
   const std::string centre = number(e.elo, e.score >= 1.0 ? high_inf : low_inf);
-  return centre + " (95% interval " + number(e.low, low_inf) + " .. " + number(e.high, high_inf) + ")";
+  return centre + " (95% interval " + number(e.low, low_inf) + " .. " + number(e.high, high_inf) +
+         ")";
 }
 
 void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
@@ -283,8 +286,9 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.1f%%",
                 score.games() ? 100.0 * score.points() / score.games() : 0.0);
-  out << players[0].label << " vs " << players[1].label << ": +" << score.wins << " =" << score.draws
-      << " -" << score.losses << " (" << percent << " for " << players[0].label << ")\n";
+  out << players[0].label << " vs " << players[1].label << ": +" << score.wins << " ="
+      << score.draws << " -" << score.losses << " (" << percent << " for " << players[0].label
+      << ")\n";
   out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
       << score.discs_against << "\n";
   out << "Elo difference: " << EloText(score) << "\n";
@@ -371,7 +375,8 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
   if (!result) Fail(info.FileName() + " " + error);
   if (setup) {
-    out << (*result ? "settings saved" : "cancelled") << " (zug_setup returned " << *result << ")\n";
+    out << (*result ? "settings saved" : "cancelled") << " (zug_setup returned " << *result
+        << ")\n";
   }
   return 0;
 }

@@ -20,7 +20,8 @@ EloEstimate EstimateElo(int wins, int draws, int losses) {
   estimate.elo = elo_of(score);
   // Variance of one game's result around the mean score.
   const double variance = (wins * std::pow(1.0 - score, 2) + draws * std::pow(0.5 - score, 2) +
-                           losses * std::pow(score, 2)) / n;
+                           losses * std::pow(score, 2)) /
+                          n;
   const double margin = 1.959964 * std::sqrt(variance / n);
   estimate.low = elo_of(score - margin);
   estimate.high = elo_of(score + margin);

@@ -120,7 +120,8 @@ EngineAnswer Engine::Think(const game::Position& position) {
       answer.reason = "exceeded the time limit of " + Seconds(*options_.time_limit) + " s";
     } else {
       answer.failure = Failure::kCrashed;
-      answer.reason = result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
+      answer.reason =
+          result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
       worker_.Stop(std::nullopt, 0.0);
     }
     dead_ = answer;
@@ -214,7 +215,8 @@ std::optional<int64_t> Engine::Dialog(char type, std::string* error) {
   BodyReader in(result.reply.body);
   const int64_t value = in.Int();
   if (result.status != CallStatus::kOk || result.reply.type != 'I' || !in.ok()) {
-    if (error) *error = result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
+    if (error)
+      *error = result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
     worker_.Stop(std::nullopt, 0.0);
     return std::nullopt;
   }

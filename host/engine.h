@@ -41,11 +41,11 @@ enum class Failure {
 
 struct EngineAnswer {
   Failure failure = Failure::kNone;
-  int square = -1;                // the legal move when failure is kNone
-  std::string remark;             // UTF-8, safe to print
-  std::optional<double> score;    // Rvs only: the zug interface has none
-  double seconds = 0.0;           // wall-clock time of the call
-  std::string reason;             // what went wrong, for people and records
+  int square = -1;              // the legal move when failure is kNone
+  std::string remark;           // UTF-8, safe to print
+  std::optional<double> score;  // Rvs only: the zug interface has none
+  double seconds = 0.0;         // wall-clock time of the call
+  std::string reason;           // what went wrong, for people and records
 
   bool ok() const { return failure == Failure::kNone; }
 };

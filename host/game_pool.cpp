@@ -150,9 +150,9 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
         record = DecodeRecord(result.reply.body);
       }
       if (!record) {
-        throw std::runtime_error("the process of game " + std::to_string(game.index + 1) + " " +
-                                 (result.status == CallStatus::kOk ? "sent an unreadable record"
-                                                                   : result.failure));
+        throw std::runtime_error(
+            "the process of game " + std::to_string(game.index + 1) + " " +
+            (result.status == CallStatus::kOk ? "sent an unreadable record" : result.failure));
       }
       game.process->Stop(std::nullopt, 0.0);  // it has sent all it had
       records[game.index] = *record;

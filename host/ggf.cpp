@@ -165,21 +165,23 @@ std::optional<game::Position> ReplayGgf(const GgfGame& game, std::string* error)
     const int square = game.moves[i];
     ++number;
     if (game.movers[i] != p.to_move) {
-      if (error) *error = "move " + std::to_string(number) + " is marked for " +
-                          ColourName(game.movers[i]) + " but " + ColourName(p.to_move) +
-                          " is to move";
+      if (error)
+        *error = "move " + std::to_string(number) + " is marked for " + ColourName(game.movers[i]) +
+                 " but " + ColourName(p.to_move) + " is to move";
       return std::nullopt;
     }
     if (square == kPass) {
       if (game::LegalMoves(p) || game::GameOver(p)) {
-        if (error) *error = "move " + std::to_string(number) + ": a pass although " +
-                            ColourName(p.to_move) + " can move or the game is over";
+        if (error)
+          *error = "move " + std::to_string(number) + ": a pass although " + ColourName(p.to_move) +
+                   " can move or the game is over";
         return std::nullopt;
       }
       game::Pass(p);
     } else if (!game::Play(p, square)) {
-      if (error) *error = "move " + std::to_string(number) + ": " + game::SquareName(square) +
-                          " is not legal for " + ColourName(p.to_move);
+      if (error)
+        *error = "move " + std::to_string(number) + ": " + game::SquareName(square) +
+                 " is not legal for " + ColourName(p.to_move);
       return std::nullopt;
     }
   }

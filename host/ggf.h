@@ -19,8 +19,8 @@ std::string FormatGgf(const GameRecord& record);
 struct GgfGame {
   std::map<std::string, std::string> properties;  // the first value of each, unescaped
   game::Position start;
-  std::vector<int> moves;               // kPass for PA
-  std::vector<game::Colour> movers;     // B or W, one per move
+  std::vector<int> moves;            // kPass for PA
+  std::vector<game::Colour> movers;  // B or W, one per move
 };
 
 // Reads one record.  nullopt and an error when it is not GGF Othello.

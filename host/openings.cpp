@@ -6,11 +6,12 @@ namespace host {
 
 const std::vector<std::string>& BuiltInOpenings() {
   static const std::vector<std::string> openings = {
-      "f5d6c3d3c4",        "f5f6e6f4e3",   "f5d6c5f4e3",     "f5f6e6f4g5",
-      "f5d6c3d3c4f4f6",    "f5f6e6f4g6",   "f5d6c3d3c4f4e6", "f5f6e6f4c3",
-      "f5d6c5f4e3c6",      "f5f6e6d6",     "f5d6c4d3c3",     "f5f6e6f4e3c5",
-      "f5d6c3d3c4f4c5b3c2", "f5f6e6f4g5e7", "f5d6c3f4",      "f5f6e6f4e3f2",
-      "f5d6c3d3c4f4f6f3e6e7", "f5d6c3d3c4f4c5b3c2e6",
+      "f5d6c3d3c4",         "f5f6e6f4e3",           "f5d6c5f4e3",
+      "f5f6e6f4g5",         "f5d6c3d3c4f4f6",       "f5f6e6f4g6",
+      "f5d6c3d3c4f4e6",     "f5f6e6f4c3",           "f5d6c5f4e3c6",
+      "f5f6e6d6",           "f5d6c4d3c3",           "f5f6e6f4e3c5",
+      "f5d6c3d3c4f4c5b3c2", "f5f6e6f4g5e7",         "f5d6c3f4",
+      "f5f6e6f4e3f2",       "f5d6c3d3c4f4f6f3e6e7", "f5d6c3d3c4f4c5b3c2e6",
   };
   return openings;
 }
@@ -43,7 +44,8 @@ std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::stri
       return std::nullopt;
     }
     if (game::GameOver(line->final)) {
-      if (error) *error = path + ":" + std::to_string(number) + ": the game is over after this opening";
+      if (error)
+        *error = path + ":" + std::to_string(number) + ": the game is over after this opening";
       return std::nullopt;
     }
     lines.push_back(*line);

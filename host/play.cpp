@@ -169,7 +169,8 @@ int RunPlay(Engine& engine, game::Colour human, const game::Position& start_posi
       out << "A draw.\n";
     } else {
       // Counted as tournaments do: the empty squares go to the winner.
-      const int human_score = human == game::Colour::Black ? record.BlackScore() : record.WhiteScore();
+      const int human_score =
+          human == game::Colour::Black ? record.BlackScore() : record.WhiteScore();
       const std::string margin = std::to_string(std::max(human_score, 64 - human_score)) + "-" +
                                  std::to_string(std::min(human_score, 64 - human_score));
       if (*winner == human) {

@@ -40,11 +40,11 @@ struct ExportName {
 };
 
 inline constexpr ExportName kKnownExports[] = {
-    {kRvsThink, "RvsThink"},     {kRvsInfo, "RvsInfo"},
-    {kRvsVersion, "RvsVersion"}, {kRvsClientOpeningBook, "RvsClientOpeningBook"},
+    {kRvsThink, "RvsThink"},      {kRvsInfo, "RvsInfo"},
+    {kRvsVersion, "RvsVersion"},  {kRvsClientOpeningBook, "RvsClientOpeningBook"},
     {kZugVersion, "zug_version"}, {kZugName, "zug_name"},
-    {kZugAbout, "zug_about"},    {kZugThink, "zug_think"},
-    {kZugSetup, "zug_setup"},    {kZugInit, "zug_init"},
+    {kZugAbout, "zug_about"},     {kZugThink, "zug_think"},
+    {kZugSetup, "zug_setup"},     {kZugInit, "zug_init"},
     {kZugFinish, "zug_finish"},
 };
 

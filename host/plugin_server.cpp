@@ -46,7 +46,9 @@ std::string Text(const char* text) {
   return std::string(text, strnlen(text, kMaxPluginText));
 }
 
-bool Send(int fd, char type, const BodyWriter& body) { return SendMessage(fd, {type, body.body()}); }
+bool Send(int fd, char type, const BodyWriter& body) {
+  return SendMessage(fd, {type, body.body()});
+}
 
 int Fail(int fd, const std::string& message) {
   Send(fd, 'E', BodyWriter().Bytes(message));
@@ -95,8 +97,8 @@ int ServePlugin(int fd, const std::string& path) {
 
   if (plugin.rvs_think && plugin.zug_think) {
     // Both think exports: the file extension says which interface is meant.
-    plugin.interface = std::filesystem::path(path).extension() == ".zug" ? Interface::kZug
-                                                                         : Interface::kRvs;
+    plugin.interface =
+        std::filesystem::path(path).extension() == ".zug" ? Interface::kZug : Interface::kRvs;
   } else if (plugin.rvs_think) {
     plugin.interface = Interface::kRvs;
   } else if (plugin.zug_think) {

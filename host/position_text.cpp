@@ -29,9 +29,18 @@ std::optional<game::Position> ParseBoardForm(const std::string& compact, std::st
   game::Position p;
   for (int i = 0; i < 64; ++i) {
     switch (compact[i]) {
-      case '-': case '.': break;
-      case 'X': case 'x': case '*': p.black |= game::SquareBit(i); break;
-      case 'O': case 'o': p.white |= game::SquareBit(i); break;
+      case '-':
+      case '.':
+        break;
+      case 'X':
+      case 'x':
+      case '*':
+        p.black |= game::SquareBit(i);
+        break;
+      case 'O':
+      case 'o':
+        p.white |= game::SquareBit(i);
+        break;
       default:
         if (error) {
           *error = std::string("malformed board: square ") + game::SquareName(i) + " is '" +
@@ -41,11 +50,19 @@ std::optional<game::Position> ParseBoardForm(const std::string& compact, std::st
     }
   }
   switch (compact[64]) {
-    case 'X': case 'x': case '*': p.to_move = game::Colour::Black; break;
-    case 'O': case 'o': p.to_move = game::Colour::White; break;
+    case 'X':
+    case 'x':
+    case '*':
+      p.to_move = game::Colour::Black;
+      break;
+    case 'O':
+    case 'o':
+      p.to_move = game::Colour::White;
+      break;
     default:
-      if (error) *error = std::string("malformed board: the side to move is '") + compact[64] +
-                          "' (use X or * for black, O for white)";
+      if (error)
+        *error = std::string("malformed board: the side to move is '") + compact[64] +
+                 "' (use X or * for black, O for white)";
       return std::nullopt;
   }
   return p;
@@ -53,8 +70,9 @@ std::optional<game::Position> ParseBoardForm(const std::string& compact, std::st
 
 std::optional<game::Position> ParsePositionString(const std::string& compact, std::string* error) {
   if (compact.size() != 66) {
-    if (error) *error = "malformed PositionString: it has " + std::to_string(compact.size()) +
-                        " characters instead of 66";
+    if (error)
+      *error = "malformed PositionString: it has " + std::to_string(compact.size()) +
+               " characters instead of 66";
     return std::nullopt;
   }
   game::Position p;
@@ -73,8 +91,9 @@ std::optional<game::Position> ParsePositionString(const std::string& compact, st
     } else if (c == '0') {
       p.white |= game::SquareBit(i);
     } else if (c != '-') {
-      if (error) *error = std::string("malformed PositionString: square ") + game::SquareName(i) +
-                          " is '" + c + "' (use * for black, 0 for white, - for empty)";
+      if (error)
+        *error = std::string("malformed PositionString: square ") + game::SquareName(i) + " is '" +
+                 c + "' (use * for black, 0 for white, - for empty)";
       return std::nullopt;
     }
   }
@@ -107,8 +126,9 @@ std::optional<Line> ParseTranscript(const std::string& text, std::string* error,
     }
     if (!game::LegalMoves(p)) {
       if (game::GameOver(p)) {
-        if (error) *error = "move " + std::to_string(number) + " " + game::SquareName(square) +
-                            " comes after the end of the game";
+        if (error)
+          *error = "move " + std::to_string(number) + " " + game::SquareName(square) +
+                   " comes after the end of the game";
         return std::nullopt;
       }
       game::Pass(p);
@@ -116,8 +136,9 @@ std::optional<Line> ParseTranscript(const std::string& text, std::string* error,
     }
     const game::Colour mover = p.to_move;
     if (!game::Play(p, square)) {
-      if (error) *error = "move " + std::to_string(number) + " " + game::SquareName(square) +
-                          " is not legal for " + ColourName(mover);
+      if (error)
+        *error = "move " + std::to_string(number) + " " + game::SquareName(square) +
+                 " is not legal for " + ColourName(mover);
       return std::nullopt;
     }
     line.moves.push_back(square);

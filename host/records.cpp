@@ -9,7 +9,8 @@
 namespace host {
 
 std::string DescribeResult(const GameRecord& record) {
-  std::string text = std::to_string(record.BlackScore()) + "-" + std::to_string(record.WhiteScore());
+  std::string text =
+      std::to_string(record.BlackScore()) + "-" + std::to_string(record.WhiteScore());
   const std::optional<game::Colour> winner = record.Winner();
   if (!winner) return text + ", draw";
   text += std::string(", ") + ColourName(*winner) + " wins";

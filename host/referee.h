@@ -16,9 +16,9 @@ namespace host {
 struct MoveRecord {
   game::Colour colour = game::Colour::Black;
   int square = kPass;
-  bool opening = false;          // part of the given opening, not chosen by the player
-  std::string remark;            // UTF-8
-  std::optional<double> score;   // as the engine reported it
+  bool opening = false;         // part of the given opening, not chosen by the player
+  std::string remark;           // UTF-8
+  std::optional<double> score;  // as the engine reported it
   double seconds = 0.0;
 };
 

@@ -118,41 +118,44 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
   };
   const size_t width = std::to_string(standings.tasks.size()).size();
   size_t finished = 0;
-  standings.games = PlayGames(standings.tasks, options.pool, [&](size_t index, const GameRecord& record) {
-    const GameTask& task = standings.tasks[index];
-    const size_t black = index_of(task.black.label);
-    const size_t white = index_of(task.white.label);
-    standings.pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
-    standings.pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
-    ++finished;
-    if (!options.records_dir.empty()) {
-      char number[16];
-      std::snprintf(number, sizeof number, "%03zu", index + 1);
-      const std::string stem =
-          std::string(number) + "-" + FileSafe(task.black.label) + "-" + FileSafe(task.white.label);
-      std::string error;
-      if (!WriteGameFiles(options.records_dir, stem, record, &error)) {
-        standings.record_errors.push_back(error);
-      }
-    }
-    if (progress) {
-      std::string line = "[";
-      line += Padded(std::to_string(finished), width, true) + "/" +
-                         std::to_string(standings.tasks.size()) + "] ";
-      if (players.size() == 2) {
-        const Score& a = standings.pairs[0][1];
-        line += players[0].label + " +" + std::to_string(a.wins) + " =" + std::to_string(a.draws) +
-                " -" + std::to_string(a.losses) + " " + players[1].label;
-      }
-      line += (players.size() == 2 ? "; last " : "last ") + task.black.label + "-" +
-              task.white.label + " " + std::to_string(record.BlackScore()) + "-" +
-              std::to_string(record.WhiteScore());
-      if (record.forfeit) line += " (forfeit)";
-      progress->Update(line, finished, standings.tasks.size());
-    }
-  });
+  standings.games =
+      PlayGames(standings.tasks, options.pool, [&](size_t index, const GameRecord& record) {
+        const GameTask& task = standings.tasks[index];
+        const size_t black = index_of(task.black.label);
+        const size_t white = index_of(task.white.label);
+        standings.pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
+        standings.pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+        ++finished;
+        if (!options.records_dir.empty()) {
+          char number[16];
+          std::snprintf(number, sizeof number, "%03zu", index + 1);
+          const std::string stem = std::string(number) + "-" + FileSafe(task.black.label) + "-" +
+                                   FileSafe(task.white.label);
+          std::string error;
+          if (!WriteGameFiles(options.records_dir, stem, record, &error)) {
+            standings.record_errors.push_back(error);
+          }
+        }
+        if (progress) {
+          std::string line = "[";
+          line += Padded(std::to_string(finished), width, true) + "/" +
+                  std::to_string(standings.tasks.size()) + "] ";
+          if (players.size() == 2) {
+            const Score& a = standings.pairs[0][1];
+            line += players[0].label + " +" + std::to_string(a.wins) + " =" +
+                    std::to_string(a.draws) + " -" + std::to_string(a.losses) + " " +
+                    players[1].label;
+          }
+          line += (players.size() == 2 ? "; last " : "last ") + task.black.label + "-" +
+                  task.white.label + " " + std::to_string(record.BlackScore()) + "-" +
+                  std::to_string(record.WhiteScore());
+          if (record.forfeit) line += " (forfeit)";
+          progress->Update(line, finished, standings.tasks.size());
+        }
+      });
   if (progress) progress->Finish();
-  standings.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  standings.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return standings;
 }
 
@@ -181,7 +184,8 @@ std::string FormatCrosstable(const Standings& standings) {
             Padded(standings.players[row].label, name_width, false);
     for (size_t column : order) {
       const Score& score = standings.pairs[row][column];
-      text += Padded(row == column || score.games() == 0 ? "." : Points(score.points()), cell, true);
+      text +=
+          Padded(row == column || score.games() == 0 ? "." : Points(score.points()), cell, true);
     }
     const Score total = standings.Total(row);
     const std::string wdl = std::to_string(total.wins) + "-" + std::to_string(total.draws) + "-" +
@@ -200,8 +204,8 @@ std::string FormatForfeits(const Standings& standings) {
     if (!record.forfeit) continue;
     const std::string& loser =
         record.forfeit->loser == game::Colour::Black ? record.black : record.white;
-    text += "game " + std::to_string(i + 1) + " (" + record.black + "-" + record.white + "): " +
-            loser + " " + record.forfeit->reason + "\n";
+    text += "game " + std::to_string(i + 1) + " (" + record.black + "-" + record.white +
+            "): " + loser + " " + record.forfeit->reason + "\n";
   }
   return text;
 }

@@ -34,8 +34,8 @@ struct Standings {
   std::vector<PlayerSpec> players;
   std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
   std::vector<GameTask> tasks;
-  std::vector<GameRecord> games;          // in task order
-  std::vector<std::string> record_errors; // files that could not be written
+  std::vector<GameRecord> games;           // in task order
+  std::vector<std::string> record_errors;  // files that could not be written
   double seconds = 0.0;
 
   Score Total(size_t player) const;

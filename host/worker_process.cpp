@@ -19,8 +19,8 @@ namespace {
 
 std::optional<Clock::time_point> DeadlineFrom(std::optional<double> seconds) {
   if (!seconds) return std::nullopt;
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(*seconds));
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
 }
 
 // Runs in the child right after fork.
@@ -61,7 +61,8 @@ std::string DescribeExit(int wait_status) {
     const char* what = signal_number == SIGABRT ? "aborted" : "crashed";
     return std::string(what) + " with " + name + " (" + strsignal(signal_number) + ")";
   }
-  if (WIFEXITED(wait_status)) return "exited with status " + std::to_string(WEXITSTATUS(wait_status));
+  if (WIFEXITED(wait_status))
+    return "exited with status " + std::to_string(WEXITSTATUS(wait_status));
   return "ended";
 }
 

@@ -182,8 +182,8 @@ void ScoreCorner(int corner, int a, int b) {
 
 void ScoreCorners() {
   CornerScore = 0;
-  ScoreCorner(10, 1, 9);   // A1
-  ScoreCorner(73, 1, -9);  // A8
-  ScoreCorner(17, -1, 9);  // H1
-  ScoreCorner(80, -1, -9); // H8
+  ScoreCorner(10, 1, 9);    // A1
+  ScoreCorner(73, 1, -9);   // A8
+  ScoreCorner(17, -1, 9);   // H1
+  ScoreCorner(80, -1, -9);  // H8
 }

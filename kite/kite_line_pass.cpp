@@ -80,8 +80,8 @@ void ScanLine(int start, int step, int weight, int frontier) {
 
 void MarkLines() {
   ClearWorkArrays();
-  for (int start = 10; start <= 73; start += 9) ScanLine(start, 1, 1, 8);   // rows
-  for (int start = 10; start <= 17; ++start) ScanLine(start, 9, 1, 8);      // columns
+  for (int start = 10; start <= 73; start += 9) ScanLine(start, 1, 1, 8);  // rows
+  for (int start = 10; start <= 17; ++start) ScanLine(start, 9, 1, 8);     // columns
   static constexpr int kDownRight[11] = {15, 14, 13, 12, 11, 10, 19, 28, 37, 46, 55};
   for (int start : kDownRight) ScanLine(start, 10, 2, 4);
   static constexpr int kDownLeft[11] = {12, 13, 14, 15, 16, 17, 26, 35, 44, 53, 62};

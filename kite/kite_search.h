@@ -13,12 +13,12 @@ constexpr int kEndgameEmpties = 10;  // this many empties or fewer: solve exactl
 constexpr int kBaseDepth = 1;        // midgame depth below the root move
 constexpr int kDeepeningEmpties = kEndgameEmpties + 18;  // up to here: depth kBaseDepth + 2
 
-constexpr int kMidgameWin = 9999;  // game over inside the midgame search
+constexpr int kMidgameWin = 9999;     // game over inside the midgame search
 constexpr int kMidgameWorst = 10000;  // starting best of a midgame node and the root
 constexpr int kEndgameWorst = 64;     // starting best of an endgame node
 
 // Shift-JIS remarks.
-extern const char kKiteSearchedRemark[];  // ポン!
+extern const char kKiteSearchedRemark[];    // ポン!
 extern const char kKiteLastSquareRemark[];  // The end!!
 
 // Chooses the move for `side` on `board`.  Writes column and row (1..8) of the

@@ -94,7 +94,8 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPA
 #define HIWORD(value) (static_cast<uint16_t>((static_cast<uintptr_t>(value) >> 16) & 0xffffu))
 #define MAKEWPARAM(low, high) \
   (static_cast<WPARAM>((static_cast<uint32_t>(high) << 16) | static_cast<uint16_t>(low)))
-#define MAKEINTRESOURCEA(id) (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<uint16_t>(id))))
+#define MAKEINTRESOURCEA(id) \
+  (reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<uint16_t>(id))))
 
 // Runs the dialog `name` (a MAKEINTRESOURCEA id) of `module` until its
 // procedure calls EndDialog, and returns the value given there; -1 when the

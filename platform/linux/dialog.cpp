@@ -15,13 +15,13 @@
 // Windows.  Without a terminal, or when it closes, the dialog gets IDCANCEL;
 // if its procedure does not end it then, it ends with 0.
 #include <dlfcn.h>
+#include <strings.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "encoding/shift_jis.h"
@@ -103,11 +103,13 @@ std::string NumberOf(const std::vector<int>& numbered, int control) {
 }
 
 // Controls that lie inside a group box are shown indented below its title.
-bool InsideGroupBox(const platform::DialogTemplate& source, const platform::DialogControl& control) {
+bool InsideGroupBox(const platform::DialogTemplate& source,
+                    const platform::DialogControl& control) {
   for (int i = 0; i < source.control_count; ++i) {
     const platform::DialogControl& box = source.controls[i];
     if (box.kind != platform::kGroupBox || &box == &control) continue;
-    if (control.x >= box.x && control.y >= box.y && control.x + control.width <= box.x + box.width &&
+    if (control.x >= box.x && control.y >= box.y &&
+        control.x + control.width <= box.x + box.width &&
         control.y + control.height <= box.y + box.height) {
       return true;
     }
@@ -135,8 +137,9 @@ std::string Render(const RunningDialog& dialog) {
     switch (control.kind) {
       case platform::kPushButton:
       case platform::kDefaultPushButton:
-        buttons += "  " + number +
-                   (control.kind == platform::kDefaultPushButton ? " <" + text + ">" : " [" + text + "]");
+        buttons +=
+            "  " + number +
+            (control.kind == platform::kDefaultPushButton ? " <" + text + ">" : " [" + text + "]");
         break;
       case platform::kGroupBox:
         screen += "  " + text + "\n";
@@ -158,11 +161,13 @@ std::string Render(const RunningDialog& dialog) {
   screen += buttons + "\n";
   const int default_control = FindControl(dialog, DefaultButtonId(source));
   bool has_fields = false;
-  for (int i = 0; i < source.control_count; ++i) has_fields |= source.controls[i].kind == platform::kEditBox;
-  screen += std::string(has_fields ? "number = edit a field or press a button" : "number = press a button") +
-            ", Enter = " +
-            (default_control >= 0 ? dialog.texts[default_control] : std::string("OK")) +
-            ", Esc = cancel > ";
+  for (int i = 0; i < source.control_count; ++i)
+    has_fields |= source.controls[i].kind == platform::kEditBox;
+  screen +=
+      std::string(has_fields ? "number = edit a field or press a button"
+                             : "number = press a button") +
+      ", Enter = " + (default_control >= 0 ? dialog.texts[default_control] : std::string("OK")) +
+      ", Esc = cancel > ";
   return screen;
 }
 
@@ -217,7 +222,8 @@ void Interact(RunningDialog* dialog, DLGPROC procedure, const platform::Terminal
           index > 0 && dialog->source->controls[index - 1].kind == platform::kStaticText
               ? dialog->texts[index - 1] + " "
               : std::string();
-      platform::WriteTerminal(terminal, (label + "[" + dialog->texts[index] + "] new value > ").c_str());
+      platform::WriteTerminal(terminal,
+                              (label + "[" + dialog->texts[index] + "] new value > ").c_str());
       if (!platform::ReadTerminalLine(terminal, line, sizeof line)) {
         Cancel(dialog, procedure);
         return;

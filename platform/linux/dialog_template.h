@@ -18,8 +18,8 @@ enum DialogControlKind {
 
 struct DialogControl {
   DialogControlKind kind;
-  int id;            // -1 for controls without an id
-  const char* text;  // UTF-8
+  int id;                   // -1 for controls without an id
+  const char* text;         // UTF-8
   int x, y, width, height;  // dialog units
   uint32_t style;
 };

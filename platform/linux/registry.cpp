@@ -25,6 +25,7 @@
 // itself only serves to open and create keys below it.
 #include <fcntl.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "platform/windows_api.h"
@@ -77,7 +77,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
 }
 
 bool ValidKeyPart(const std::string& part) {
-  if (part.empty() || part.size() > 255 || part[0] == '.' || EndsWith(part, kKeySuffix)) return false;
+  if (part.empty() || part.size() > 255 || part[0] == '.' || EndsWith(part, kKeySuffix))
+    return false;
   for (const unsigned char c : part) {
     if (c < 0x20 || c == 0x7f || c == '/') return false;
   }
@@ -108,8 +109,8 @@ std::string ConfigFolder() {
   passwd entry;
   passwd* found = nullptr;
   char buffer[4096];
-  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
-      found->pw_dir && found->pw_dir[0] == '/') {
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/') {
     return std::string(found->pw_dir) + "/.config";
   }
   return "";
@@ -205,8 +206,10 @@ int ParseValueLine(const std::string& line, RegistryValue* value) {
     if (low < 0) return 0;
     value->data.push_back(static_cast<BYTE>(high * 16 + low));
     p += 2;
-    if (*p == ',' && p[1] != '\0') ++p;
-    else if (*p != '\0') return 0;
+    if (*p == ',' && p[1] != '\0')
+      ++p;
+    else if (*p != '\0')
+      return 0;
   }
   return 1;
 }
@@ -376,9 +379,13 @@ LSTATUS OpenKey(HKEY parent, LPCSTR text, PHKEY result, bool create) {
 
 }  // namespace
 
-LSTATUS RegOpenKeyA(HKEY parent, LPCSTR path, PHKEY key) { return OpenKey(parent, path, key, false); }
+LSTATUS RegOpenKeyA(HKEY parent, LPCSTR path, PHKEY key) {
+  return OpenKey(parent, path, key, false);
+}
 
-LSTATUS RegCreateKeyA(HKEY parent, LPCSTR path, PHKEY key) { return OpenKey(parent, path, key, true); }
+LSTATUS RegCreateKeyA(HKEY parent, LPCSTR path, PHKEY key) {
+  return OpenKey(parent, path, key, true);
+}
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, BYTE* data, LPDWORD size) {
   if (key == nullptr || IsRoot(key)) return ERROR_INVALID_HANDLE;

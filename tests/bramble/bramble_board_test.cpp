@@ -51,8 +51,8 @@ TEST(ConvertZugBoard, ComparesOnlyWithTheOwnCode) {
     int expected;
   };
   const Case cases[] = {
-      {1, 0, 0},    {1, 1, 1},  {1, 2, -1}, {2, 1, -1},  {2, 2, 1},
-      {1, 3, -1},   // an unknown code is the opponent's
+      {1, 0, 0},    {1, 1, 1},     {1, 2, -1},
+      {2, 1, -1},   {2, 2, 1},     {1, 3, -1},  // an unknown code is the opponent's
       {1, 255, -1}, {255, 255, 1},
   };
   for (const Case& c : cases) {
@@ -82,9 +82,9 @@ TEST(ListEmptySquares, RefusesMoreThanSixtyWithoutWritingPastTheList) {
   }
 }
 
-// CanFlip, PlayAndFlip and the in-place play of the searches against the host's bitboard on random positions,
-// for both colours and every square.  CanFlip on an occupied square answers
-// as if the square were empty.
+// CanFlip, PlayAndFlip and the in-place play of the searches against the host's bitboard on random
+// positions, for both colours and every square.  CanFlip on an occupied square answers as if the
+// square were empty.
 TEST(MoveRoutines, AgreeWithTheHostBoard) {
   for (const game::Position& p : test_support::RandomPlayablePositions(501, 60)) {
     const BrambleBoard board = BoardFromPosition(p, p.to_move);
@@ -125,7 +125,8 @@ TEST(MoveRoutines, AgreeWithTheHostBoard) {
         BrambleBoard in_place = board;
         FlippedDiscs turned_discs;
         EXPECT_EQ(PlayInPlace(&in_place, x, y, colour, &turned_discs), turned);
-        EXPECT_EQ(std::memcmp(&in_place, &expected, sizeof in_place), 0) << game::SquareName(square);
+        EXPECT_EQ(std::memcmp(&in_place, &expected, sizeof in_place), 0)
+            << game::SquareName(square);
         TakeBack(&in_place, x, y, colour, &turned_discs);
         EXPECT_EQ(std::memcmp(&in_place, &board, sizeof in_place), 0) << game::SquareName(square);
       }
@@ -136,9 +137,9 @@ TEST(MoveRoutines, AgreeWithTheHostBoard) {
 TEST(CanFlip, TestsAnOccupiedSquareAsIfItWereEmpty) {
   // c4 holds Bramble's disc; a disc of either colour there would flank:
   // Bramble's over d4 towards e4, the opponent's over d5 towards e6.
-  const BrambleBoard board = bramble_test::BoardFromPicture({
-      "........", "........", "........", "..XOX...", "...XO...", "....O...", "........",
-      "........"});
+  const BrambleBoard board =
+      bramble_test::BoardFromPicture({"........", "........", "........", "..XOX...", "...XO...",
+                                      "....O...", "........", "........"});
   EXPECT_EQ(CanFlip(&board, 3, 4, 1), 1);
   EXPECT_EQ(CanFlip(&board, 3, 4, -1), 1);
   EXPECT_EQ(CanFlip(&board, 4, 4, 1), 0);  // the opponent's disc on d4 flanks nothing
@@ -147,15 +148,15 @@ TEST(CanFlip, TestsAnOccupiedSquareAsIfItWereEmpty) {
 TEST(PlayAndFlip, FlipsEveryFlankedRunUpToTheClosingDisc) {
   // e5 flanks to the left (d5, c5 before b5), upwards (e4 before e3) and
   // down-right (f6 before g7); the run towards h5 has no closing disc.
-  const BrambleBoard source = bramble_test::BoardFromPicture({
-      "........", "........", "....X...", "....O...", ".XOO.OO.", ".....O..", "......X.",
-      "........"});
+  const BrambleBoard source =
+      bramble_test::BoardFromPicture({"........", "........", "....X...", "....O...", ".XOO.OO.",
+                                      ".....O..", "......X.", "........"});
   const BrambleBoard copy = source;
   BrambleBoard target;
   ASSERT_EQ(PlayAndFlip(&source, &target, 5, 5, 1), 1);
-  const BrambleBoard expected = bramble_test::BoardFromPicture({
-      "........", "........", "....X...", "....X...", ".XXXXOO.", ".....X..", "......X.",
-      "........"});
+  const BrambleBoard expected =
+      bramble_test::BoardFromPicture({"........", "........", "....X...", "....X...", ".XXXXOO.",
+                                      ".....X..", "......X.", "........"});
   EXPECT_EQ(std::memcmp(&target, &expected, sizeof target), 0);
   EXPECT_EQ(std::memcmp(&source, &copy, sizeof source), 0);
 }
@@ -182,9 +183,9 @@ TEST(PlayInPlace, WalksUnclosedRunsToTheFrame) {
 }
 
 TEST(DiscBalance, CountsBrambleMinusTheOpponent) {
-  const BrambleBoard board = bramble_test::BoardFromPicture({
-      "XXX.....", "........", "........", "...O....", "........", "........", "........",
-      ".......X"});
+  const BrambleBoard board =
+      bramble_test::BoardFromPicture({"XXX.....", "........", "........", "...O....", "........",
+                                      "........", "........", ".......X"});
   EXPECT_EQ(DiscBalance(&board), 3);
 }
 

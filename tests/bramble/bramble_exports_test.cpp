@@ -64,7 +64,8 @@ TEST(BrambleExports, ThinkAnswersThroughTheExport) {
   const char* remark = zug_think(0, board, 2, 1, &x, &y);
   ASSERT_NE(remark, nullptr);
   EXPECT_FALSE(encoding::Cp932ToUtf8(remark).empty());
-  const bool opening = (x == 2 && y == 3) || (x == 3 && y == 2) || (x == 4 && y == 5) || (x == 5 && y == 4);
+  const bool opening =
+      (x == 2 && y == 3) || (x == 3 && y == 2) || (x == 4 && y == 5) || (x == 5 && y == 4);
   EXPECT_TRUE(opening) << x << " " << y;
 }
 

@@ -55,10 +55,18 @@ EdgeSquares MakeEdge(int edge) {
   EdgeSquares e{};
   for (int k = 1; k <= 8; ++k) {
     switch (edge) {
-      case 0: e.ex[k] = 1, e.ey[k] = k, e.ix[k] = 2, e.iy[k] = k; break;  // column a
-      case 1: e.ex[k] = k, e.ey[k] = 1, e.ix[k] = k, e.iy[k] = 2; break;  // row 1
-      case 2: e.ex[k] = 8, e.ey[k] = k, e.ix[k] = 7, e.iy[k] = k; break;  // column h
-      default: e.ex[k] = k, e.ey[k] = 8, e.ix[k] = k, e.iy[k] = 7; break; // row 8
+      case 0:
+        e.ex[k] = 1, e.ey[k] = k, e.ix[k] = 2, e.iy[k] = k;
+        break;  // column a
+      case 1:
+        e.ex[k] = k, e.ey[k] = 1, e.ix[k] = k, e.iy[k] = 2;
+        break;  // row 1
+      case 2:
+        e.ex[k] = 8, e.ey[k] = k, e.ix[k] = 7, e.iy[k] = k;
+        break;  // column h
+      default:
+        e.ex[k] = k, e.ey[k] = 8, e.ix[k] = k, e.iy[k] = 7;
+        break;  // row 8
     }
   }
   return e;
@@ -69,8 +77,10 @@ int ReferenceExclusive(const BrambleBoard& board, const CandidateList& list, int
   for (int n = 0; n < list.count; ++n) {
     const int x = list.entries[n].x, y = list.entries[n].y;
     bool touches = false;
-    for (const BrambleDirection& d : kBrambleDirections) touches |= Cell(board, x + d.dx, y + d.dy) == a;
-    if (CanFlip(&board, x, y, a) && !CanFlip(&board, x, y, -a) && !touches) flags[BrambleIndex(x, y)] = 2;
+    for (const BrambleDirection& d : kBrambleDirections)
+      touches |= Cell(board, x + d.dx, y + d.dy) == a;
+    if (CanFlip(&board, x, y, a) && !CanFlip(&board, x, y, -a) && !touches)
+      flags[BrambleIndex(x, y)] = 2;
   }
   int b = 0;
   for (int n = 0; n < list.count; ++n) {
@@ -106,7 +116,8 @@ int ReferenceEvaluate(const BrambleBoard& board, const CandidateList& list) {
   int x = 0, k = 0;
   for (int c = 0; c < 4; ++c) {
     k += Cell(board, corners[c][0], corners[c][1]);
-    if (Cell(board, corners[c][0], corners[c][1]) == 0) x += Cell(board, x_squares[c][0], x_squares[c][1]);
+    if (Cell(board, corners[c][0], corners[c][1]) == 0)
+      x += Cell(board, x_squares[c][0], x_squares[c][1]);
   }
   int q = 0, s = 0;
   for (int edge = 0; edge < 4; ++edge) {

@@ -21,8 +21,8 @@ struct Problem {
   game::Colour bramble;
   BrambleBoard board;
   CandidateList list;
-  int side;       // +1 when Bramble is to move
-  int open_bound; // a bound no score reaches
+  int side;        // +1 when Bramble is to move
+  int open_bound;  // a bound no score reaches
 };
 
 std::vector<Problem> Problems(uint32_t seed, int per_count, int min_empties, int max_empties) {
@@ -78,8 +78,8 @@ TEST(BrambleExactSolve, FindsThePerfectBalanceUpToTenEmptySquares) {
     EXPECT_EQ(BrambleExactSolve(&board, &list, p.side, p.open_bound, 0), truth) << Describe(p);
     ExpectHandedBack(board, list, p);
     const int bound = truth + static_cast<int>(rng() % 17) - 8;
-    ExpectBoundedResult(BrambleExactSolve(&board, &list, p.side, bound, 0), truth, p.side,
-                        bound, Describe(p) + " bound " + std::to_string(bound));
+    ExpectBoundedResult(BrambleExactSolve(&board, &list, p.side, bound, 0), truth, p.side, bound,
+                        Describe(p) + " bound " + std::to_string(bound));
   }
 }
 
@@ -112,8 +112,8 @@ TEST(BrambleMidgameSearch, MatchesPlainMinimaxWithPassesAndGameEnds) {
           << Describe(p) << " plies " << plies;
       ExpectHandedBack(board, list, p);
       const int bound = truth + static_cast<int>(rng() % 41) - 20;
-      ExpectBoundedResult(BrambleMidgameSearch(&board, &list, p.side, bound, 0, 0), truth,
-                          p.side, bound, Describe(p) + " bound " + std::to_string(bound));
+      ExpectBoundedResult(BrambleMidgameSearch(&board, &list, p.side, bound, 0, 0), truth, p.side,
+                          bound, Describe(p) + " bound " + std::to_string(bound));
     }
   }
   EXPECT_GT(game_ends, 0);

@@ -32,8 +32,8 @@ struct Answer {
 // Asks BrambleThink about `p` for its side to move; the out-parameters start
 // at (-7, -9) so that an answer without a move is visible.
 Answer Think(const game::Position& p, int32_t own_code = 1, int32_t other_code = 2) {
-  const auto zug = bramble_test::ZugBoardOf(p, static_cast<uint8_t>(own_code),
-                                            static_cast<uint8_t>(other_code));
+  const auto zug =
+      bramble_test::ZugBoardOf(p, static_cast<uint8_t>(own_code), static_cast<uint8_t>(other_code));
   Answer answer{-7, -9, "", nullptr};
   answer.address = BrambleThink(0, zug.data(), other_code, own_code, &answer.x, &answer.y);
   answer.remark = encoding::Cp932ToUtf8(answer.address);
@@ -50,8 +50,8 @@ bool NoDrawSince(uint32_t seed) {
 }
 
 TEST(BrambleRemarks, AreTheEightTextsInShiftJis) {
-  const char* expected[kRemarkCount] = {kWinning,   "優勢です...", "有利です",   kEven,
-                                        "不利です", "劣勢です...", kLosing, kOnlySquare};
+  const char* expected[kRemarkCount] = {kWinning,   "優勢です...", "有利です", kEven,
+                                        "不利です", "劣勢です...", kLosing,    kOnlySquare};
   for (int i = 0; i < kRemarkCount; ++i) {
     EXPECT_EQ(encoding::Cp932ToUtf8(BrambleRemarks[i]), expected[i]) << i;
   }
@@ -62,11 +62,11 @@ TEST(BrambleRemarks, FollowTheScoreBands) {
     int best;
     BrambleRemark remark;
   } midgame[] = {
-      {-30000, kRemarkLosing},       {-9999, kRemarkLosing},         {-101, kRemarkLosing},
-      {-100, kRemarkClearlyBehind},  {-51, kRemarkClearlyBehind},    {-50, kRemarkBehind},
-      {-21, kRemarkBehind},          {-20, kRemarkEven},             {20, kRemarkEven},
-      {21, kRemarkAhead},            {50, kRemarkAhead},             {51, kRemarkClearlyAhead},
-      {200, kRemarkClearlyAhead},    {201, kRemarkWinning},          {9999, kRemarkWinning},
+      {-30000, kRemarkLosing},      {-9999, kRemarkLosing},      {-101, kRemarkLosing},
+      {-100, kRemarkClearlyBehind}, {-51, kRemarkClearlyBehind}, {-50, kRemarkBehind},
+      {-21, kRemarkBehind},         {-20, kRemarkEven},          {20, kRemarkEven},
+      {21, kRemarkAhead},           {50, kRemarkAhead},          {51, kRemarkClearlyAhead},
+      {200, kRemarkClearlyAhead},   {201, kRemarkWinning},       {9999, kRemarkWinning},
   };
   for (const auto& c : midgame) EXPECT_EQ(MidgameRemark(c.best), c.remark) << c.best;
   EXPECT_EQ(EndgameRemark(-30000), kRemarkLosing);
@@ -78,8 +78,8 @@ TEST(BrambleRemarks, FollowTheScoreBands) {
 TEST(SelectionSortCandidates, PutsTheBestFirstAndKeepsTheLowestIndexOnATie) {
   const struct {
     const char* name;
-    std::vector<int> scores;     // of the entries a1, a2, ... in that order
-    std::vector<int> order;      // original entries after the sort
+    std::vector<int> scores;  // of the entries a1, a2, ... in that order
+    std::vector<int> order;   // original entries after the sort
   } cases[] = {
       // Bringing 7 to the front moves the first 5 behind the second.
       {"5, 5, 7", {5, 5, 7}, {2, 1, 0}},
@@ -90,7 +90,8 @@ TEST(SelectionSortCandidates, PutsTheBestFirstAndKeepsTheLowestIndexOnATie) {
   for (const auto& c : cases) {
     CandidateList list{};
     std::vector<int> scores = c.scores;
-    for (size_t i = 0; i < scores.size(); ++i) list.entries[list.count++] = {1, static_cast<int>(i) + 1};
+    for (size_t i = 0; i < scores.size(); ++i)
+      list.entries[list.count++] = {1, static_cast<int>(i) + 1};
     SelectionSortCandidates(&list, scores.data());
     for (size_t i = 0; i < c.order.size(); ++i) {
       EXPECT_EQ(list.entries[i].y - 1, c.order[i]) << c.name << " place " << i;
@@ -100,7 +101,8 @@ TEST(SelectionSortCandidates, PutsTheBestFirstAndKeepsTheLowestIndexOnATie) {
 }
 
 TEST(OrderCandidates, PutsTheFourEqualOpeningsFirstInListOrder) {
-  const BrambleBoard board = bramble_test::BoardFromPosition(game::StartPosition(), game::Colour::Black);
+  const BrambleBoard board =
+      bramble_test::BoardFromPosition(game::StartPosition(), game::Colour::Black);
   CandidateList list = bramble_test::EmptySquares(board);
   OrderCandidates(&board, &list);
   ASSERT_EQ(list.count, 60);
@@ -175,16 +177,24 @@ TEST(ChooseBrambleMode, PicksTheSearchAndItsDepthByTheEmptySquares) {
     BrambleMode mode;
     int searched_depth;
   } cases[] = {
-      {5, 13, 13, 0, kBrambleExact, 0},    {5, 13, 13, 13, kBrambleExact, 0},
-      {5, 13, 13, 14, kBrambleMidgame, 7}, {5, 13, 13, 16, kBrambleMidgame, 7},
-      {5, 13, 13, 17, kBrambleMidgame, 6}, {5, 13, 13, 20, kBrambleMidgame, 6},
-      {5, 13, 13, 21, kBrambleMidgame, 5}, {5, 13, 13, 60, kBrambleMidgame, 5},
-      {3, 10, 16, 10, kBrambleExact, 0},   {3, 10, 16, 11, kBrambleWinLoss, 0},
-      {3, 10, 16, 16, kBrambleWinLoss, 0}, {3, 10, 16, 17, kBrambleMidgame, 5},
-      {3, 10, 16, 20, kBrambleMidgame, 4}, {3, 10, 16, 24, kBrambleMidgame, 3},
+      {5, 13, 13, 0, kBrambleExact, 0},
+      {5, 13, 13, 13, kBrambleExact, 0},
+      {5, 13, 13, 14, kBrambleMidgame, 7},
+      {5, 13, 13, 16, kBrambleMidgame, 7},
+      {5, 13, 13, 17, kBrambleMidgame, 6},
+      {5, 13, 13, 20, kBrambleMidgame, 6},
+      {5, 13, 13, 21, kBrambleMidgame, 5},
+      {5, 13, 13, 60, kBrambleMidgame, 5},
+      {3, 10, 16, 10, kBrambleExact, 0},
+      {3, 10, 16, 11, kBrambleWinLoss, 0},
+      {3, 10, 16, 16, kBrambleWinLoss, 0},
+      {3, 10, 16, 17, kBrambleMidgame, 5},
+      {3, 10, 16, 20, kBrambleMidgame, 4},
+      {3, 10, 16, 24, kBrambleMidgame, 3},
       {4, 0, 0, 1, kBrambleMidgame, 6},
       // Settings from the registry are taken as they are.
-      {0, 13, 13, 30, kBrambleMidgame, 0}, {5, -1, 2147483647, 40, kBrambleWinLoss, 0},
+      {0, 13, 13, 30, kBrambleMidgame, 0},
+      {5, -1, 2147483647, 40, kBrambleWinLoss, 0},
       {5, -1, -2147483647 - 1, 40, kBrambleMidgame, 5},
       {2147483647, 13, 13, 14, kBrambleMidgame, -2147483647 - 1 + 1},
   };
@@ -204,7 +214,8 @@ TEST(BrambleThink, RaisesTheDepthForTheCallOnly) {
     int depth;
   } cases[] = {{14, 7}, {17, 6}, {21, 5}};
   for (const auto& c : cases) {
-    for (const game::Position& p : test_support::RandomPositionsWithEmpties(c.empties, 2, c.empties)) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(c.empties, 2, c.empties)) {
       if (game::LegalMoves(p) == 0) continue;
       Answer raised, by_hand;
       int draw_after_raised, draw_after_by_hand;
@@ -238,7 +249,8 @@ TEST(BrambleThink, SolvesTheEndgameExactly) {
   const SettingsGuard settings(5, 13, 13);
   int seen[3] = {};  // losses, draws, wins
   for (int empties = 2; empties <= 10; ++empties) {
-    for (const game::Position& p : test_support::RandomPositionsWithEmpties(5000 + empties, 8, empties)) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(5000 + empties, 8, empties)) {
       if (game::LegalMoves(p) == 0) continue;
       const int best = bramble_test::PerfectBalance(p, p.to_move);
       SeedRandom(99);
@@ -264,7 +276,8 @@ TEST(BrambleThink, StopsAtTheFirstWinInWinLossMode) {
   int seen[3] = {};
   int later_wins_by_more = 0;
   for (int empties = 2; empties <= 10; ++empties) {
-    for (const game::Position& p : test_support::RandomPositionsWithEmpties(6000 + empties, 8, empties)) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(6000 + empties, 8, empties)) {
       if (game::LegalMoves(p) == 0) continue;
       const int best = bramble_test::PerfectBalance(p, p.to_move);
       const Answer answer = Think(p);
@@ -336,11 +349,14 @@ TEST(BrambleThink, LeavesTheOutParametersAloneWithoutAMove) {
     const char* name;
     bramble_test::Picture picture;
   } cases[] = {
-      {"full board", {full_row, full_row, full_row, full_row, full_row, full_row, full_row, full_row}},
+      {"full board",
+       {full_row, full_row, full_row, full_row, full_row, full_row, full_row, full_row}},
       {"no legal move, midgame",
-       {"OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "........", "........", "........", ".......X"}},
+       {"OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "OOOOOOOO", "........", "........", "........",
+        ".......X"}},
       {"no legal move, endgame",
-       {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXX..", "XXXXX..."}},
+       {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXX..",
+        "XXXXX..."}},
   };
   for (const auto& c : cases) {
     const game::Position p = bramble_test::PositionFromPicture(c.picture);
@@ -388,7 +404,8 @@ TEST(BrambleThink, ReadsTheBoardByTheLowByteOfItsOwnCode) {
   for (const game::Position& p : test_support::RandomPlayablePositions(7, 6)) {
     SeedRandom(11);
     const Answer plain = Think(p, 1, 2);
-    for (const auto& codes : {std::pair{257, 2}, std::pair{1, 7}, std::pair{2, 1}, std::pair{-254, 255}}) {
+    for (const auto& codes :
+         {std::pair{257, 2}, std::pair{1, 7}, std::pair{2, 1}, std::pair{-254, 255}}) {
       SeedRandom(11);
       const Answer coded = Think(p, codes.first, codes.second);
       EXPECT_EQ(coded.x, plain.x) << codes.first << " " << codes.second;

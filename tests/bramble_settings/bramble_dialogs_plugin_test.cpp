@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "tests/support/loaded_plugin.h"
 #include "tests/support/pseudo_terminal.h"
 #include "tests/support/temporary_config.h"
-#include "tests/support/loaded_plugin.h"
 #include "zug/zug_interface.h"
 
 namespace {

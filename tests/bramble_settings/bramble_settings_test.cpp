@@ -1,6 +1,8 @@
 // Bramble's settings: loading and saving them in the registry, and the
 // settings and about dialogs, run through the Linux platform layer (registry
 // files in a temporary folder, dialogs on a pseudo-terminal).
+#include "bramble/bramble_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,7 +15,6 @@
 #include "bramble/bramble_dialogs.h"
 #include "bramble/bramble_module.h"
 #include "bramble/bramble_registry.h"
-#include "bramble/bramble_settings.h"
 #include "platform/windows_api.h"
 #include "tests/support/pseudo_terminal.h"
 #include "tests/support/temporary_config.h"
@@ -56,8 +57,8 @@ struct Stored {
 };
 
 std::string Dword(uint32_t value) {
-  return std::string{static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                     static_cast<char>(value >> 24)};
+  return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                     static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
 }
 
 void Store(std::initializer_list<Stored> values) {
@@ -127,12 +128,26 @@ TEST(DialogTextToInteger, ReadsLeadingDecimalNumbers) {
     const char* text;
     int value;
   } cases[] = {
-      {"12", 12},       {"  12", 12},     {"\t\n12", 12},   {"+12", 12},     {"12abc", 12},
-      {"-1", -1},       {"-0", 0},        {"", 0},          {"abc", 0},      {"+", 0},
-      {"- 3", 0},       {"1 2", 1},       {"007", 7},       {"2147483647", INT_MAX},
-      {"99999999999999999999", INT_MAX},  {"-2147483648", INT_MIN},      {"-99999999999", INT_MIN},
+      {"12", 12},
+      {"  12", 12},
+      {"\t\n12", 12},
+      {"+12", 12},
+      {"12abc", 12},
+      {"-1", -1},
+      {"-0", 0},
+      {"", 0},
+      {"abc", 0},
+      {"+", 0},
+      {"- 3", 0},
+      {"1 2", 1},
+      {"007", 7},
+      {"2147483647", INT_MAX},
+      {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999", INT_MIN},
   };
-  for (const auto& c : cases) EXPECT_EQ(DialogTextToInteger(c.text), c.value) << '"' << c.text << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(DialogTextToInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST_F(BrambleSettingsTest, LoadingWithoutTheKeyChangesNothing) {
@@ -147,10 +162,16 @@ TEST_F(BrambleSettingsTest, LoadingTakesEachValidValueAndKeepsTheRest) {
     std::initializer_list<Stored> stored;
     Settings expected;  // loaded over {5, 13, 13}
   } cases[] = {
-      {"all three", {{"Depth", REG_DWORD, Dword(3)}, {"AllSettingDepth", REG_DWORD, Dword(10)},
-                     {"AllSettingForWinDepth", REG_DWORD, Dword(16)}}, {3, 10, 16}},
-      {"the lowest valid values", {{"Depth", REG_DWORD, Dword(1)}, {"AllSettingDepth", REG_DWORD, Dword(0)},
-                                   {"AllSettingForWinDepth", REG_DWORD, Dword(0)}}, {1, 0, 0}},
+      {"all three",
+       {{"Depth", REG_DWORD, Dword(3)},
+        {"AllSettingDepth", REG_DWORD, Dword(10)},
+        {"AllSettingForWinDepth", REG_DWORD, Dword(16)}},
+       {3, 10, 16}},
+      {"the lowest valid values",
+       {{"Depth", REG_DWORD, Dword(1)},
+        {"AllSettingDepth", REG_DWORD, Dword(0)},
+        {"AllSettingForWinDepth", REG_DWORD, Dword(0)}},
+       {1, 0, 0}},
       {"an empty key", {}, {5, 13, 13}},
       {"only Depth", {{"Depth", REG_DWORD, Dword(7)}}, {7, 13, 13}},
       {"a value of 2 bytes", {{"Depth", REG_DWORD, std::string("\x07\x00", 2)}}, {5, 13, 13}},
@@ -159,12 +180,18 @@ TEST_F(BrambleSettingsTest, LoadingTakesEachValidValueAndKeepsTheRest) {
       // Values that break the dialog's rules keep the setting.
       {"Depth 0", {{"Depth", REG_DWORD, Dword(0)}}, {5, 13, 13}},
       {"Depth -3", {{"Depth", REG_DWORD, Dword(static_cast<uint32_t>(-3))}}, {5, 13, 13}},
-      {"AllSettingDepth -1", {{"AllSettingDepth", REG_DWORD, Dword(static_cast<uint32_t>(-1))}}, {5, 13, 13}},
-      {"win depth below the stored exact depth",
-       {{"AllSettingDepth", REG_DWORD, Dword(10)}, {"AllSettingForWinDepth", REG_DWORD, Dword(9)}}, {5, 10, 13}},
-      {"win depth below the exact depth in force", {{"AllSettingForWinDepth", REG_DWORD, Dword(12)}},
+      {"AllSettingDepth -1",
+       {{"AllSettingDepth", REG_DWORD, Dword(static_cast<uint32_t>(-1))}},
        {5, 13, 13}},
-      {"win depth equal to the exact depth", {{"AllSettingForWinDepth", REG_DWORD, Dword(13)}}, {5, 13, 13}},
+      {"win depth below the stored exact depth",
+       {{"AllSettingDepth", REG_DWORD, Dword(10)}, {"AllSettingForWinDepth", REG_DWORD, Dword(9)}},
+       {5, 10, 13}},
+      {"win depth below the exact depth in force",
+       {{"AllSettingForWinDepth", REG_DWORD, Dword(12)}},
+       {5, 13, 13}},
+      {"win depth equal to the exact depth",
+       {{"AllSettingForWinDepth", REG_DWORD, Dword(13)}},
+       {5, 13, 13}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,7 +205,8 @@ TEST_F(BrambleSettingsTest, LoadingTakesEachValidValueAndKeepsTheRest) {
 
 TEST_F(BrambleSettingsTest, ADamagedKeyFileLoadsNothing) {
   StoreSettings({3, 10, 16});
-  std::ofstream(config_.CurrentUser() / "Software/Larchwood/ZUG/Bramble.key", std::ios::app) << "junk\n";
+  std::ofstream(config_.CurrentUser() / "Software/Larchwood/ZUG/Bramble.key", std::ios::app)
+      << "junk\n";
   EXPECT_EQ(LoadSettings(), 0);
   EXPECT_EQ(InMemory(), (Settings{5, 13, 13}));
 }
@@ -303,6 +331,8 @@ TEST_F(BrambleSettingsTest, TheAboutDialogClosesOnlyWithOk) {
   EXPECT_NE(screen.find("  (1) <OK>\n"), std::string::npos) << screen;
 }
 
-TEST_F(BrambleSettingsTest, WithoutATerminalTheAboutDialogEndsWith0) { EXPECT_EQ(BrambleAbout(nullptr), 0); }
+TEST_F(BrambleSettingsTest, WithoutATerminalTheAboutDialogEndsWith0) {
+  EXPECT_EQ(BrambleAbout(nullptr), 0);
+}
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Ember's board routines: captures, moves, and when the game is over.
+#include "ember/ember_board.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <random>
 #include <vector>
 
-#include "ember/ember_board.h"
 #include "ember/ember_masks.h"
 #include "tests/ember/ember_boards.h"
 #include "tests/support/random_games.h"
@@ -50,22 +51,23 @@ const Board kStart = ember_test::FromPosition(game::StartPosition());
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountFlipsTest,
-    testing::Values(
-        FlipCase{"start_c4", kStart, "c4", 1, 1}, FlipCase{"start_d3", kStart, "d3", 1, 1},
-        FlipCase{"start_c3_no_capture", kStart, "c3", 1, 0},
-        FlipCase{"occupied_square", kStart, "d4", 1, 0},
-        FlipCase{"white_at_start", kStart, "e6", 2, 0}, FlipCase{"white_d6", kStart, "d6", 2, 1},
-        FlipCase{"all_eight_directions", kStar, "c3", 1, 9},
-        FlipCase{"other_colour_on_the_star", kStar, "c3", 2, 0},
-        // A run that reaches the edge is not closed for colour 1 or 2, but the
-        // cell off the board reads as empty, which closes it for code 0.
-        FlipCase{"run_to_the_edge", Diagram({"....2222"}), "d1", 1, 0},
-        FlipCase{"run_to_the_edge_code_0", Diagram({"....1111"}), "d1", 0, 4},
-        FlipCase{"run_to_an_empty_cell_code_0", Diagram({".111...."}), "a1", 0, 3},
-        // Codes other than 1 capture discs of code 1.
-        FlipCase{"code_3_captures_code_1", Diagram({".113...."}), "a1", 3, 2},
-        FlipCase{"a_foreign_code_blocks", Diagram({".223...."}), "a1", 1, 0},
-        FlipCase{"code_2_not_closed_by_3", Diagram({".113...."}), "a1", 2, 0}),
+    testing::Values(FlipCase{"start_c4", kStart, "c4", 1, 1},
+                    FlipCase{"start_d3", kStart, "d3", 1, 1},
+                    FlipCase{"start_c3_no_capture", kStart, "c3", 1, 0},
+                    FlipCase{"occupied_square", kStart, "d4", 1, 0},
+                    FlipCase{"white_at_start", kStart, "e6", 2, 0},
+                    FlipCase{"white_d6", kStart, "d6", 2, 1},
+                    FlipCase{"all_eight_directions", kStar, "c3", 1, 9},
+                    FlipCase{"other_colour_on_the_star", kStar, "c3", 2, 0},
+                    // A run that reaches the edge is not closed for colour 1 or 2, but the
+                    // cell off the board reads as empty, which closes it for code 0.
+                    FlipCase{"run_to_the_edge", Diagram({"....2222"}), "d1", 1, 0},
+                    FlipCase{"run_to_the_edge_code_0", Diagram({"....1111"}), "d1", 0, 4},
+                    FlipCase{"run_to_an_empty_cell_code_0", Diagram({".111...."}), "a1", 0, 3},
+                    // Codes other than 1 capture discs of code 1.
+                    FlipCase{"code_3_captures_code_1", Diagram({".113...."}), "a1", 3, 2},
+                    FlipCase{"a_foreign_code_blocks", Diagram({".223...."}), "a1", 1, 0},
+                    FlipCase{"code_2_not_closed_by_3", Diagram({".113...."}), "a1", 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MakeMove, TurnsEveryCapturedRunAndNothingElse) {
@@ -147,14 +149,13 @@ Board FullBoardWithCode3() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameOverTest,
-    testing::Values(
-        GameOverCase{"start", kStart, 0, 0, 0},
-        GameOverCase{"only_2_can_move", Diagram({"21......"}), 1, 0, 0},
-        GameOverCase{"nobody_can_move", Diagram({"1......2"}), 1, 1, 1},
-        GameOverCase{"full_board", FullBoard(), 1, 1, 1},
-        GameOverCase{"full_with_a_foreign_code", FullBoardWithCode3(), 1, 1, 1},
-        GameOverCase{"start_in_codes_3_and_4", ember_test::FromPosition(game::StartPosition(), 3, 4),
-                     1, 1, 1}),
+    testing::Values(GameOverCase{"start", kStart, 0, 0, 0},
+                    GameOverCase{"only_2_can_move", Diagram({"21......"}), 1, 0, 0},
+                    GameOverCase{"nobody_can_move", Diagram({"1......2"}), 1, 1, 1},
+                    GameOverCase{"full_board", FullBoard(), 1, 1, 1},
+                    GameOverCase{"full_with_a_foreign_code", FullBoardWithCode3(), 1, 1, 1},
+                    GameOverCase{"start_in_codes_3_and_4",
+                                 ember_test::FromPosition(game::StartPosition(), 3, 4), 1, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The cell masks and the legal squares found all at once must agree with the
@@ -164,10 +165,10 @@ TEST(LegalSquares, AgreeWithCountFlipsForAnyCodes) {
   // for the code 0, along a row, a column and a diagonal.
   std::vector<Board> boards = {
       Diagram({".2222221", ".1111111"}),
-      Diagram({".1......", "21......", "21......", "21......", "21......", "21......",
-               "21......", "11......"}),
-      Diagram({"........", ".1......", "..1.....", "...1....", "....1...", ".....1..",
-               "......1.", ".......1"}),
+      Diagram({".1......", "21......", "21......", "21......", "21......", "21......", "21......",
+               "11......"}),
+      Diagram({"........", ".1......", "..1.....", "...1....", "....1...", ".....1..", "......1.",
+               ".......1"}),
   };
   std::mt19937 rng(7);
   const uint8_t codes[] = {0, 0, 0, 0, 1, 1, 2, 2, 3};
@@ -207,8 +208,8 @@ TEST(MakeMove, PlaysAsTheHostBoardDoes) {
       MakeMove(after.data(), x, y, colour);
       game::Position played = p;
       game::Play(played, square);
-      ASSERT_EQ(after, ember_test::FromPosition(played)) << game::ToPositionString(p) << " "
-                                                         << game::SquareName(square);
+      ASSERT_EQ(after, ember_test::FromPosition(played))
+          << game::ToPositionString(p) << " " << game::SquareName(square);
     }
   }
 }

@@ -1,10 +1,11 @@
 // EvaluateNode: mobility, discs, X-squares, edge runs and corners.
+#include "ember/ember_evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "ember/ember_colours.h"
-#include "ember/ember_evaluate.h"
 #include "tests/ember/ember_boards.h"
 
 namespace {
@@ -57,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                        1, 2, 335},
         // M = -2, D = 6, X = -2 (b2 own with a1 empty), E = 3 (a8 towards h8:
         // 1, towards a1: 2), K = 1.
-        EvaluationCase{"corner_a8_and_own_x_square",
-                       Squares({"a7", "a8", "b1", "b2", "d4", "e5"}, 1, {"a6", "b3", "d5", "e4"}, 2),
-                       1, 2, 194},
+        EvaluationCase{
+            "corner_a8_and_own_x_square",
+            Squares({"a7", "a8", "b1", "b2", "d4", "e5"}, 1, {"a6", "b3", "d5", "e4"}, 2), 1, 2,
+            194},
         // Own colour 2: the opponent can play on four squares, the own colour
         // on four others (M = -4), one own disc gives D = -999.
-        EvaluationCase{"one_own_disc", Squares({"d4"}, 2, {"c5", "d5", "e4", "e5"}, 1), 2, 1,
-                       -993},
+        EvaluationCase{"one_own_disc", Squares({"d4"}, 2, {"c5", "d5", "e4", "e5"}, 1), 2, 1, -993},
         // The whole first row: runs stop after eight cells (a1 towards h1: 8,
         // h1 towards a1: 8, a1 and h1 towards row 8: 1 each), K = 2, D = 8.
         EvaluationCase{"full_edge",

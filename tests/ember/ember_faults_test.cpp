@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Code 3 takes c1 (turning b1), then neither 3 nor 4 can move while
         // 1 and 2 can on row 8.
         CodesCase{"codes_3_4_after_a_move",
-                  Diagram({"31......", "........", "........", "........", "........",
-                           "........", "........", ".....12."}),
+                  Diagram({"31......", "........", "........", "........", "........", "........",
+                           "........", ".....12."}),
                   3, 4, "c1", "STATE(9938)"},
         // Codes 0 and 2: 58 cells of code 0 against 5 discs of code 2.
         CodesCase{"codes_0_2", kOnlyColour1Moves, 0, 2, "none", "STATE(9993)"},
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the nearly empty board must still get the short search, not the ten-ply one.
 TEST(ColourCodeZero, NearlyEmptyBoardGetsTheShortSearch) {
   Board board{};
-  const uint8_t cells[] = {2, 1, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                           0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 2, 1};
+  const uint8_t cells[] = {2, 1, 1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1, 1, 2, 1};
   std::copy(std::begin(cells), std::end(cells), board.begin());
   for (const auto& [own, opp] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 0}}) {
     ResetEmberNodeCounters();

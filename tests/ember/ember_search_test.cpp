@@ -1,5 +1,7 @@
 // Ember's successor lists, search and think: list order, tie-breaks, depth,
 // passes, game-end scores and the remark.
+#include "ember/ember_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "ember/ember_colours.h"
 #include "ember/ember_instrumentation.h"
-#include "ember/ember_search.h"
 #include "ember/ember_successors.h"
 #include "ember/ember_think.h"
 #include "tests/ember/ember_boards.h"
@@ -145,7 +146,8 @@ int Solve(const game::Position& p, game::Colour own) {
 
 TEST_F(EmberSearch, EndgameIsSolvedExactly) {
   for (int empties = 4; empties <= 9; ++empties) {
-    for (const game::Position& p : test_support::RandomPositionsWithEmpties(700 + empties, 3, empties)) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(700 + empties, 3, empties)) {
       const game::Colour own = p.to_move;
       const Answer answer = Think(FromPosition(p), CodeToMove(p), 3 - CodeToMove(p));
       EXPECT_EQ(answer.remark, Remark(Solve(p, own))) << game::ToPositionString(p);
@@ -198,19 +200,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameEndTest,
     testing::Values(
         // 38 own discs, 25 opponent's: the own colour ends with 40.
-        EndCase{"win_with_40", Diagram({".1111111", "21111111", "11111111", "11111111",
-                                        "11111111", "22222222", "22222222", "22222222"}),
+        EndCase{"win_with_40",
+                Diagram({".1111111", "21111111", "11111111", "11111111", "11111111", "22222222",
+                         "22222222", "22222222"}),
                 "a1", "STATE(9975)"},
-        EndCase{"draw", Diagram({".1111111", "21111111", "11111111", "11111111", "22222222",
-                                 "22222222", "22222222", "22222222"}),
+        EndCase{"draw",
+                Diagram({".1111111", "21111111", "11111111", "11111111", "22222222", "22222222",
+                         "22222222", "22222222"}),
                 "a1", "STATE(-9936)"},
         // 18 own discs: the own colour ends with 20.
-        EndCase{"loss_with_20", Diagram({".1111111", "21111111", "11112222", "22222222",
-                                         "22222222", "22222222", "22222222", "22222222"}),
+        EndCase{"loss_with_20",
+                Diagram({".1111111", "21111111", "11112222", "22222222", "22222222", "22222222",
+                         "22222222", "22222222"}),
                 "a1", "STATE(-9979)"},
         // A finished game is answered with no move and its final score.
-        EndCase{"finished_win", Diagram({"11111111", "11111111", "11111111", "11111111",
-                                         "11111111", "22222222", "22222222", "22222222"}),
+        EndCase{"finished_win",
+                Diagram({"11111111", "11111111", "11111111", "11111111", "11111111", "22222222",
+                         "22222222", "22222222"}),
                 "none", "STATE(9975)"},
         EndCase{"finished_with_empty_cells", Diagram({"1......2"}), "none", "STATE(-9936)"},
         EndCase{"finished_loss", Diagram({"2......1", "2"}), "none", "STATE(-9998)"}),

@@ -18,12 +18,14 @@ uint64_t ReferenceFlips(uint64_t own, uint64_t other, int square) {
       uint64_t run = 0;
       int x = square % 8 + dx;
       int y = square / 8 + dy;
-      while (x >= 0 && x < 8 && y >= 0 && y < 8 && (other & game::SquareBit(game::SquareIndex(x, y)))) {
+      while (x >= 0 && x < 8 && y >= 0 && y < 8 &&
+             (other & game::SquareBit(game::SquareIndex(x, y)))) {
         run |= game::SquareBit(game::SquareIndex(x, y));
         x += dx;
         y += dy;
       }
-      if (run && x >= 0 && x < 8 && y >= 0 && y < 8 && (own & game::SquareBit(game::SquareIndex(x, y)))) {
+      if (run && x >= 0 && x < 8 && y >= 0 && y < 8 &&
+          (own & game::SquareBit(game::SquareIndex(x, y)))) {
         flips |= run;
       }
     }

@@ -109,8 +109,10 @@ PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int, const char* position) {
   uint64_t other = 0;
   for (int i = 0; i < 64; ++i) {
     const char c = position[2 + i];
-    if (c == own_char) own |= game::SquareBit(i);
-    else if (c == '*' || c == '0') other |= game::SquareBit(i);
+    if (c == own_char)
+      own |= game::SquareBit(i);
+    else if (c == '*' || c == '0')
+      other |= game::SquareBit(i);
   }
   const int square = ChooseSquare(mode, own, other);
   std::snprintf(reply, sizeof reply, "%c%d|%s|%f", 'A' + square % 8, square / 8 + 1,
@@ -145,8 +147,10 @@ PLUGIN_EXPORT const char* PLUGIN_CALL zug_think(int32_t, const uint8_t* board, i
   for (int x = 0; x < 8; ++x) {
     for (int y = 0; y < 8; ++y) {
       const uint8_t cell = board[8 * x + y];
-      if (cell == static_cast<uint8_t>(own_code)) own |= game::SquareBit(game::SquareIndex(x, y));
-      else if (cell) other |= game::SquareBit(game::SquareIndex(x, y));
+      if (cell == static_cast<uint8_t>(own_code))
+        own |= game::SquareBit(game::SquareIndex(x, y));
+      else if (cell)
+        other |= game::SquareBit(game::SquareIndex(x, y));
     }
   }
   const int square = ChooseSquare(mode, own, other);

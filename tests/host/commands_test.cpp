@@ -40,16 +40,17 @@ TEST(ThinkCommand, PrintsTheMoveRemarkAndScore) {
   EXPECT_TRUE(Contains(rvs.out, "score:  0.000000\n")) << rvs.out;
 
   // The board form, given as two arguments as a shell splits it.
-  const Outcome zug = Command({"think", host_test::BrokenZugPath(),
-                           "---------------------------OX------XO---------------------------", "O"});
+  const Outcome zug =
+      Command({"think", host_test::BrokenZugPath(),
+               "---------------------------OX------XO---------------------------", "O"});
   EXPECT_EQ(zug.status, 0) << zug.err;
   EXPECT_TRUE(Contains(zug.out, "side:   white\nmove:   e3\nremark: broken\n")) << zug.out;
   EXPECT_TRUE(Contains(zug.out, "score:  none")) << zug.out;
 }
 
 TEST(ThinkCommand, PassesForASideThatCannotMove) {
-  const Outcome r = Command({"think", host_test::BrokenRvsPath(),
-                         "XO" + std::string(62, '-') + " O"});
+  const Outcome r =
+      Command({"think", host_test::BrokenRvsPath(), "XO" + std::string(62, '-') + " O"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "white has no legal move and passes; black to move\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "move:   c1\n")) << r.out;
@@ -63,7 +64,8 @@ TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
   EXPECT_EQ(Command({"info", "Nobody"}).err, "reversi: Nobody: no such file\n");
 
   host_test::TempDir dir;
-  for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"}) std::ofstream(dir.path() + "/" + name) << "x";
+  for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"})
+    std::ofstream(dir.path() + "/" + name) << "x";
   std::filesystem::create_directory(dir.path() + "/e.zug");
   EXPECT_EQ(host::FindPlugins(dir.path()),
             (std::vector<std::string>{dir.path() + "/a.rvs", dir.path() + "/b.zug"}));
@@ -78,8 +80,9 @@ TEST(PerftCommand, PrintsTheCount) {
 TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
   const Outcome r = Command({"info", host_test::BrokenRvsPath()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "name:      Broken\ninterface: Rvs\nversion:   103\n"
-                              "exports:   RvsThink RvsInfo RvsVersion\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "name:      Broken\ninterface: Rvs\nversion:   103\n"
+                       "exports:   RvsThink RvsInfo RvsVersion\n"))
       << r.out;
 }
 
@@ -90,7 +93,8 @@ TEST(DialogCommands, CallTheExportsOrSayThereAreNone) {
   EXPECT_EQ(cancelled.status, 0) << cancelled.err;
   EXPECT_EQ(cancelled.out, "cancelled (zug_setup returned 0)\n");
   env.Set("BROKEN_ZUG_SETUP", "1");
-  EXPECT_EQ(Command({"setup", host_test::BrokenZugPath()}).out, "settings saved (zug_setup returned 1)\n");
+  EXPECT_EQ(Command({"setup", host_test::BrokenZugPath()}).out,
+            "settings saved (zug_setup returned 1)\n");
 
   const Outcome about = Command({"about", host_test::BrokenZugPath()});
   EXPECT_EQ(about.status, 0);
@@ -102,10 +106,11 @@ TEST(DialogCommands, CallTheExportsOrSayThereAreNone) {
 
 TEST(MatchCommand, PrintsResultDiscsAndElo) {
   host_test::TempDir dir;
-  const Outcome r = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(), "--games", "4",
-                         "--jobs=2", "--records", dir.path()});
+  const Outcome r = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(), "--games",
+                             "4", "--jobs=2", "--records", dir.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("Otter vs Broken: \\+[0-4] =[0-4] -[0-4] \\("))) << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("Otter vs Broken: \\+[0-4] =[0-4] -[0-4] \\(")))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "Elo difference: ")) << r.out;
   EXPECT_TRUE(Contains(r.out, "records: " + dir.path() + " (4 games, .ggf and .txt)")) << r.out;
   EXPECT_TRUE(Contains(r.err, "[4/4] Otter +")) << r.err;
@@ -115,7 +120,8 @@ TEST(MatchCommand, PlaysEveryOpeningWithBothColoursByDefault) {
   host_test::TempDir dir;
   const std::string openings = dir.path() + "/openings.txt";
   std::ofstream(openings) << "f5d6\nf5f6\nf5f4\n";
-  const Outcome r = Command({"match", host_test::OtterPath(), host_test::OtterPath(), "--openings", openings});
+  const Outcome r =
+      Command({"match", host_test::OtterPath(), host_test::OtterPath(), "--openings", openings});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "), 6 games, ")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Otter vs Otter#2: +")) << r.out;
@@ -123,10 +129,11 @@ TEST(MatchCommand, PlaysEveryOpeningWithBothColoursByDefault) {
 
 TEST(TournamentCommand, PrintsTheCrosstable) {
   const Outcome r = Command({"tournament", host_test::OtterPath(), host_test::BrokenRvsPath(),
-                         host_test::BrokenZugPath(), "--games", "2"});
+                             host_test::BrokenZugPath(), "--games", "2"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "tournament: 3 engines, 2 games a pairing, 6 games")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "  Broken#2 = Broken.zug: 壊れた, zug interface version 101\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "  Broken#2 = Broken.zug: 壊れた, zug interface version 101\n"))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "Points  Games  W-D-L")) << r.out;
 }
 
@@ -156,7 +163,9 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"perft", "six"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"match", otter, otter, "--games", "3"}, 2, "--games must be even"},
       {{"match", otter, otter, "--jobs", "0"}, 2, "--jobs needs a positive whole number"},
-      {{"match", otter, otter, "--openings", dir.path() + "/none.txt"}, 1, "none.txt: cannot be read"},
+      {{"match", otter, otter, "--openings", dir.path() + "/none.txt"},
+       1,
+       "none.txt: cannot be read"},
       {{"match", otter}, 2, "expected match A B"},
       {{"tournament", otter}, 2, "a tournament needs at least two plug-ins"},
       {{"play", otter, "--human", "green"}, 2, "--human is black or white"},

@@ -1,12 +1,12 @@
 // Loading plug-ins in workers and keeping the host's side of each interface.
 #include "host/engine.h"
-#include "host/position_text.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "host/position_text.h"
 #include "host_test_support.h"
 
 namespace {
@@ -42,7 +42,8 @@ TEST(EngineLoad, ExplainsFilesThatAreNotPlugins) {
       {dir.path(), dir.path() + ": not a file"},
       {text_file, text_file + ": invalid ELF header"},
       {std::string(BROKEN_DIR) + "/NotAPlugin.so",
-       std::string(BROKEN_DIR) + "/NotAPlugin.so: not a plug-in: it exports neither RvsThink nor zug_think"},
+       std::string(BROKEN_DIR) +
+           "/NotAPlugin.so: not a plug-in: it exports neither RvsThink nor zug_think"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -60,10 +61,17 @@ TEST(EngineLoad, RecognisesTheInterfaceByItsExports) {
     std::vector<std::string> exports;
   };
   const Case cases[] = {
-      {host_test::OtterPath(), host::Interface::kRvs, "Otter", 103,
+      {host_test::OtterPath(),
+       host::Interface::kRvs,
+       "Otter",
+       103,
        {"RvsThink", "RvsInfo", "RvsVersion"}},
-      {host_test::BrokenZugPath(), host::Interface::kZug, "壊れた", 101,
-       {"zug_version", "zug_name", "zug_about", "zug_think", "zug_setup", "zug_init", "zug_finish"}},
+      {host_test::BrokenZugPath(),
+       host::Interface::kZug,
+       "壊れた",
+       101,
+       {"zug_version", "zug_name", "zug_about", "zug_think", "zug_setup", "zug_init",
+        "zug_finish"}},
   };
   for (const Case& c : cases) {
     auto engine = Load(c.path);

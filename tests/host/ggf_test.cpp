@@ -74,9 +74,9 @@ TEST(Ggf, ResultIsBlacksMarginWithForfeitsMarked) {
 }
 
 TEST(Ggf, ReadsBackWhatItWrites) {
-  GameRecord record = RecordOf(host_test::TwoPassPosition(),
-                               {host::kPass, game::ParseSquare("c1"), host::kPass,
-                                game::ParseSquare("a3")});
+  GameRecord record =
+      RecordOf(host_test::TwoPassPosition(),
+               {host::kPass, game::ParseSquare("c1"), host::kPass, game::ParseSquare("a3")});
   record.black = "odd]name\\";
   const std::string text = host::FormatGgf(record);
   EXPECT_NE(text.find("W[PA]B[c1]W[PA]B[a3]"), std::string::npos) << text;
@@ -103,7 +103,8 @@ TEST(Ggf, AcceptsMovesWithEvaluationAndTimeAndUpperCase) {
 }
 
 TEST(Ggf, ExplainsRecordsItCannotReadOrReplay) {
-  const std::string board = "BO[8 ---------------------------O*------*O--------------------------- *]";
+  const std::string board =
+      "BO[8 ---------------------------O*------*O--------------------------- *]";
   struct Case {
     std::string text;
     const char* error;

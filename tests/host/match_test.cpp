@@ -1,7 +1,5 @@
 // Matches and tournaments: consistent totals, parallel games, forfeits, and
 // records that replay to the positions the games ended in.
-#include "host/round_robin.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "host/ggf.h"
 #include "host/openings.h"
+#include "host/round_robin.h"
 #include "host_test_support.h"
 
 namespace {
@@ -44,9 +43,9 @@ void ExpectMirrored(const Score& a, const Score& b) {
 
 TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
   host_test::TempDir dir;
-  const auto players =
-      host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenZugPath()});
-  const host::Standings standings = host::RunRoundRobin(players, Options(6, 2, dir.path()), nullptr);
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenZugPath()});
+  const host::Standings standings =
+      host::RunRoundRobin(players, Options(6, 2, dir.path()), nullptr);
 
   ASSERT_EQ(standings.games.size(), 6u);
   const Score& a = standings.pairs[0][1];
@@ -68,7 +67,8 @@ TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
     char stem[64];
     std::snprintf(stem, sizeof stem, "%03zu-%s-%s", i + 1, game.black.c_str(), game.white.c_str());
     std::string error;
-    const auto ggf = host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
+    const auto ggf =
+        host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
     ASSERT_TRUE(ggf) << stem << ": " << error;
     EXPECT_EQ(ggf->properties.at("PB"), game.black);
     const auto final = host::ReplayGgf(*ggf, &error);
@@ -79,7 +79,8 @@ TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
     EXPECT_EQ(ggf->properties.at("RE"), game.BlackScore() == 32 ? "0.000" : result);
 
     // The transcript file reads back as an opening that is the whole game.
-    const auto lines = host::LoadOpenings((fs::path(dir.path()) / (std::string(stem) + ".txt")).string(), &error);
+    const auto lines =
+        host::LoadOpenings((fs::path(dir.path()) / (std::string(stem) + ".txt")).string(), &error);
     if (lines) {
       ASSERT_EQ(lines->size(), 1u);
       EXPECT_EQ((*lines)[0].final, game.final);
@@ -95,7 +96,8 @@ TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "crash").Set("BROKEN_RVS_AFTER", "2");
   const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenRvsPath()});
-  const host::Standings standings = host::RunRoundRobin(players, Options(4, 2, dir.path()), nullptr);
+  const host::Standings standings =
+      host::RunRoundRobin(players, Options(4, 2, dir.path()), nullptr);
   const Score& otter = standings.pairs[0][1];
   EXPECT_EQ(otter.wins, 4);
   EXPECT_EQ(otter.discs_for, 256);
@@ -135,11 +137,13 @@ TEST(Tournament, EveryPairingPlaysBothColoursAndTheTableAddsUp) {
     EXPECT_EQ(standings.Total(i).games(), 4);
     EXPECT_EQ(standings.pairs[i][i].games(), 0);
     points += standings.Total(i).points();
-    for (size_t j = 0; j < players.size(); ++j) ExpectMirrored(standings.pairs[i][j], standings.pairs[j][i]);
+    for (size_t j = 0; j < players.size(); ++j)
+      ExpectMirrored(standings.pairs[i][j], standings.pairs[j][i]);
   }
   EXPECT_DOUBLE_EQ(points, 6.0);
   std::set<std::pair<std::string, std::string>> colours;
-  for (const host::GameTask& task : standings.tasks) colours.insert({task.black.label, task.white.label});
+  for (const host::GameTask& task : standings.tasks)
+    colours.insert({task.black.label, task.white.label});
   EXPECT_EQ(colours.size(), 6u);
 
   const std::string table = host::FormatCrosstable(standings);

@@ -2,12 +2,11 @@
 // and through a pseudo-terminal with the real program for a whole game.
 #include "host/play.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <regex>
@@ -44,7 +43,8 @@ TEST(Play, AnnouncesPassesAndTheFinalCount) {
   EXPECT_TRUE(Contains(r.output, "Otter (○ white) has no legal move and passes.")) << r.output;
   EXPECT_TRUE(Contains(r.output, "Game over: black 5, white 0. You win 64-0!")) << r.output;
   // The board marks black's legal squares c1 and c3 before the first move.
-  EXPECT_TRUE(Contains(r.output, "  1 ● ○ + · · · · ·\n  2 · ○ · · · · · ·\n  3 · · + · ·")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "  1 ● ○ + · · · · ·\n  2 · ○ · · · · · ·\n  3 · · + · ·"))
+      << r.output;
 }
 
 TEST(Play, ShowsTheEnginesMoveAndRemark) {
@@ -145,7 +145,8 @@ TEST(PlayInATerminal, APersonPlaysAWholeGame) {
   // A typing mistake is explained and the move asked for again.
   terminal.ReadUntil("Your move (○ white): ");
   terminal.Type("z9");
-  EXPECT_TRUE(Contains(terminal.ReadUntil("Your move (○ white): "), "error: \"z9\" is not a square"));
+  EXPECT_TRUE(
+      Contains(terminal.ReadUntil("Your move (○ white): "), "error: \"z9\" is not a square"));
   terminal.Type("a1");
   EXPECT_TRUE(Contains(terminal.ReadUntil("Your move (○ white): "), "a1 is not a legal move"));
   // Then the person plays the first legal move that help lists, to the end.
@@ -161,9 +162,11 @@ TEST(PlayInATerminal, APersonPlaysAWholeGame) {
   }
   EXPECT_EQ(terminal.Wait(), 0) << terminal.transcript();
   const std::string& all = terminal.transcript();
-  EXPECT_TRUE(Contains(all, "    a b c d e f g h\n") || Contains(all, "    a b c d e f g h\r\n")) << all;
+  EXPECT_TRUE(Contains(all, "    a b c d e f g h\n") || Contains(all, "    a b c d e f g h\r\n"))
+      << all;
   EXPECT_TRUE(Contains(all, "Otter (● black) plays")) << all;
-  EXPECT_TRUE(std::regex_search(all, std::regex("Game over: black [0-9]+, white [0-9]+\\."))) << all;
+  EXPECT_TRUE(std::regex_search(all, std::regex("Game over: black [0-9]+, white [0-9]+\\.")))
+      << all;
   EXPECT_TRUE(Contains(all, "Moves: ")) << all;
 }
 

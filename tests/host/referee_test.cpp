@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenCase{"rvs", "illegal", Failure::kIllegal, ", which is not a legal move"},
         BrokenCase{"rvs", "occupied", Failure::kIllegal, ", which is not a legal move"},
-        BrokenCase{"rvs", "offboard", Failure::kIllegal, "\"I1|far|0.000000\", a square off the board"},
+        BrokenCase{"rvs", "offboard", Failure::kIllegal,
+                   "\"I1|far|0.000000\", a square off the board"},
         BrokenCase{"rvs", "nomove", Failure::kNoMove, "no move although it has a legal move"},
         BrokenCase{"rvs", "garbage", Failure::kMalformed, "\"hello\", which is not a move reply"},
         BrokenCase{"rvs", "rejected", Failure::kRejected, "rejected the position 0|"},

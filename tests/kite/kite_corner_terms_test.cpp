@@ -26,8 +26,11 @@ const CornerCase kCornerCases[] = {
     {"colour 1 on the X-square", false, {{"B2", 1}}, -10, -902},
     {"colour 1 on a C-square", false, {{"B1", 1}}, -4, -474},
     {"colour -1 on a C-square", false, {{"B1", -1}}, 4, 474},
-    {"colour 1 open behind a corner of colour -1", false,
-     {{"A1", -1}, {"D1", -1}, {"B1", 1}}, -40, -1617},
+    {"colour 1 open behind a corner of colour -1",
+     false,
+     {{"A1", -1}, {"D1", -1}, {"B1", 1}},
+     -40,
+     -1617},
     {"the same with the colours exchanged", true, {{"A1", 1}, {"D1", 1}, {"B1", -1}}, 28, 1317},
     {"no corner can be taken", false, {}, 0, 0},
 };
@@ -47,8 +50,8 @@ TEST(ScoreCorners, WorkedPositions) {
 }
 
 TEST(ScoreCorners, OccupiedCornersOfAFullBoardScoreTen) {
-  RvsBoard board = kite_test::Picture({"*000000*", "0*******", "0*******", "0*******",
-                                       "0*******", "0*******", "0*******", "*******0"});
+  RvsBoard board = kite_test::Picture({"*000000*", "0*******", "0*******", "0*******", "0*******",
+                                       "0*******", "0*******", "*******0"});
   BeginEvaluation(&board);
   MarkLines();
   ScoreCorners();
@@ -66,8 +69,8 @@ struct EdgeEnd {
 // nothing beyond the edge (AddressSanitizer checks the reads).
 TEST(EdgeBehindMinusCorner, EmptySquaresRunningToTheEndOfTheEdge) {
   const EdgeEnd kEdges[] = {
-      {"A1", 1, "B1"},  {"A1", 9, "A2"},  {"A8", 1, "B8"},  {"A8", -9, "A7"},
-      {"H1", -1, "G1"}, {"H1", 9, "H2"},  {"H8", -1, "G8"}, {"H8", -9, "H7"},
+      {"A1", 1, "B1"},  {"A1", 9, "A2"}, {"A8", 1, "B8"},  {"A8", -9, "A7"},
+      {"H1", -1, "G1"}, {"H1", 9, "H2"}, {"H8", -1, "G8"}, {"H8", -9, "H7"},
   };
   for (const EdgeEnd& e : kEdges) {
     RvsBoard board;
@@ -86,8 +89,8 @@ TEST(EdgeBehindMinusCorner, EmptySquaresRunningToTheEndOfTheEdge) {
 
 TEST(EdgeBehindMinusCorner, ShorterRunsOfEmptySquaresToTheEnd) {
   // Colour 1 open on F1, then G1 and H1 empty: 2 * 4 + 4.
-  RvsBoard board = kite_test::Picture({"00000*--", "--------", "--------", "--------",
-                                       "--------", "--------", "--------", "--------"});
+  RvsBoard board = kite_test::Picture({"00000*--", "--------", "--------", "--------", "--------",
+                                       "--------", "--------", "--------"});
   BeginEvaluation(&board);
   MarkLines();
   EXPECT_EQ(EdgeBehindMinusCorner(Square("A1"), 1), 12);
@@ -123,8 +126,8 @@ TEST(EdgeToMinusCorner, AttackableRunEndsTheEdgeAndMaySetTheThreat) {
 TEST(ScoreCorner, ThreatDecidesBetweenTheEdgesAndTheSquaresNextToTheCorner) {
   // Only colour -1 can take A1 (along row 1).  With colour 1 on B2 the threat
   // holds and both edges count; otherwise the X- and C-squares decide.
-  RvsBoard board = kite_test::Picture({"-**0----", "-*------", "--------", "--------",
-                                       "--------", "--------", "--------", "--------"});
+  RvsBoard board = kite_test::Picture({"-**0----", "-*------", "--------", "--------", "--------",
+                                       "--------", "--------", "--------"});
   BeginEvaluation(&board);
   MarkLines();
   ASSERT_EQ(Marks[Square("A1")], 0);

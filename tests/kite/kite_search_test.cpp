@@ -1,3 +1,5 @@
+#include "kite/kite_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
 #include "kite/kite_evaluation.h"
-#include "kite/kite_search.h"
 #include "kite/kite_think.h"
 #include "rvs/rvs_protocol.h"
 #include "tests/kite/kite_boards.h"
@@ -117,8 +118,8 @@ std::string ReferenceReply(const Position& p, int depth) {
       chosen = square;
     }
   }
-  return encoding::Cp932ToUtf8(FormatMoveReply(chosen % 8 + 1, chosen / 8 + 1,
-                                               kKiteSearchedRemark, KiteReplyScore(best)));
+  return encoding::Cp932ToUtf8(
+      FormatMoveReply(chosen % 8 + 1, chosen / 8 + 1, kKiteSearchedRemark, KiteReplyScore(best)));
 }
 
 std::string WholeScore(int discs) { return std::to_string(discs) + ".000000"; }
@@ -164,8 +165,8 @@ TEST(EndgameSolve, AgreesWithBruteForceMinimax) {
 // The searches as their move order is defined: each child gets a copy of the
 // list with the played square's slot taken by the last entry, and a node
 // returns the first child value that reaches its parent's bound.
-int CopyingSearch(const RvsBoard& board, const EmptyList& list, int8_t colour, int bound,
-                  int depth, bool passed, bool endgame) {
+int CopyingSearch(const RvsBoard& board, const EmptyList& list, int8_t colour, int bound, int depth,
+                  bool passed, bool endgame) {
   const int m = list.count;
   if (!endgame && depth == 0) return EvaluatePosition(&board);
   RvsBoard child;
@@ -215,8 +216,8 @@ TEST(Searches, StopAtTheBoundInListOrderAndGiveTheListBack) {
       const EmptyList before = list;
       for (int8_t colour : {int8_t{1}, int8_t{-1}}) {
         const bool endgame = empties <= 10;
-        const int bound = endgame ? static_cast<int>(rng() % 41) - 20
-                                  : static_cast<int>(rng() % 2001) - 1000;
+        const int bound =
+            endgame ? static_cast<int>(rng() % 41) - 20 : static_cast<int>(rng() % 2001) - 1000;
         const int expected = CopyingSearch(board, before, colour, bound, 2, false, endgame);
         const int got = endgame ? EndgameSolve(&board, &list, colour, bound, 0)
                                 : MidgameSearch(&board, &list, colour, bound, 2, 0);
@@ -288,12 +289,14 @@ TEST(MidgameSearch, GameOverInsideTheSearchScores9999) {
     const char* reply;
   } cases[] = {
       // Every move of colour 1 takes the last disc of colour -1.
-      {"win", {"********", "********", "********", "********", "***0****", "--------",
-               "--------", "--------"},
+      {"win",
+       {"********", "********", "********", "********", "***0****", "--------", "--------",
+        "--------"},
        "C6|ポン!|99.989998"},
       // Every move of colour 1 can be answered by taking all of its discs.
-      {"loss", {"00000000", "00000000", "00000000", "000*0000", "00000000", "--------",
-                "--------", "--------"},
+      {"loss",
+       {"00000000", "00000000", "00000000", "000*0000", "00000000", "--------", "--------",
+        "--------"},
        "B6|ポン!|-99.989998"},
   };
   for (const auto& c : cases) {
@@ -339,9 +342,9 @@ TEST(KiteReplyScore, RoundsThroughSinglePrecision) {
     int score;
     const char* printed;
   } cases[] = {
-      {123, "1.230000"},     {9999, "99.989998"},      {-9999, "-99.989998"},
-      {1200, "12.000000"},   {-200, "-2.000000"},      {-10000, "-100.000000"},
-      {0, "0.000000"},       {-1000000, "-9999.000000"},  // endgame without a move, clamped
+      {123, "1.230000"},   {9999, "99.989998"},        {-9999, "-99.989998"},
+      {1200, "12.000000"}, {-200, "-2.000000"},        {-10000, "-100.000000"},
+      {0, "0.000000"},     {-1000000, "-9999.000000"},  // endgame without a move, clamped
   };
   for (const Case& c : cases) {
     const std::string reply = FormatMoveReply(1, 1, "", KiteReplyScore(c.score));

@@ -87,8 +87,8 @@ TEST(EvaluatePosition, FullBoardsCountDiscsAndCorners) {
 
 TEST(GradeSquares, TheSmallerTheCaptureWeightTheHigherTheGrade) {
   // D4 collects the highest capture weight, 6: row, column and two diagonals.
-  RvsBoard board = kite_test::Picture({"--------", "-*-*-*--", "--000---", "-*0-----",
-                                       "--------", "--------", "--------", "--------"});
+  RvsBoard board = kite_test::Picture({"--------", "-*-*-*--", "--000---", "-*0-----", "--------",
+                                       "--------", "--------", "--------"});
   BeginEvaluation(&board);
   MarkLines();
   ASSERT_EQ(Marks[Square("D4")], 6);
@@ -124,8 +124,8 @@ TEST(SumMobility, CrowdWrapsAroundPast127) {
 TEST(SumFrontier, CrowdWrapsAroundPast127) {
   // Discs of colour 1 on D4 and its neighbours, the neighbours with frontier
   // value 40: D4's crowd is 4 * 44 + 4 * 22 = 264, which reads back as 8.
-  RvsBoard board = kite_test::Picture({"--------", "--------", "--***---", "--***---",
-                                       "--***---", "--------", "--------", "--------"});
+  RvsBoard board = kite_test::Picture({"--------", "--------", "--***---", "--***---", "--***---",
+                                       "--------", "--------", "--------"});
   BeginEvaluation(&board);
   ClearWorkArrays();
   const int d4 = Square("D4");
@@ -142,8 +142,8 @@ TEST(SumFrontier, CrowdWrapsAroundPast127) {
 
 TEST(GradeSquares, OpenDiscWithoutAnExposedSideIsNeitherSettledNorFrontier) {
   // C1 is the middle of the open run B1-D1 and borders no empty stretch.
-  RvsBoard board = kite_test::Picture({"-***----", "********", "--------", "--------",
-                                       "--------", "--------", "--------", "--------"});
+  RvsBoard board = kite_test::Picture({"-***----", "********", "--------", "--------", "--------",
+                                       "--------", "--------", "--------"});
   BeginEvaluation(&board);
   MarkLines();
   ASSERT_EQ(Marks[Square("C1")], MARK_OPEN);

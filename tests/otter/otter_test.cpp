@@ -1,5 +1,3 @@
-#include "otter/otter_engine.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,13 +6,15 @@
 #include <vector>
 
 #include "encoding/shift_jis.h"
+#include "otter/otter_engine.h"
 #include "rvs/rvs_protocol.h"
 #include "tests/support/random_games.h"
 
 namespace {
 
 // A PositionString with colour 1 ("*") to move and the given discs.
-std::string Position(std::initializer_list<const char*> own, std::initializer_list<const char*> other) {
+std::string Position(std::initializer_list<const char*> own,
+                     std::initializer_list<const char*> other) {
   std::string text = "*|" + std::string(64, '-');
   auto put = [&](const char* square, char c) {
     text[2 + 8 * (square[1] - '1') + (square[0] - 'A')] = c;
@@ -60,11 +60,14 @@ TEST(OtterThink, ChoosesSquaresByItsThreePasses) {
     const char* move;
   } cases[] = {
       {"A8 before H1", Position({"A6", "F1"}, {"A7", "G1"}), {"H1", "A8"}, "A8"},
-      {"A1 before every other corner", Position({"A6", "F1", "A3"}, {"A7", "G1", "A2"}),
-       {"A1", "H1", "A8"}, "A1"},
+      {"A1 before every other corner",
+       Position({"A6", "F1", "A3"}, {"A7", "G1", "A2"}),
+       {"A1", "H1", "A8"},
+       "A1"},
       {"corner over a quieter square (six-disc run)",
        Position({"H1", "F3"}, {"B1", "C1", "D1", "E1", "F1", "G1", "E3"}),
-       {"A1", "D3"}, "A1"},
+       {"A1", "D3"},
+       "A1"},
       {"equal counts: later column wins", Position({"C3", "D8"}, {"C4", "C7"}), {"C5", "B6"}, "C5"},
       {"equal counts: later row wins", Position({"F3", "F6"}, {"E3", "E6"}), {"D3", "D6"}, "D6"},
       {"one turned disc beats two", Position({"E4", "C6"}, {"D4", "D6", "E6"}), {"C4", "F6"}, "C4"},
@@ -131,7 +134,8 @@ TEST(IsLegalSquare, AgreesWithTheHostBoard) {
     const uint64_t legal = game::LegalMoves(p);
     for (int square = 0; square < 64; ++square) {
       const int index = RvsSquareIndex(square % 8 + 1, square / 8 + 1);
-      EXPECT_EQ(IsLegalSquare(&board, index, side), (legal >> square) & 1) << game::SquareName(square);
+      EXPECT_EQ(IsLegalSquare(&board, index, side), (legal >> square) & 1)
+          << game::SquareName(square);
     }
   }
 }

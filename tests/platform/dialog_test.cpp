@@ -80,7 +80,9 @@ class DialogTest : public ::testing::Test {
   void SetUp() override { script = Script(); }
   void TearDown() override { unsetenv("REVERSI_TERMINAL"); }
 
-  INT_PTR Run() { return DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(300), nullptr, TestProcedure, 42); }
+  INT_PTR Run() {
+    return DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(300), nullptr, TestProcedure, 42);
+  }
 };
 
 TEST_F(DialogTest, ShowsTheTemplateWithTheValuesThatInitialisationSet) {
@@ -90,7 +92,8 @@ TEST_F(DialogTest, ShowsTheTemplateWithTheValuesThatInitialisationSet) {
   EXPECT_EQ(Run(), 7);
   const std::string screen = terminal.Screen();
   EXPECT_NE(screen.find("== Test dialog =="), std::string::npos) << screen;
-  EXPECT_NE(screen.find("  Person\n    Name [太郎] (1)\n    Age [-17] (2)\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  Person\n    Name [太郎] (1)\n    Age [-17] (2)\n"), std::string::npos)
+      << screen;
   EXPECT_NE(screen.find("(3) <OK>  (4) [Cancel]  (5) [Apply]"), std::string::npos) << screen;
   EXPECT_EQ(script.init_messages, 1);
 }
@@ -180,7 +183,8 @@ INT_PTR CALLBACK TextProcedure(HWND dialog, UINT message, WPARAM, LPARAM) {
 }
 
 TEST(DialogText, IsCutAtWholeCharacters) {
-  text_cases = {{16, "a\x91\xbe\x98\x59|5"}, {5, "a\x91\xbe|3"}, {4, "a\x91\xbe|3"}, {3, "a|1"}, {1, "|0"}};
+  text_cases = {
+      {16, "a\x91\xbe\x98\x59|5"}, {5, "a\x91\xbe|3"}, {4, "a\x91\xbe|3"}, {3, "a|1"}, {1, "|0"}};
   text_results.clear();
   setenv("REVERSI_TERMINAL", "none", 1);
   EXPECT_EQ(DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(300), nullptr, TextProcedure, 0), 1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +15,8 @@ TEST(MessageBoxA, ShowsCaptionAndTextInUtf8AndWaitsForEnter) {
   ASSERT_TRUE(terminal.ok());
   ASSERT_TRUE(terminal.Type("\n"));
   // "設定ｴﾗｰ" and "探索" in Shift-JIS.
-  EXPECT_EQ(MessageBoxA(nullptr, "\x92\x54\x8d\xf5", "\x90\xdd\x92\xe8\xb4\xd7\xb0", MB_OK | MB_ICONERROR),
+  EXPECT_EQ(MessageBoxA(nullptr, "\x92\x54\x8d\xf5", "\x90\xdd\x92\xe8\xb4\xd7\xb0",
+                        MB_OK | MB_ICONERROR),
             IDOK);
   const std::string screen = terminal.Screen();
   EXPECT_NE(screen.find("設定ｴﾗｰ"), std::string::npos) << screen;

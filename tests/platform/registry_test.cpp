@@ -84,12 +84,14 @@ TEST_F(RegistryTest, ValuesLiveInAReadableTextFileAndSurviveTheHandle) {
   EXPECT_EQ(QueryDword(key, "AllSettingDepth"), 0xfffffffe);
   DWORD type = 0;
   DWORD size = 0;
-  EXPECT_EQ(RegQueryValueExA(key, "Name \"quoted\"", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(key, "Name \"quoted\"", nullptr, &type, nullptr, &size),
+            ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(size, sizeof text);
   BYTE small[2];
   size = sizeof small;
-  EXPECT_EQ(RegQueryValueExA(key, "Name \"quoted\"", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(RegQueryValueExA(key, "Name \"quoted\"", nullptr, nullptr, small, &size),
+            ERROR_MORE_DATA);
   EXPECT_EQ(size, sizeof text);
   EXPECT_EQ(QueryDword(key, "AllSettingForWinDepth"), -1);
   EXPECT_EQ(RegQueryValueExA(key, "AllSettingForWinDepth", nullptr, nullptr, nullptr, nullptr),
@@ -106,7 +108,8 @@ TEST_F(RegistryTest, CreatingAKeyCreatesItsParents) {
   ASSERT_EQ(RegOpenKeyA(key, "ZUG\\Bramble", &child), ERROR_SUCCESS);
   RegCloseKey(child);
   RegCloseKey(key);
-  EXPECT_EQ(fs::status(config_.CurrentUser()).permissions() & fs::perms::group_all, fs::perms::none);
+  EXPECT_EQ(fs::status(config_.CurrentUser()).permissions() & fs::perms::group_all,
+            fs::perms::none);
 }
 
 TEST_F(RegistryTest, AFileWrittenByHandIsRead) {
@@ -159,9 +162,20 @@ TEST_F(RegistryTest, AFolderInPlaceOfTheFileReadsAsAMissingKey) {
 
 TEST_F(RegistryTest, KeyPathsNeverLeaveTheStore) {
   const char* paths[] = {
-      "..\\..\\escape", "Software\\..\\..\\..\\escape", "..", ".", "Software\\.\\x", "a/../../escape",
-      "/tmp/escape", "Software\\\\escape", "\\escape", "escape\\", ".hidden", "escape.key",
-      "tab\there", "new\nline",
+      "..\\..\\escape",
+      "Software\\..\\..\\..\\escape",
+      "..",
+      ".",
+      "Software\\.\\x",
+      "a/../../escape",
+      "/tmp/escape",
+      "Software\\\\escape",
+      "\\escape",
+      "escape\\",
+      ".hidden",
+      "escape.key",
+      "tab\there",
+      "new\nline",
   };
   for (const char* path : paths) {
     SCOPED_TRACE(path);
@@ -236,21 +250,24 @@ TEST_F(RegistryTest, ARelativeConfigHomeIsIgnoredForTheHomeFolder) {
   ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
   RegCloseKey(key);
   setenv("HOME", old_home.c_str(), 1);
-  EXPECT_TRUE(fs::exists(fs::path(config_.path()) /
-                         ".config/reversi-registry/HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key"));
+  EXPECT_TRUE(
+      fs::exists(fs::path(config_.path()) /
+                 ".config/reversi-registry/HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key"));
   EXPECT_FALSE(fs::exists("relative"));
 }
 
 TEST_F(RegistryTest, BadHandlesAndArgumentsAreRefused) {
   BYTE data[4] = {};
   DWORD size = sizeof data;
-  EXPECT_EQ(RegQueryValueExA(nullptr, "Depth", nullptr, nullptr, data, &size), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueExA(nullptr, "Depth", nullptr, nullptr, data, &size),
+            ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegSetValueExA(nullptr, "Depth", 0, REG_DWORD, data, 4), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kKey, nullptr), ERROR_INVALID_PARAMETER);
   HKEY key;
   ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
-  EXPECT_EQ(RegQueryValueExA(key, "Depth", nullptr, nullptr, data, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegQueryValueExA(key, "Depth", nullptr, nullptr, data, nullptr),
+            ERROR_INVALID_PARAMETER);
   EXPECT_EQ(RegSetValueExA(key, "Depth", 0, REG_DWORD, nullptr, 4), ERROR_INVALID_PARAMETER);
   RegCloseKey(key);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "encoding/shift_jis.h"
-#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
+#include "tests/support/loaded_plugin.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temporary_config.h"
 #include "zug/zug_interface.h"
@@ -61,9 +61,9 @@ TEST_F(BramblePluginTest, ExportsItsNameVersionAndStartUp) {
 }
 
 TEST_F(BramblePluginTest, AnswersLegalMovesWithItsRemarks) {
-  const std::set<std::string> remarks = {"勝勢だ(^_^)", "優勢です...", "有利です", "互角だよ",
-                                         "不利です",    "劣勢です...", "敗勢です(~o~;)",
-                                         "ここしかおけないね"};
+  const std::set<std::string> remarks = {"勝勢だ(^_^)",    "優勢です...",       "有利です",
+                                         "互角だよ",       "不利です",          "劣勢です...",
+                                         "敗勢です(~o~;)", "ここしかおけないね"};
   ASSERT_EQ(init_(0), 1);
   for (const game::Position& p : test_support::RandomPlayablePositions(808, 24)) {
     int32_t x = -7, y = -9;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "encoding/shift_jis.h"
-#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
+#include "tests/support/loaded_plugin.h"
 #include "tests/support/pseudo_terminal.h"
 #include "zug/zug_interface.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "encoding/shift_jis.h"
-#include "tests/support/loaded_plugin.h"
 #include "game/game_board.h"
+#include "tests/support/loaded_plugin.h"
 
 namespace {
 

@@ -21,7 +21,8 @@ void RvsRequests(unsigned seed, int count) {
   std::printf("rvs *|%s\n", (std::string(63, '*') + "-").c_str());
   std::printf("rvs 0|%s\n", (std::string(63, '*') + "-").c_str());
   std::printf("rvs *|%s\n", (std::string(32, '*') + std::string(32, '0')).c_str());
-  std::printf("rvs *|%sextra characters\n", game::ToPositionString(game::StartPosition()).substr(2).c_str());
+  std::printf("rvs *|%sextra characters\n",
+              game::ToPositionString(game::StartPosition()).substr(2).c_str());
   for (const game::Position& p : test_support::RandomPlayablePositions(seed, count)) {
     std::printf("rvs %s\n", game::ToPositionString(p).c_str());
   }

@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
     std::string kind;
     in >> kind;
     if (kind == "info") {
-      if (rvs_info) std::printf("info %s %d\n", Hex(rvs_info()).c_str(), rvs_version ? rvs_version() : -1);
-      if (zug_name) std::printf("info %s %d\n", Hex(zug_name()).c_str(), zug_version ? zug_version() : -1);
+      if (rvs_info)
+        std::printf("info %s %d\n", Hex(rvs_info()).c_str(), rvs_version ? rvs_version() : -1);
+      if (zug_name)
+        std::printf("info %s %d\n", Hex(zug_name()).c_str(), zug_version ? zug_version() : -1);
     } else if (kind == "rvs" && rvs_think) {
       const std::string position = line.size() > 4 ? line.substr(4) : std::string();
       std::printf("rvs %s\n", Hex(rvs_think(0, position.c_str())).c_str());
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
       in >> hex >> own >> opp >> x >> y;
       unsigned char board[64] = {};
       for (int i = 0; i < 64 && 2 * i + 1 < static_cast<int>(hex.size()); ++i) {
-        board[i] = static_cast<unsigned char>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
+        board[i] =
+            static_cast<unsigned char>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
       }
       const char* remark = zug_think(0, board, opp, own, &x, &y);
       std::printf("zug %d %d %s\n", x, y, Hex(remark).c_str());

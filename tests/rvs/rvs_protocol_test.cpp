@@ -54,11 +54,11 @@ TEST(ParsePositionString, SideCharacter) {
 
 TEST(ParsePositionString, ReadsSquaresIntoTheirIndicesAndIgnoresTheRest) {
   std::string text = "*|" + kSquares64 + "*0*0";  // 70 characters: the tail is ignored
-  text[2] = '*';    // A1
-  text[9] = '0';    // H1
-  text[10] = '*';   // A2
-  text[65] = '0';   // H8
-  text[30] = '.';   // other characters read as empty
+  text[2] = '*';                                  // A1
+  text[9] = '0';                                  // H1
+  text[10] = '*';                                 // A2
+  text[65] = '0';                                 // H8
+  text[30] = '.';                                 // other characters read as empty
   text[31] = 'x';
   int8_t side;
   RvsBoard board = Sentinel();
@@ -80,14 +80,10 @@ TEST(FormatMoveReply, PrintsAndClampsTheScore) {
     float score;
     const char* expected;
   } cases[] = {
-      {4, 3, "pon", 1.5f, "D3|pon|1.500000"},
-      {8, 8, "The end!!", 0.0f, "H8|The end!!|0.000000"},
-      {1, 1, "", 10000.0f, "A1||9999.000000"},
-      {1, 1, "", -10000.5f, "A1||-9999.000000"},
-      {1, 1, "", 9999.0f, "A1||9999.000000"},
-      {1, 1, "", -9999.0f, "A1||-9999.000000"},
-      {1, 1, "", -0.01f, "A1||-0.010000"},
-      {1, 1, "", 99.99f, "A1||99.989998"},
+      {4, 3, "pon", 1.5f, "D3|pon|1.500000"},    {8, 8, "The end!!", 0.0f, "H8|The end!!|0.000000"},
+      {1, 1, "", 10000.0f, "A1||9999.000000"},   {1, 1, "", -10000.5f, "A1||-9999.000000"},
+      {1, 1, "", 9999.0f, "A1||9999.000000"},    {1, 1, "", -9999.0f, "A1||-9999.000000"},
+      {1, 1, "", -0.01f, "A1||-0.010000"},       {1, 1, "", 99.99f, "A1||99.989998"},
       {-1, 0, "x", -100.0f, "?0|x|-100.000000"},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,8 @@
 class TemporaryConfig {
  public:
   TemporaryConfig() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "reversi-config-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "reversi-config-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     if (const char* old = getenv("XDG_CONFIG_HOME")) old_ = old;
     setenv("XDG_CONFIG_HOME", path_.c_str(), 1);

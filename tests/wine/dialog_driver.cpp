@@ -26,26 +26,27 @@ constexpr DWORD kPatienceMs = 30000;
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return "";
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
   std::string out(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
   return out;
 }
 
 void Print(const std::string& line) {
   const std::string text = line + "\n";
   DWORD written;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
 }
 
 std::wstring TextOf(HWND window) {
   wchar_t buffer[1024] = L"";
   // WM_GETTEXT crosses into the dialog's process; a hung dialog fails it.
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
-                           &length)) {
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
+                           SMTO_ABORTIFHUNG, 5000, &length)) {
     return L"";
   }
   return std::wstring(buffer, length);
@@ -71,8 +72,8 @@ BOOL CALLBACK DescribeControl(HWND control, LPARAM) {
   std::string kind = Utf8(class_name);
   const LONG style = GetWindowLongW(control, GWL_STYLE);
   if (kind == "Static" && (style & SS_TYPEMASK) == SS_ICON) kind += ":icon";
-  Print("control " + std::to_string(static_cast<int>(static_cast<short>(GetDlgCtrlID(control)))) + " " +
-        kind + " " + (IsWindowVisible(control) ? "1" : "0") + " " + Utf8(TextOf(control)));
+  Print("control " + std::to_string(static_cast<int>(static_cast<short>(GetDlgCtrlID(control)))) +
+        " " + kind + " " + (IsWindowVisible(control) ? "1" : "0") + " " + Utf8(TextOf(control)));
   return TRUE;
 }
 
@@ -137,8 +138,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"set") {
       DWORD_PTR ignored;
-      return SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]), SMTO_ABORTIFHUNG,
-                                 5000, &ignored)
+      return SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]),
+                                 SMTO_ABORTIFHUNG, 5000, &ignored)
                  ? 0
                  : 1;
     }

@@ -27,8 +27,8 @@ HWND OpenMainWindow() {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   window_class.lpszClassName = "ZugDialogHost";
   RegisterClassA(&window_class);
-  return CreateWindowExA(0, "ZugDialogHost", "Zug dialog host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
-                         120, nullptr, nullptr, window_class.hInstance, nullptr);
+  return CreateWindowExA(0, "ZugDialogHost", "Zug dialog host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                         0, 240, 120, nullptr, nullptr, window_class.hInstance, nullptr);
 }
 
 }  // namespace
