@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/game_perft.h"
-#include "host/engine.h"
+#include "host/plugins/plugin.h"
 
 namespace {
 
@@ -26,15 +26,15 @@ BENCHMARK(BM_Perft)->Arg(9)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 // answers in microseconds.
 void BM_WorkerRoundTrip(benchmark::State& state) {
   std::string error;
-  std::unique_ptr<host::Engine> engine =
-      host::Engine::Load(std::string(PLUGIN_DIR) + "/Otter.rvs", {}, &error);
+  std::unique_ptr<host::Plugin> engine =
+      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Otter.rvs", {}, &error);
   if (!engine) {
     state.SkipWithError(error.c_str());
     return;
   }
   const game::Position start = game::StartPosition();
   for (auto _ : state) {
-    const host::EngineAnswer answer = engine->Think(start);
+    const host::MoveAnswer answer = engine->Think(start);
     benchmark::DoNotOptimize(answer.square);
   }
 }

@@ -1,6 +1,6 @@
 // The command line: what each command prints, and a one-line error with a
 // non-zero status for every kind of bad input.
-#include "host/commands.h"
+#include "host/cli/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/plugin_files.h"
+#include "host/plugins/plugin_files.h"
 #include "host_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/elo.h"
+#include "host/match/elo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/ggf.h"
+#include "host/notation/ggf.h"
 
 #include <gtest/gtest.h>
 

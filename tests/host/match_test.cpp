@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "host/ggf.h"
-#include "host/openings.h"
-#include "host/round_robin.h"
+#include "host/match/openings.h"
+#include "host/match/round_robin.h"
+#include "host/notation/ggf.h"
 #include "host_test_support.h"
 
 namespace {

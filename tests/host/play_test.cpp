@@ -1,6 +1,6 @@
 // A person against an engine: through streams for the rules of the dialogue,
 // and through a pseudo-terminal with the real program for a whole game.
-#include "host/play.h"
+#include "host/cli/play.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +12,8 @@
 #include <regex>
 #include <sstream>
 
-#include "host/position_text.h"
+#include "host/notation/position_text.h"
+#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct PlayResult {
 PlayResult Play(const std::string& input, const game::Position& start = game::StartPosition(),
                 game::Colour human = game::Colour::Black) {
   std::string error;
-  auto engine = host::Engine::Load(host_test::OtterPath(), {}, &error);
+  auto engine = host::OpenPlayer(host_test::OtterPath(), {}, &error);
   EXPECT_TRUE(engine) << error;
   std::istringstream in(input);
   std::ostringstream out;

@@ -1,4 +1,4 @@
-#include "host/position_text.h"
+#include "host/notation/position_text.h"
 
 #include <gtest/gtest.h>
 

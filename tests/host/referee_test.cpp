@@ -1,25 +1,33 @@
 // The referee: passes, early ends and forfeits, first with scripted players,
 // then with the broken plug-ins misbehaving in every way the host must survive.
-#include "host/referee.h"
+#include "host/match/referee.h"
 
 #include <gtest/gtest.h>
 
-#include "host/records.h"
+#include "host/match/records.h"
+#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {
 
-using host::EngineAnswer;
 using host::Failure;
+using host::MoveAnswer;
 
 // Plays the lowest legal square; fails the test if it is asked to move
 // without a legal move.
-class FirstLegalPlayer : public host::Player {
+class ScriptedPlayer : public host::Player {
  public:
-  EngineAnswer Move(const game::Position& p) override {
+  std::string Name() const override { return "scripted"; }
+  std::string Source() const override { return "the test"; }
+};
+
+class FirstLegalPlayer : public ScriptedPlayer {
+ public:
+  MoveAnswer Move(const host::GameSoFar& game) override {
+    const game::Position& p = game.current;
     ++calls;
     EXPECT_NE(game::LegalMoves(p), 0u) << "asked to move without a legal move";
-    EngineAnswer answer;
+    MoveAnswer answer;
     answer.square = game::Squares(game::LegalMoves(p))[0];
     answer.remark = "r" + std::to_string(calls);
     return answer;
@@ -28,13 +36,13 @@ class FirstLegalPlayer : public host::Player {
 };
 
 // Answers once, as told.
-class FixedPlayer : public host::Player {
+class FixedPlayer : public ScriptedPlayer {
  public:
-  explicit FixedPlayer(EngineAnswer answer) : answer_(std::move(answer)) {}
-  EngineAnswer Move(const game::Position&) override { return answer_; }
+  explicit FixedPlayer(MoveAnswer answer) : answer_(std::move(answer)) {}
+  MoveAnswer Move(const host::GameSoFar&) override { return answer_; }
 
  private:
-  EngineAnswer answer_;
+  MoveAnswer answer_;
 };
 
 host::Line From(const game::Position& start) {
@@ -80,15 +88,15 @@ TEST(Referee, PlaysAWholeGameFromTheOpening) {
 }
 
 TEST(Referee, ForfeitsAPlayerThatFailsOrAnswersAnIllegalSquare) {
-  EngineAnswer crashed;
+  MoveAnswer crashed;
   crashed.failure = Failure::kCrashed;
   crashed.reason = "crashed with SIGSEGV";
-  EngineAnswer occupied;  // claims success on an occupied square
+  MoveAnswer occupied;  // claims success on an occupied square
   occupied.square = game::ParseSquare("d4");
-  EngineAnswer off_board;
+  MoveAnswer off_board;
   off_board.square = 64;
   struct Case {
-    EngineAnswer answer;
+    MoveAnswer answer;
     Failure failure;
     const char* reason;
   };
@@ -131,17 +139,16 @@ TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
   const std::string prefix = rvs ? "BROKEN_RVS_" : "BROKEN_ZUG_";
   host_test::ScopedEnv env;
   env.Set(prefix + "MODE", c.mode).Set(prefix + "AFTER", "1");
-  host::Engine::Options options;
+  host::PlayerOptions options;
   options.time_limit = 0.5;
   std::string error;
-  auto otter = host::Engine::Load(host_test::OtterPath(), options, &error);
+  auto otter = host::OpenPlayer(host_test::OtterPath(), options, &error);
   ASSERT_TRUE(otter) << error;
-  auto broken = host::Engine::Load(rvs ? host_test::BrokenRvsPath() : host_test::BrokenZugPath(),
-                                   options, &error);
+  auto broken = host::OpenPlayer(rvs ? host_test::BrokenRvsPath() : host_test::BrokenZugPath(),
+                                 options, &error);
   ASSERT_TRUE(broken) << error;
-  host::EnginePlayer black(*otter);
-  host::EnginePlayer white(*broken);
-  const host::GameRecord record = host::PlayGame(black, white, *host::ParseTranscript("", nullptr));
+  const host::GameRecord record =
+      host::PlayGame(*otter, *broken, *host::ParseTranscript("", nullptr));
   ASSERT_TRUE(record.forfeit);
   EXPECT_EQ(record.forfeit->loser, game::Colour::White);
   EXPECT_EQ(record.forfeit->failure, c.failure);
@@ -150,7 +157,8 @@ TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
   EXPECT_EQ(record.moves.size(), 3u);
   EXPECT_EQ(record.BlackScore(), 64);
   // Otter is unharmed and still answers.
-  EXPECT_TRUE(otter->Think(record.final).ok() || !game::LegalMoves(record.final));
+  host::GameSoFar after{record.final, {}, record.final};
+  EXPECT_TRUE(otter->Move(after).ok() || !game::LegalMoves(record.final));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "host/rvs_reply.h"
+#include "host/plugins/rvs_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,428 @@
+#include "host/cli/commands.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "game/game_perft.h"
+#include "host/cli/play.h"
+#include "host/match/elo.h"
+#include "host/match/openings.h"
+#include "host/match/round_robin.h"
+#include "host/notation/position_text.h"
+#include "host/player/open_player.h"
+#include "host/plugins/plugin.h"
+#include "host/plugins/plugin_files.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: reversi COMMAND ...\n"
+    "  think PLUGIN POSITION         one move, with the remark and the score\n"
+    "  play PLUGIN [--human black|white] [--position POSITION]\n"
+    "                                play the engine in the terminal\n"
+    "  match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
+    "                                pairs of games with the colours swapped\n"
+    "                                (default: every opening with both colours)\n"
+    "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
+    "                                round robin; no PLUGINS: every plug-in of the build\n"
+    "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
+    "  perft DEPTH                   leaves of the game tree from the start\n"
+    "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
+    "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
+    "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
+    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
+
+// A command's failure: one line for the user and the exit status.
+struct CommandError : std::runtime_error {
+  CommandError(const std::string& message, int status)
+      : std::runtime_error(message), status(status) {}
+  int status;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw CommandError(message, 1); }
+[[noreturn]] void Usage(const std::string& message) { throw CommandError(message, 2); }
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+};
+
+Arguments Parse(const std::vector<std::string>& args, size_t first,
+                const std::set<std::string>& allowed) {
+  Arguments parsed;
+  for (size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // A board ("---...--- X") starts with dashes too: options start with a letter.
+    const bool option = arg.size() > 2 && arg[0] == '-' && arg[1] == '-' &&
+                        std::isalpha(static_cast<unsigned char>(arg[2]));
+    if (!option) {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    std::string name = arg.substr(2);
+    std::string value;
+    const size_t equals = name.find('=');
+    if (equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      Usage("option --" + name + " needs a value");
+    }
+    if (!allowed.count(name)) Usage("unknown option --" + name + " for " + args[0]);
+    parsed.options[name] = value;
+  }
+  return parsed;
+}
+
+int PositiveInt(const Arguments& a, const std::string& name, int fallback) {
+  const auto found = a.options.find(name);
+  if (found == a.options.end()) return fallback;
+  int value = 0;
+  const std::string& text = found->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
+    Usage("--" + name + " needs a positive whole number, not \"" + text + "\"");
+  }
+  return value;
+}
+
+std::optional<double> TimeLimit(const Arguments& a) {
+  const auto found = a.options.find("time-limit");
+  if (found == a.options.end()) return std::nullopt;
+  double value = 0;
+  const std::string& text = found->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) {
+    Usage("--time-limit needs a positive number of seconds, not \"" + text + "\"");
+  }
+  return value;
+}
+
+std::string PluginPath(const std::string& name) {
+  std::string error;
+  const std::optional<std::string> path = ResolvePlugin(name, &error);
+  if (!path) Fail(error);
+  return *path;
+}
+
+std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
+  std::string error;
+  std::unique_ptr<Plugin> engine = Plugin::Load(PluginPath(name), options, &error);
+  if (!engine) Fail(error);
+  return engine;
+}
+
+void ExpectPositional(const Arguments& a, size_t count, const char* what) {
+  if (a.positional.size() != count) Usage(std::string("expected ") + what);
+}
+
+int Think(const std::vector<std::string>& args, std::ostream& out) {
+  const Arguments a = Parse(args, 1, {"time-limit"});
+  if (a.positional.size() < 2) Usage("expected: think PLUGIN POSITION");
+  std::string text;
+  for (size_t i = 1; i < a.positional.size(); ++i) text += (i > 1 ? " " : "") + a.positional[i];
+  std::string error;
+  std::optional<game::Position> position = ParsePosition(text, &error);
+  if (!position) Fail(error);
+  if (game::GameOver(*position)) {
+    Fail("the game is over in this position (black " +
+         std::to_string(game::DiscCount(*position, game::Colour::Black)) + ", white " +
+         std::to_string(game::DiscCount(*position, game::Colour::White)) + "): there is no move");
+  }
+  Plugin::Options options;
+  options.time_limit = TimeLimit(a);
+  std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], options);
+  if (!game::LegalMoves(*position)) {
+    out << ColourName(position->to_move) << " has no legal move and passes; "
+        << ColourName(game::Opponent(position->to_move)) << " to move\n";
+    game::Pass(*position);
+  }
+  const MoveAnswer answer = engine->Think(*position);
+  if (!answer.ok()) Fail(engine->info().FileName() + " " + answer.reason);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f s", answer.seconds);
+  out << "engine: " << engine->info().Describe() << "\n";
+  out << "side:   " << ColourName(position->to_move) << "\n";
+  out << "move:   " << game::SquareName(answer.square) << "\n";
+  out << "remark: " << answer.remark << "\n";
+  if (answer.score) {
+    char score[32];
+    std::snprintf(score, sizeof score, "%f", *answer.score);
+    out << "score:  " << score << "\n";
+  } else {
+    out << "score:  none (the zug interface has no score)\n";
+  }
+  out << "time:   " << seconds << "\n";
+  return 0;
+}
+
+int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  const Arguments a = Parse(args, 1, {"human", "position", "time-limit"});
+  ExpectPositional(a, 1, "play PLUGIN [--human black|white] [--position POSITION]");
+  game::Position start = game::StartPosition();
+  if (a.options.count("position")) {
+    std::string error;
+    const std::optional<game::Position> position = ParsePosition(a.options.at("position"), &error);
+    if (!position) Fail(error);
+    if (game::GameOver(*position)) Fail("the game is over in the position given");
+    start = *position;
+  }
+  game::Colour human = game::Colour::Black;
+  if (a.options.count("human")) {
+    const std::string& side = a.options.at("human");
+    if (side == "white") {
+      human = game::Colour::White;
+    } else if (side != "black") {
+      Usage("--human is black or white, not \"" + side + "\"");
+    }
+  }
+  PlayerOptions options;
+  options.time_limit = TimeLimit(a);
+  std::string error;
+  std::unique_ptr<Player> computer = OpenPlayer(a.positional[0], options, &error);
+  if (!computer) Fail(error);
+  const bool interactive = &in == &std::cin && isatty(STDIN_FILENO);
+  return RunPlay(*computer, human, start, in, out, interactive);
+}
+
+// By default every opening is played once with each colour.
+RoundRobinOptions GameOptions(const Arguments& a) {
+  RoundRobinOptions options;
+  options.games_per_pairing = PositiveInt(a, "games", 1);
+  if (a.options.count("games") && options.games_per_pairing % 2 != 0) {
+    Usage("--games must be even: each opening is played with both colours");
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  options.pool.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
+  options.pool.time_limit = TimeLimit(a);
+  if (a.options.count("openings")) {
+    std::string error;
+    std::optional<std::vector<Line>> openings = LoadOpenings(a.options.at("openings"), &error);
+    if (!openings) Fail(error);
+    options.openings = *openings;
+  } else {
+    options.openings = BuiltInLines();
+  }
+  if (!a.options.count("games")) {
+    options.games_per_pairing = 2 * static_cast<int>(options.openings.size());
+  }
+  if (a.options.count("records")) options.records_dir = a.options.at("records");
+  return options;
+}
+
+// Loads every player once before the games start, so that a missing or
+// broken plug-in is reported at once and the names can be shown.
+std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players) {
+  std::vector<std::string> descriptions;
+  for (const PlayerSpec& player : players) {
+    std::string error;
+    const std::unique_ptr<Player> opened = OpenPlayer(player.spec, {}, &error);
+    if (!opened) Fail(error);
+    descriptions.push_back(opened->Description());
+  }
+  return descriptions;
+}
+
+std::string Duration(double seconds) {
+  char text[32];
+  const int whole = static_cast<int>(seconds);
+  if (whole >= 60) {
+    std::snprintf(text, sizeof text, "%dm %02ds", whole / 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%.1fs", seconds);
+  }
+  return text;
+}
+
+std::string EloText(const Score& score) {
+  const EloEstimate e = EstimateElo(score.wins, score.draws, score.losses);
+  auto number = [](std::optional<double> value, const char* infinite) {
+    if (!value) return std::string(infinite);
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.0f", std::round(*value) + 0.0);  // no "-0"
+    return std::string(text);
+  };
+  const char* low_inf = "-inf";
+  const char* high_inf = "+inf";
+  const std::string centre = number(e.elo, e.score >= 1.0 ? high_inf : low_inf);
+  return centre + " (95% interval " + number(e.low, low_inf) + " .. " + number(e.high, high_inf) +
+         ")";
+}
+
+void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  if (options.records_dir.empty()) return;
+  out << "records: " << options.records_dir << " (" << standings.games.size()
+      << " games, .ggf and .txt)\n";
+  for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
+}
+
+int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+  ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
+  const RoundRobinOptions options = GameOptions(a);
+  const std::vector<PlayerSpec> players =
+      PlayersFromPaths({PluginPath(a.positional[0]), PluginPath(a.positional[1])});
+  const std::vector<std::string> descriptions = CheckPlayers(players);
+  out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
+      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
+      << options.pool.jobs << " jobs\n";
+  out.flush();
+  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const Standings standings = RunRoundRobin(players, options, &progress);
+  const Score& score = standings.pairs[0][1];
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f%%",
+                score.games() ? 100.0 * score.points() / score.games() : 0.0);
+  out << players[0].label << " vs " << players[1].label << ": +" << score.wins << " ="
+      << score.draws << " -" << score.losses << " (" << percent << " for " << players[0].label
+      << ")\n";
+  out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
+      << score.discs_against << "\n";
+  out << "Elo difference: " << EloText(score) << "\n";
+  const std::string forfeits = FormatForfeits(standings);
+  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  ReportRecords(standings, options, out, err);
+  out << "time: " << Duration(standings.seconds) << "\n";
+  return standings.record_errors.empty() ? 0 : 1;
+}
+
+int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+  const RoundRobinOptions options = GameOptions(a);
+  std::vector<std::string> paths;
+  for (const std::string& name : a.positional) paths.push_back(PluginPath(name));
+  if (paths.empty()) {
+    const std::string dir = DefaultPluginDir();
+    paths = FindPlugins(dir);
+    if (paths.empty()) Fail("no plug-ins in " + dir);
+    if (paths.size() == 1) {
+      out << "only one plug-in in " << dir << ": it plays itself\n";
+      paths.push_back(paths[0]);
+    }
+  }
+  if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
+  const std::vector<PlayerSpec> players = PlayersFromPaths(paths);
+  const std::vector<std::string> descriptions = CheckPlayers(players);
+  const size_t pairings = players.size() * (players.size() - 1) / 2;
+  out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
+      << " games a pairing, " << pairings * options.games_per_pairing << " games, "
+      << options.pool.jobs << " jobs\n";
+  for (size_t i = 0; i < players.size(); ++i) {
+    out << "  " << players[i].label << " = " << descriptions[i] << "\n";
+  }
+  out.flush();
+  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const Standings standings = RunRoundRobin(players, options, &progress);
+  out << "\n" << FormatCrosstable(standings);
+  out << "(each cell: points of the row's engine against the column's, out of "
+      << options.games_per_pairing << ")\n";
+  const std::string forfeits = FormatForfeits(standings);
+  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  ReportRecords(standings, options, out, err);
+  out << "time: " << Duration(standings.seconds) << "\n";
+  return standings.record_errors.empty() ? 0 : 1;
+}
+
+int Info(const std::vector<std::string>& args, std::ostream& out) {
+  const Arguments a = Parse(args, 1, {});
+  ExpectPositional(a, 1, "info PLUGIN");
+  const std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], {});
+  const PluginInfo& info = engine->info();
+  out << "file:      " << info.path << "\n";
+  out << "name:      " << info.name << "\n";
+  out << "interface: " << info.InterfaceName() << "\n";
+  out << "version:   " << (info.version ? std::to_string(*info.version) : "none") << "\n";
+  out << "exports:  ";
+  for (const std::string& name : info.ExportNames()) out << " " << name;
+  out << "\n";
+  return 0;
+}
+
+int Dialog(const std::vector<std::string>& args, std::ostream& out) {
+  const bool setup = args[0] == "setup";
+  const Arguments a = Parse(args, 1, {});
+  ExpectPositional(a, 1, setup ? "setup PLUGIN" : "about PLUGIN");
+  Plugin::Options options;
+  options.keep_terminal = true;  // the plug-in's dialogs talk to the terminal
+  const std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], options);
+  const PluginInfo& info = engine->info();
+  if (!setup) out << info.Describe() << "\n";
+  out.flush();
+  const ExportBit needed = setup ? kZugSetup : kZugAbout;
+  if (!info.Has(needed)) {
+    const std::string what = setup ? "settings" : "about box";
+    if (info.interface == Interface::kRvs) {
+      if (!setup) return 0;  // the description above is all an Rvs plug-in tells
+      Fail(info.FileName() + " has no " + what + ": the Rvs interface has none");
+    }
+    Fail(info.FileName() + " has no " + what + " (it does not export " +
+         (setup ? "zug_setup" : "zug_about") + ")");
+  }
+  std::string error;
+  const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
+  if (!result) Fail(info.FileName() + " " + error);
+  if (setup) {
+    out << (*result ? "settings saved" : "cancelled") << " (zug_setup returned " << *result
+        << ")\n";
+  }
+  return 0;
+}
+
+int Perft(const std::vector<std::string>& args, std::ostream& out) {
+  const Arguments a = Parse(args, 1, {});
+  ExpectPositional(a, 1, "perft DEPTH");
+  int depth = 0;
+  const std::string& text = a.positional[0];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
+  if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
+    Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
+  }
+  out << game::Perft(game::StartPosition(), depth) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  try {
+    if (args.empty()) Usage("no command");
+    const std::string& command = args[0];
+    if (command == "help" || command == "--help" || command == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    if (command == "think") return Think(args, out);
+    if (command == "play") return Play(args, in, out);
+    if (command == "match") return Match(args, out, err);
+    if (command == "tournament") return Tournament(args, out, err);
+    if (command == "info") return Info(args, out);
+    if (command == "setup" || command == "about") return Dialog(args, out);
+    if (command == "perft") return Perft(args, out);
+    Usage("unknown command \"" + command + "\"");
+  } catch (const CommandError& e) {
+    out.flush();
+    err << "reversi: " << e.what() << (e.status == 2 ? " (see \"reversi help\")" : "") << "\n";
+    return e.status;
+  } catch (const std::exception& e) {
+    out.flush();
+    err << "reversi: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace host

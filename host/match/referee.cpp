@@ -1,0 +1,87 @@
+#include "host/match/referee.h"
+
+namespace host {
+
+int GameRecord::BlackScore() const {
+  if (forfeit) return forfeit->loser == game::Colour::Black ? 0 : 64;
+  int black_discs = game::DiscCount(final, game::Colour::Black);
+  int white_discs = game::DiscCount(final, game::Colour::White);
+  const int empty = 64 - black_discs - white_discs;
+  if (black_discs > white_discs) return black_discs + empty;
+  if (white_discs > black_discs) return black_discs;
+  return black_discs + empty / 2;
+}
+
+std::optional<game::Colour> GameRecord::Winner() const {
+  const int black = BlackScore();
+  if (black > 32) return game::Colour::Black;
+  if (black < 32) return game::Colour::White;
+  return std::nullopt;
+}
+
+std::vector<int> GameRecord::Squares() const {
+  std::vector<int> squares;
+  for (const MoveRecord& move : moves) squares.push_back(move.square);
+  return squares;
+}
+
+GameRecord PlayGame(Player& black, Player& white, const Line& opening, GameObserver* observer) {
+  GameRecord record;
+  record.date = std::time(nullptr);
+  record.start = opening.start;
+  GameSoFar so_far{opening.start, {}, opening.start};
+  game::Position& p = so_far.current;
+  auto add = [&](MoveRecord move) {
+    if (move.square == kPass) {
+      game::Pass(p);
+    } else {
+      game::Play(p, move.square);
+    }
+    so_far.moves.push_back(move.square);
+    record.moves.push_back(move);
+    if (observer) observer->AfterMove(record.moves.back(), p);
+  };
+
+  for (int square : opening.moves) {
+    MoveRecord move;
+    move.colour = p.to_move;
+    move.square = square;
+    move.opening = true;
+    add(move);
+  }
+
+  while (!game::GameOver(p)) {
+    MoveRecord move;
+    move.colour = p.to_move;
+    if (!game::LegalMoves(p)) {
+      add(move);  // a pass
+      continue;
+    }
+    if (observer) observer->BeforeMove(p);
+    Player& player = p.to_move == game::Colour::Black ? black : white;
+    const MoveAnswer answer = player.Move(so_far);
+    // The engine checked the answer already; the referee does not rely on it.
+    const bool legal = answer.ok() && answer.square >= 0 && answer.square < 64 &&
+                       (game::LegalMoves(p) & game::SquareBit(answer.square));
+    if (!legal) {
+      Forfeit forfeit;
+      forfeit.loser = p.to_move;
+      forfeit.failure = answer.ok() ? Failure::kIllegal : answer.failure;
+      forfeit.reason = answer.ok() ? "played an illegal move" : answer.reason;
+      record.forfeit = forfeit;
+      if (observer) observer->OnForfeit(forfeit);
+      break;
+    }
+    move.square = answer.square;
+    move.remark = answer.remark;
+    move.score = answer.score;
+    move.seconds = answer.seconds;
+    add(move);
+  }
+  record.final = p;
+  black.GameOver(so_far);
+  if (&white != &black) white.GameOver(so_far);
+  return record;
+}
+
+}  // namespace host

@@ -1,0 +1,191 @@
+#include "host/notation/ggf.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+std::string Escape(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    if (c == ']' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string Date(std::time_t date) {
+  std::tm utc{};
+  gmtime_r(&date, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y.%m.%d_%H:%M:%S.GMT", &utc);
+  return text;
+}
+
+std::string Result(const GameRecord& record) {
+  const int margin = record.BlackScore() - record.WhiteScore();
+  char text[32];
+  std::snprintf(text, sizeof text, "%+d.000", margin);
+  std::string result = margin == 0 ? "0.000" : text;
+  if (record.forfeit) result += record.forfeit->failure == Failure::kTimedOut ? ":t" : ":r";
+  return result;
+}
+
+std::string Board(const game::Position& p) {
+  std::string text = "8 ";
+  for (int i = 0; i < 64; ++i) {
+    const uint64_t bit = game::SquareBit(i);
+    text += (p.black & bit) ? '*' : (p.white & bit) ? 'O' : '-';
+  }
+  text += p.to_move == game::Colour::Black ? " *" : " O";
+  return text;
+}
+
+std::optional<game::Position> ParseBoard(const std::string& value, std::string* error) {
+  std::string cells;
+  for (char c : value) {
+    if (!std::isspace(static_cast<unsigned char>(c))) cells += c;
+  }
+  // "8", 64 squares, the side to move.
+  if (cells.size() != 66 || cells[0] != '8') {
+    if (error) *error = "BO is not an 8x8 board";
+    return std::nullopt;
+  }
+  game::Position p;
+  for (int i = 0; i < 64; ++i) {
+    const char c = cells[1 + i];
+    if (c == '*') {
+      p.black |= game::SquareBit(i);
+    } else if (c == 'O' || c == 'o') {
+      p.white |= game::SquareBit(i);
+    } else if (c != '-') {
+      if (error) *error = std::string("BO has an unknown square '") + c + "'";
+      return std::nullopt;
+    }
+  }
+  const char side = cells[65];
+  if (side == '*') {
+    p.to_move = game::Colour::Black;
+  } else if (side == 'O' || side == 'o') {
+    p.to_move = game::Colour::White;
+  } else {
+    if (error) *error = "BO has no side to move";
+    return std::nullopt;
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string FormatGgf(const GameRecord& record) {
+  std::string text = "(;GM[Othello]PC[reversi]DT[" + Date(record.date) + "]PB[" +
+                     Escape(record.black) + "]PW[" + Escape(record.white) + "]RE[" +
+                     Result(record) + "]TY[8]BO[" + Board(record.start) + "]";
+  for (const MoveRecord& move : record.moves) {
+    text += move.colour == game::Colour::Black ? "B[" : "W[";
+    text += move.square == kPass ? "PA" : game::SquareName(move.square);
+    text += "]";
+  }
+  text += ";)";
+  return text;
+}
+
+std::optional<GgfGame> ParseGgf(const std::string& text, std::string* error) {
+  const size_t open = text.find("(;");
+  if (open == std::string::npos) {
+    if (error) *error = "no GGF record (it starts with \"(;\")";
+    return std::nullopt;
+  }
+  GgfGame game;
+  bool has_board = false;
+  size_t i = open + 2;
+  while (i < text.size()) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (text.compare(i, 2, ";)") == 0) {
+      if (game.properties["GM"] != "Othello") {
+        if (error) *error = "not an Othello record (GM is not Othello)";
+        return std::nullopt;
+      }
+      if (!has_board) {
+        if (error) *error = "the record has no BO board";
+        return std::nullopt;
+      }
+      return game;
+    }
+    std::string name;
+    while (i < text.size() && std::isupper(static_cast<unsigned char>(text[i]))) name += text[i++];
+    if (name.empty() || i >= text.size() || text[i] != '[') {
+      if (error) *error = "malformed GGF near offset " + std::to_string(i);
+      return std::nullopt;
+    }
+    ++i;
+    std::string value;
+    while (i < text.size() && text[i] != ']') {
+      if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      value += text[i++];
+    }
+    if (i >= text.size()) {
+      if (error) *error = "property " + name + " is not closed";
+      return std::nullopt;
+    }
+    ++i;
+    if (name == "B" || name == "W") {
+      // "f5", "PA", with optional "/evaluation/time" after the move.
+      game.movers.push_back(name == "B" ? game::Colour::Black : game::Colour::White);
+      const std::string move = value.substr(0, value.find('/'));
+      if (move == "PA" || move == "pa") {
+        game.moves.push_back(kPass);
+      } else {
+        const int square = game::ParseSquare(move);
+        if (square < 0) {
+          if (error) *error = "move \"" + value + "\" is not a square";
+          return std::nullopt;
+        }
+        game.moves.push_back(square);
+      }
+    } else if (name == "BO") {
+      const std::optional<game::Position> board = ParseBoard(value, error);
+      if (!board) return std::nullopt;
+      game.start = *board;
+      has_board = true;
+    } else {
+      game.properties.emplace(name, value);
+    }
+  }
+  if (error) *error = "the record does not end with \";)\"";
+  return std::nullopt;
+}
+
+std::optional<game::Position> ReplayGgf(const GgfGame& game, std::string* error) {
+  game::Position p = game.start;
+  int number = 0;
+  for (size_t i = 0; i < game.moves.size(); ++i) {
+    const int square = game.moves[i];
+    ++number;
+    if (game.movers[i] != p.to_move) {
+      if (error)
+        *error = "move " + std::to_string(number) + " is marked for " + ColourName(game.movers[i]) +
+                 " but " + ColourName(p.to_move) + " is to move";
+      return std::nullopt;
+    }
+    if (square == kPass) {
+      if (game::LegalMoves(p) || game::GameOver(p)) {
+        if (error)
+          *error = "move " + std::to_string(number) + ": a pass although " + ColourName(p.to_move) +
+                   " can move or the game is over";
+        return std::nullopt;
+      }
+      game::Pass(p);
+    } else if (!game::Play(p, square)) {
+      if (error)
+        *error = "move " + std::to_string(number) + ": " + game::SquareName(square) +
+                 " is not legal for " + ColourName(p.to_move);
+      return std::nullopt;
+    }
+  }
+  return p;
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+#pragma once
+// A player of a game: whatever answers "your move" for one side.  Today that
+// is a plug-in in a worker process; it may as well be a person at the
+// terminal or an external program speaking an engine protocol.  The referee,
+// the scheduler and the records talk to players only.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game_board.h"
+
+namespace host {
+
+constexpr int kPass = -1;
+
+// Why a player's answer is not a move.
+enum class Failure {
+  kNone,
+  kCrashed,    // the player's process died (signal, exit) or garbled the connection
+  kTimedOut,   // no answer within the time limit
+  kIllegal,    // an occupied or non-capturing square, or one off the board
+  kNoMove,     // no move although the side to move has one
+  kRejected,   // the Rvs plug-in refused the PositionString
+  kMalformed,  // not a move reply at all
+  kResigned,   // a person gave the game up
+};
+
+struct MoveAnswer {
+  Failure failure = Failure::kNone;
+  int square = -1;              // the legal move when failure is kNone
+  std::string remark;           // UTF-8, safe to print
+  std::optional<double> score;  // as the player reported it, when it reports one
+  double seconds = 0.0;         // wall-clock time of the call
+  std::string reason;           // what went wrong, for people and records
+
+  bool ok() const { return failure == Failure::kNone; }
+};
+
+// The game as far as it has been played: what a player that keeps its own
+// board (an external program) needs to follow it.
+struct GameSoFar {
+  game::Position start;
+  std::vector<int> moves;  // every move since `start`, kPass for passes
+  game::Position current;  // the position after `moves`
+};
+
+class Player {
+ public:
+  virtual ~Player() = default;
+  // How tables and records name the player (UTF-8).
+  virtual std::string Name() const = 0;
+  // Where it comes from, for people: the plug-in's file, the program.
+  virtual std::string Source() const = 0;
+  // One line for match headers: "Kite.rvs: ..., Rvs interface version 1".
+  virtual std::string Description() const { return Source(); }
+  // A move for the side to move of `game.current`, which has a legal move:
+  // the referee passes for a side that has none.
+  virtual MoveAnswer Move(const GameSoFar& game) = 0;
+  // The game has ended with `game.current`; players with their own board
+  // may want to hear it.
+  virtual void GameOver(const GameSoFar& /*game*/) {}
+};
+
+}  // namespace host

@@ -1,0 +1,70 @@
+#pragma once
+// A plug-in of either interface, loaded in a worker process of its own.  The
+// host keeps its side of the contract here: it converts the position to the
+// plug-in's form, calls zug_init after loading and zug_finish before
+// unloading, and checks every answer against its own board.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game_board.h"
+#include "host/player/player.h"
+#include "host/plugins/plugin_protocol.h"
+#include "host/plugins/worker_process.h"
+
+namespace host {
+
+struct PluginInfo {
+  std::string path;  // absolute
+  Interface interface = Interface::kRvs;
+  uint32_t exports = 0;
+  std::string name;  // UTF-8; the file stem when the plug-in names nobody
+  std::optional<int64_t> version;
+
+  bool Has(ExportBit bit) const { return (exports & bit) != 0; }
+  std::vector<std::string> ExportNames() const;
+  std::string InterfaceName() const { return interface == Interface::kRvs ? "Rvs" : "zug"; }
+  std::string FileName() const;
+  // "Kite.rvs: <name>, Rvs interface version 1"
+  std::string Describe() const;
+};
+
+class Plugin {
+ public:
+  struct Options {
+    std::optional<double> time_limit;  // per move, seconds; none: wait for ever
+    bool keep_terminal = false;        // for the plug-in's own dialogs
+  };
+
+  // Loads the plug-in in a new worker.  nullptr and a one-line `error` when
+  // it cannot be loaded or is not a plug-in.
+  static std::unique_ptr<Plugin> Load(const std::string& path, const Options& options,
+                                      std::string* error);
+  ~Plugin();
+
+  const PluginInfo& info() const { return info_; }
+
+  // Asks for a move.  The side to move must have a legal move: the host
+  // handles passes itself.  After a failure the engine is dead and every
+  // further call fails the same way.
+  MoveAnswer Think(const game::Position& position);
+
+  // The zug dialogs (window argument null); their result, or nullopt and an
+  // error when the plug-in died.
+  std::optional<int64_t> About(std::string* error);
+  std::optional<int64_t> Setup(std::string* error);
+
+ private:
+  Plugin() = default;
+  MoveAnswer Judge(const game::Position& position, const Message& reply);
+  std::optional<int64_t> Dialog(char type, std::string* error);
+
+  PluginInfo info_;
+  Options options_;
+  WorkerProcess worker_;
+  std::optional<MoveAnswer> dead_;  // the failure that ended the worker
+};
+
+}  // namespace host

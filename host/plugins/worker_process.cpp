@@ -1,0 +1,186 @@
+#include "host/plugins/worker_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+namespace host {
+
+namespace {
+
+std::optional<Clock::time_point> DeadlineFrom(std::optional<double> seconds) {
+  if (!seconds) return std::nullopt;
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
+}
+
+// Runs in the child right after fork.
+[[noreturn]] void RunChild(int fd, int parent_pid, const std::function<int(int)>& serve,
+                           const WorkerProcess::Options& options) {
+  // Die with the host instead of lingering as an orphan that loops for ever.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent_pid) _exit(125);
+  // Signal handlers of the host must not run in the plug-in's process.
+  signal(SIGPIPE, SIG_DFL);
+  if (!options.keep_stdin) {
+    const int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) {
+      dup2(null_fd, STDIN_FILENO);
+      if (null_fd != STDIN_FILENO) close(null_fd);
+    }
+  }
+  // Keep only the standard streams and our socket: sockets of other workers
+  // must not stay open here, or their ends would never see the host go.
+  const int kSocketFd = 3;
+  if (fd != kSocketFd) {
+    dup2(fd, kSocketFd);
+    close(fd);
+  }
+  close_range(kSocketFd + 1, ~0U, 0);
+  const int code = serve(kSocketFd);
+  _exit(code);
+}
+
+}  // namespace
+
+std::string DescribeExit(int wait_status) {
+  if (WIFSIGNALED(wait_status)) {
+    const int signal_number = WTERMSIG(wait_status);
+    const char* abbreviation = sigabbrev_np(signal_number);
+    const std::string name = abbreviation ? std::string("SIG") + abbreviation
+                                          : "signal " + std::to_string(signal_number);
+    const char* what = signal_number == SIGABRT ? "aborted" : "crashed";
+    return std::string(what) + " with " + name + " (" + strsignal(signal_number) + ")";
+  }
+  if (WIFEXITED(wait_status))
+    return "exited with status " + std::to_string(WEXITSTATUS(wait_status));
+  return "ended";
+}
+
+WorkerProcess::~WorkerProcess() { Stop(std::nullopt, 0.0); }
+
+bool WorkerProcess::Start(const std::function<int(int)>& serve, const Options& options,
+                          std::string* error) {
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    if (error) *error = std::string("cannot create a socket: ") + std::strerror(errno);
+    return false;
+  }
+  // Whatever the host buffered would otherwise be written twice.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const int parent_pid = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    if (error) *error = std::string("cannot start a process: ") + std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    RunChild(fds[1], parent_pid, serve, options);
+  }
+  close(fds[1]);
+  pid_ = pid;
+  fd_ = fds[0];
+  return true;
+}
+
+CallResult WorkerProcess::Receive(std::optional<double> time_limit_seconds) {
+  CallResult result;
+  if (!running()) {
+    result.status = CallStatus::kDied;
+    result.failure = "is not running";
+    return result;
+  }
+  switch (ReceiveMessage(fd_, result.reply, DeadlineFrom(time_limit_seconds))) {
+    case ReceiveStatus::kOk:
+      return result;
+    case ReceiveStatus::kClosed:
+      result.status = CallStatus::kDied;
+      result.failure = ReapAfterClose();
+      return result;
+    case ReceiveStatus::kTimedOut:
+      Kill();
+      result.status = CallStatus::kTimedOut;
+      result.failure = "exceeded the time limit";
+      return result;
+    case ReceiveStatus::kMalformed:
+      Kill();
+      result.status = CallStatus::kMalformed;
+      result.failure = "sent an unreadable answer";
+      return result;
+  }
+  return result;
+}
+
+CallResult WorkerProcess::Call(const Message& request, std::optional<double> time_limit_seconds) {
+  if (running() && !SendMessage(fd_, request)) {
+    CallResult result;
+    result.status = CallStatus::kDied;
+    result.failure = ReapAfterClose();
+    return result;
+  }
+  return Receive(time_limit_seconds);
+}
+
+std::string WorkerProcess::ReapAfterClose() {
+  if (!running()) return "is not running";
+  // The socket closes when the process ends; give it a moment to be reaped.
+  int status = 0;
+  for (int i = 0; i < 200; ++i) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      close(fd_);
+      fd_ = -1;
+      pid_ = -1;
+      return DescribeExit(status);
+    }
+    if (done < 0 && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Kill();
+  return "closed its connection";
+}
+
+void WorkerProcess::Kill() {
+  if (!running()) return;
+  kill(pid_, SIGKILL);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  close(fd_);
+  fd_ = -1;
+  pid_ = -1;
+}
+
+void WorkerProcess::Stop(const std::optional<Message>& farewell, double grace_seconds) {
+  if (!running()) return;
+  if (farewell && SendMessage(fd_, *farewell)) {
+    const auto deadline = DeadlineFrom(grace_seconds);
+    while (Clock::now() < *deadline) {
+      int status = 0;
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        close(fd_);
+        fd_ = -1;
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  Kill();
+}
+
+}  // namespace host

@@ -1,0 +1,69 @@
+#pragma once
+// A child process that serves requests over a socket, so that whatever runs
+// in it (a plug-in that crashes, aborts or loops) cannot take the host down.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/plugins/wire.h"
+
+namespace host {
+
+enum class CallStatus {
+  kOk,
+  kDied,      // the process ended or closed its socket
+  kTimedOut,  // no answer in time: the process has been killed
+  kMalformed  // the answer could not be read: the process has been killed
+};
+
+struct CallResult {
+  CallStatus status = CallStatus::kOk;
+  Message reply;
+  std::string failure;  // what happened, for people: "crashed with SIGSEGV (...)"
+};
+
+class WorkerProcess {
+ public:
+  struct Options {
+    // Keep the host's standard input (dialogs that talk to the terminal);
+    // otherwise the child reads /dev/null and cannot steal the user's input.
+    bool keep_stdin = false;
+  };
+
+  WorkerProcess() = default;
+  WorkerProcess(const WorkerProcess&) = delete;
+  WorkerProcess& operator=(const WorkerProcess&) = delete;
+  ~WorkerProcess();
+
+  // Forks; the child runs `serve` with its end of the socket and exits with
+  // the result.  False (with `error`) when no process could be started.
+  bool Start(const std::function<int(int fd)>& serve, const Options& options, std::string* error);
+
+  // Waits for the next message (the child may speak first, as after start-up).
+  CallResult Receive(std::optional<double> time_limit_seconds);
+  // Sends `request` and waits for the reply.
+  CallResult Call(const Message& request, std::optional<double> time_limit_seconds);
+
+  // Sends `farewell` (if given), lets the child finish for `grace_seconds`,
+  // then kills it.  Safe to call more than once.
+  void Stop(const std::optional<Message>& farewell, double grace_seconds);
+
+  bool running() const { return pid_ > 0; }
+  // The host's end of the socket, to wait on several workers at once.
+  int fd() const { return fd_; }
+
+ private:
+  // Reaps the child after its socket closed; describes how it ended.
+  std::string ReapAfterClose();
+  void Kill();
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+// "crashed with SIGSEGV (Segmentation fault)", "exited with status 3", ...
+std::string DescribeExit(int wait_status);
+
+}  // namespace host

@@ -1,0 +1,183 @@
+// Loading plug-ins in workers and keeping the host's side of each interface.
+#include "host/plugins/plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/notation/position_text.h"
+#include "host_test_support.h"
+
+namespace {
+
+using host::Plugin;
+
+std::unique_ptr<Plugin> Load(const std::string& path, std::optional<double> limit = std::nullopt) {
+  Plugin::Options options;
+  options.time_limit = limit;
+  std::string error;
+  auto engine = Plugin::Load(path, options, &error);
+  EXPECT_TRUE(engine) << error;
+  return engine;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(EngineLoad, ExplainsFilesThatAreNotPlugins) {
+  host_test::TempDir dir;
+  const std::string text_file = dir.path() + "/notes.rvs";
+  std::ofstream(text_file) << std::string(200, 'x');
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir.path() + "/missing.zug", dir.path() + "/missing.zug: no such file"},
+      {dir.path(), dir.path() + ": not a file"},
+      {text_file, text_file + ": invalid ELF header"},
+      {std::string(BROKEN_DIR) + "/NotAPlugin.so",
+       std::string(BROKEN_DIR) +
+           "/NotAPlugin.so: not a plug-in: it exports neither RvsThink nor zug_think"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Plugin::Load(c.path, {}, &error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(EngineLoad, RecognisesTheInterfaceByItsExports) {
+  struct Case {
+    std::string path;
+    host::Interface interface;
+    const char* name;
+    int64_t version;
+    std::vector<std::string> exports;
+  };
+  const Case cases[] = {
+      {host_test::OtterPath(),
+       host::Interface::kRvs,
+       "Otter",
+       103,
+       {"RvsThink", "RvsInfo", "RvsVersion"}},
+      {host_test::BrokenZugPath(),
+       host::Interface::kZug,
+       "壊れた",
+       101,
+       {"zug_version", "zug_name", "zug_about", "zug_think", "zug_setup", "zug_init",
+        "zug_finish"}},
+  };
+  for (const Case& c : cases) {
+    auto engine = Load(c.path);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->info().interface, c.interface);
+    EXPECT_EQ(engine->info().name, c.name);
+    EXPECT_EQ(engine->info().version, c.version);
+    EXPECT_EQ(engine->info().ExportNames(), c.exports);
+  }
+}
+
+TEST(EngineZug, InitAfterLoadingCodesPerSideAndFinishBeforeUnloading) {
+  host_test::TempDir dir;
+  const std::string log = dir.path() + "/calls.txt";
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_LOG", log);
+  {
+    auto engine = Load(host_test::BrokenZugPath());
+    ASSERT_TRUE(engine);
+    const auto after_f5 = host::ParseTranscript("f5", nullptr)->final;
+    const host::MoveAnswer black = engine->Think(game::StartPosition());
+    const host::MoveAnswer white = engine->Think(after_f5);
+    ASSERT_TRUE(black.ok()) << black.reason;
+    ASSERT_TRUE(white.ok()) << white.reason;
+    EXPECT_EQ(game::SquareName(black.square), "d3");  // the lowest legal square
+    EXPECT_EQ(game::SquareName(white.square), "f4");
+    EXPECT_EQ(black.remark, "broken");
+    EXPECT_FALSE(black.score);  // the zug interface has no score
+  }
+  // Own code first, then the opponent's, then what the host stored in the
+  // out-parameters: black is 1, white 2, no move (-1, -1).
+  EXPECT_EQ(ReadFile(log), "init\nname\nthink 1 2 -1 -1\nthink 2 1 -1 -1\nfinish\n");
+}
+
+TEST(EngineRvs, SendsThePositionStringAndReadsTheReply) {
+  host_test::TempDir dir;
+  const std::string log = dir.path() + "/calls.txt";
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_LOG", log);
+  {
+    auto engine = Load(host_test::BrokenRvsPath());
+    ASSERT_TRUE(engine);
+    const host::MoveAnswer answer = engine->Think(game::StartPosition());
+    ASSERT_TRUE(answer.ok()) << answer.reason;
+    EXPECT_EQ(game::SquareName(answer.square), "d3");
+    EXPECT_EQ(answer.score, 1.5);
+  }
+  EXPECT_EQ(ReadFile(log), "info\nthink " + game::ToPositionString(game::StartPosition()) + "\n");
+}
+
+TEST(EngineText, RemarksAreUtf8WithoutControlCharacters) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_MODE", "control").Set("BROKEN_RVS_MODE", "null");
+  auto zug = Load(host_test::BrokenZugPath());
+  ASSERT_TRUE(zug);
+  const host::MoveAnswer answer = zug->Think(game::StartPosition());
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(answer.remark.find('\x1b'), std::string::npos);
+  EXPECT_EQ(answer.remark.find('\x07'), std::string::npos);
+  EXPECT_NE(answer.remark.find("ok"), std::string::npos);
+
+  env.Set("BROKEN_ZUG_MODE", "null");
+  auto null_remark = Load(host_test::BrokenZugPath());
+  const host::MoveAnswer quiet = null_remark->Think(game::StartPosition());
+  EXPECT_TRUE(quiet.ok()) << quiet.reason;
+  EXPECT_EQ(quiet.remark, "");
+}
+
+TEST(EngineFailure, ADeadWorkerKeepsItsReasonAndOthersGoOn) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_MODE", "abort");
+  auto broken = Load(host_test::BrokenZugPath());
+  auto otter = Load(host_test::OtterPath());
+  ASSERT_TRUE(broken && otter);
+  const host::MoveAnswer first = broken->Think(game::StartPosition());
+  EXPECT_EQ(first.failure, host::Failure::kCrashed);
+  EXPECT_EQ(first.reason, "aborted with SIGABRT (Aborted)");
+  const host::MoveAnswer again = broken->Think(game::StartPosition());
+  EXPECT_EQ(again.reason, first.reason);
+  EXPECT_TRUE(otter->Think(game::StartPosition()).ok());
+  std::string error;
+  EXPECT_FALSE(broken->About(&error));
+  EXPECT_EQ(error, first.reason);
+}
+
+TEST(EngineFailure, TheTimeLimitEndsAnEndlessLoop) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_RVS_MODE", "hang");
+  auto engine = Load(host_test::BrokenRvsPath(), 0.2);
+  ASSERT_TRUE(engine);
+  const host::MoveAnswer answer = engine->Think(game::StartPosition());
+  EXPECT_EQ(answer.failure, host::Failure::kTimedOut);
+  EXPECT_GE(answer.seconds, 0.2);
+  EXPECT_EQ(answer.reason, "exceeded the time limit of 0.2 s");
+}
+
+TEST(EngineDialogs, AboutAndSetupReturnThePluginsResult) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_ABOUT", "7").Set("BROKEN_ZUG_SETUP", "0");
+  auto engine = Load(host_test::BrokenZugPath());
+  ASSERT_TRUE(engine);
+  std::string error;
+  EXPECT_EQ(engine->About(&error), 7);
+  EXPECT_EQ(engine->Setup(&error), 0);
+  // Still thinks after its dialogs.
+  EXPECT_TRUE(engine->Think(game::StartPosition()).ok());
+}
+
+}  // namespace
