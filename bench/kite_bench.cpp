@@ -10,9 +10,8 @@
 #include "bench/kite_bench_positions.h"
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search.h"
+#include "rvs/rvs_interface.h"
 #include "rvs/rvs_protocol.h"
-
-extern "C" const char* RvsThink(int, const char* position_string);
 
 namespace {
 

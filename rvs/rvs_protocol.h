@@ -3,17 +3,12 @@
 
 #include "rvs_board.h"
 
-// The text protocol of the Rvs plug-ins.
-//
-// PositionString: character 0 is the side to move ("*" colour 1, "0" colour
-// -1), character 1 is "|", characters 2..65 the squares A1..H8 row by row
-// ("*", "0", anything else empty).  Later characters are ignored.
-//
-// MoveReply: "%c%d|%s|%f" of column + 64, row, remark, score.
+// The frame's side of the Rvs text protocol (formats in rvs_interface.h):
+// reading the PositionString ("*" is colour 1, "0" colour -1; characters
+// after the 66th are ignored) and writing the MoveReply.
 
 constexpr int kPositionStringLength = 66;
 constexpr int kReplyBufferSize = 260;
-constexpr int kRvsInterfaceVersion = 103;
 
 // Reads a PositionString.  Returns 1 and fills side and board when it is
 // valid; returns 0 and touches neither when it is not (a NULL string is not).

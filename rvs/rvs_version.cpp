@@ -1,4 +1,3 @@
-#include "platform/plugin_export.h"
-#include "rvs_protocol.h"
+#include "rvs/rvs_interface.h"
 
-PLUGIN_EXPORT int PLUGIN_CALL RvsVersion() { return kRvsInterfaceVersion; }
+PLUGIN_EXPORT int32_t PLUGIN_CALL RvsVersion() { return kRvsInterfaceVersion; }

@@ -8,15 +8,12 @@
 
 #include "host/plugins/plugin_protocol.h"
 #include "host/plugins/wire.h"
+#include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
 
 namespace host {
 
 namespace {
-
-typedef const char*(PLUGIN_CALL* RvsThinkFunction)(int32_t, const char*);
-typedef const char*(PLUGIN_CALL* RvsInfoFunction)();
-typedef int32_t(PLUGIN_CALL* RvsIntFunction)();
 
 struct Plugin {
   void* handle = nullptr;
@@ -24,7 +21,7 @@ struct Plugin {
   uint32_t exports = 0;
   RvsThinkFunction rvs_think = nullptr;
   RvsInfoFunction rvs_info = nullptr;
-  RvsIntFunction rvs_version = nullptr;
+  RvsVersionFunction rvs_version = nullptr;
   ZugThinkFunction zug_think = nullptr;
   ZugNameFunction zug_name = nullptr;
   ZugVersionFunction zug_version = nullptr;
@@ -85,8 +82,8 @@ int ServePlugin(int fd, const std::string& path) {
   }
   plugin.rvs_think = Find<RvsThinkFunction>(plugin, kRvsThink, "RvsThink");
   plugin.rvs_info = Find<RvsInfoFunction>(plugin, kRvsInfo, "RvsInfo");
-  plugin.rvs_version = Find<RvsIntFunction>(plugin, kRvsVersion, "RvsVersion");
-  Find<RvsIntFunction>(plugin, kRvsClientOpeningBook, "RvsClientOpeningBook");
+  plugin.rvs_version = Find<RvsVersionFunction>(plugin, kRvsVersion, "RvsVersion");
+  Find<RvsClientOpeningBookFunction>(plugin, kRvsClientOpeningBook, "RvsClientOpeningBook");
   plugin.zug_think = Find<ZugThinkFunction>(plugin, kZugThink, "zug_think");
   plugin.zug_name = Find<ZugNameFunction>(plugin, kZugName, "zug_name");
   plugin.zug_version = Find<ZugVersionFunction>(plugin, kZugVersion, "zug_version");

@@ -25,7 +25,8 @@
 #include <string>
 
 #include "game/game_board.h"
-#include "platform/plugin_export.h"
+#include "rvs/rvs_interface.h"
+#include "zug/zug_interface.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
 
 #if defined(BROKEN_RVS)
 
-PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int, const char* position) {
+PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int32_t, const char* position) {
   static char reply[260];
   const std::string mode = ModeOfThisCall();
   Log("think " + std::string(position ? position : "(null)"));
@@ -125,7 +126,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL RvsInfo() {
   return "Broken";
 }
 
-PLUGIN_EXPORT int PLUGIN_CALL RvsVersion() { return 103; }
+PLUGIN_EXPORT int32_t PLUGIN_CALL RvsVersion() { return kRvsInterfaceVersion; }
 
 #else
 
@@ -166,7 +167,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL zug_name() {
   return "\x89\xf3\x82\xea\x82\xbd";
 }
 
-PLUGIN_EXPORT int32_t PLUGIN_CALL zug_version() { return 101; }
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_version() { return kZugInterfaceVersion; }
 
 PLUGIN_EXPORT int32_t PLUGIN_CALL zug_init(int32_t) {
   Log("init");
@@ -175,12 +176,12 @@ PLUGIN_EXPORT int32_t PLUGIN_CALL zug_init(int32_t) {
 
 PLUGIN_EXPORT void PLUGIN_CALL zug_finish(int32_t) { Log("finish"); }
 
-PLUGIN_EXPORT int32_t PLUGIN_CALL zug_about(void* window) {
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_about(HWND window) {
   Log(window ? "about window" : "about");
   return std::atoi(Setting("ABOUT", "1").c_str());
 }
 
-PLUGIN_EXPORT int32_t PLUGIN_CALL zug_setup(void* window) {
+PLUGIN_EXPORT int32_t PLUGIN_CALL zug_setup(HWND window) {
   Log(window ? "setup window" : "setup");
   Misbehave(Setting("SETUP", "1"));
   return std::atoi(Setting("SETUP", "1").c_str());

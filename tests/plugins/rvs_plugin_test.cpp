@@ -5,13 +5,10 @@
 
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
+#include "rvs/rvs_interface.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
-
-using RvsThinkFn = const char* (*)(int, const char*);
-using RvsInfoFn = const char* (*)();
-using IntFn = int (*)();
 
 struct RvsPlugin {
   const char* file;
@@ -31,24 +28,24 @@ class RvsPluginTest : public testing::TestWithParam<RvsPlugin> {
   void SetUp() override {
     const std::string path = std::string(PLUGIN_DIR) + "/" + GetParam().file;
     ASSERT_EQ(plugin_.Load(path), "");
-    think_ = plugin_.Export<RvsThinkFn>("RvsThink");
-    info_ = plugin_.Export<RvsInfoFn>("RvsInfo");
-    version_ = plugin_.Export<IntFn>("RvsVersion");
+    think_ = plugin_.Export<RvsThinkFunction>("RvsThink");
+    info_ = plugin_.Export<RvsInfoFunction>("RvsInfo");
+    version_ = plugin_.Export<RvsVersionFunction>("RvsVersion");
     ASSERT_NE(think_, nullptr);
     ASSERT_NE(info_, nullptr);
     ASSERT_NE(version_, nullptr);
   }
 
   test_support::LoadedPlugin plugin_;
-  RvsThinkFn think_ = nullptr;
-  RvsInfoFn info_ = nullptr;
-  IntFn version_ = nullptr;
+  RvsThinkFunction think_ = nullptr;
+  RvsInfoFunction info_ = nullptr;
+  RvsVersionFunction version_ = nullptr;
 };
 
 TEST_P(RvsPluginTest, ExportsAnswerTheirConstants) {
   EXPECT_EQ(version_(), 103);
   EXPECT_EQ(encoding::Cp932ToUtf8(info_()), GetParam().display_name);
-  auto book = plugin_.Export<IntFn>("RvsClientOpeningBook");
+  auto book = plugin_.Export<RvsClientOpeningBookFunction>("RvsClientOpeningBook");
   EXPECT_EQ(book != nullptr, GetParam().has_opening_book);
   if (book) EXPECT_EQ(book(), 1);
   // Internal routines stay hidden.

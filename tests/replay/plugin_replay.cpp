@@ -18,9 +18,11 @@
 #include <sstream>
 #include <string>
 
+#include "rvs/rvs_interface.h"
+#include "zug/zug_interface.h"
+
 #if defined(_WIN32)
 #include <windows.h>
-#define CALL __stdcall
 using Library = HMODULE;
 static Library OpenLibrary(const char* path) { return LoadLibraryA(path); }
 static void* Symbol(Library lib, const char* name) {
@@ -28,17 +30,11 @@ static void* Symbol(Library lib, const char* name) {
 }
 #else
 #include <dlfcn.h>
-#define CALL
 using Library = void*;
 static Library OpenLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 static void* Symbol(Library lib, const char* name) { return dlsym(lib, name); }
 #endif
 
-using RvsThinkFn = const char*(CALL*)(int, const char*);
-using RvsInfoFn = const char*(CALL*)();
-using VersionFn = int(CALL*)();
-using ZugThinkFn = const char*(CALL*)(int, const unsigned char*, int, int, int*, int*);
-using ZugNameFn = const char*(CALL*)();
 
 static std::string Hex(const char* text) {
   if (!text) return "(null)";
@@ -61,12 +57,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s\n", argv[1]);
     return 2;
   }
-  auto rvs_think = reinterpret_cast<RvsThinkFn>(Symbol(lib, "RvsThink"));
-  auto rvs_info = reinterpret_cast<RvsInfoFn>(Symbol(lib, "RvsInfo"));
-  auto rvs_version = reinterpret_cast<VersionFn>(Symbol(lib, "RvsVersion"));
-  auto zug_think = reinterpret_cast<ZugThinkFn>(Symbol(lib, "zug_think"));
-  auto zug_name = reinterpret_cast<ZugNameFn>(Symbol(lib, "zug_name"));
-  auto zug_version = reinterpret_cast<VersionFn>(Symbol(lib, "zug_version"));
+  auto rvs_think = reinterpret_cast<RvsThinkFunction>(Symbol(lib, "RvsThink"));
+  auto rvs_info = reinterpret_cast<RvsInfoFunction>(Symbol(lib, "RvsInfo"));
+  auto rvs_version = reinterpret_cast<RvsVersionFunction>(Symbol(lib, "RvsVersion"));
+  auto zug_think = reinterpret_cast<ZugThinkFunction>(Symbol(lib, "zug_think"));
+  auto zug_name = reinterpret_cast<ZugNameFunction>(Symbol(lib, "zug_name"));
+  auto zug_version = reinterpret_cast<ZugVersionFunction>(Symbol(lib, "zug_version"));
 
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -84,12 +80,12 @@ int main(int argc, char** argv) {
       std::printf("rvs %s\n", Hex(rvs_think(0, position.c_str())).c_str());
     } else if (kind == "zug" && zug_think) {
       std::string hex;
-      int own = 0, opp = 0, x = 0, y = 0;
+      int32_t own = 0, opp = 0, x = 0, y = 0;
       in >> hex >> own >> opp >> x >> y;
-      unsigned char board[64] = {};
+      ZugBoard board = {};
       for (int i = 0; i < 64 && 2 * i + 1 < static_cast<int>(hex.size()); ++i) {
         board[i] =
-            static_cast<unsigned char>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
+            static_cast<uint8_t>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
       }
       const char* remark = zug_think(0, board, opp, own, &x, &y);
       std::printf("zug %d %d %s\n", x, y, Hex(remark).c_str());
