@@ -18,6 +18,7 @@
 #include "bramble/bramble_settings.h"
 #include "bramble/bramble_think.h"
 #include "game/game_board.h"
+#include "host/plugins/zug_codec.h"
 #include "rng/draw_random.h"
 
 namespace {
@@ -191,7 +192,7 @@ void BM_SelfPlayTenGames(benchmark::State& state) {
         }
         uint8_t zug[64];
         const bool black = p.to_move == game::Colour::Black;
-        game::ToZugBoard(p, zug, black ? 1 : 2, black ? 2 : 1);
+        host::ToZugBoard(p, zug, black ? 1 : 2, black ? 2 : 1);
         int32_t x = -1, y = -1;
         const double start = ThreadSeconds();
         BrambleThink(0, zug, 2, 1, &x, &y);

@@ -98,29 +98,6 @@ int ParseSquare(const std::string& text) {
   return SquareIndex(column - 'a', row - '1');
 }
 
-std::string ToPositionString(const Position& p, bool black_is_star) {
-  const bool mover_black = p.to_move == Colour::Black;
-  std::string text;
-  text += (mover_black == black_is_star) ? '*' : '0';
-  text += '|';
-  const char black = black_is_star ? '*' : '0';
-  const char white = black_is_star ? '0' : '*';
-  for (int i = 0; i < 64; ++i) {
-    const uint64_t bit = SquareBit(i);
-    text += (p.black & bit) ? black : (p.white & bit) ? white : '-';
-  }
-  return text;
-}
-
-void ToZugBoard(const Position& p, uint8_t zug_board[64], uint8_t black_code, uint8_t white_code) {
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 8; ++y) {
-      const uint64_t bit = SquareBit(SquareIndex(x, y));
-      zug_board[8 * x + y] = (p.black & bit) ? black_code : (p.white & bit) ? white_code : 0;
-    }
-  }
-}
-
 std::vector<int> Squares(uint64_t mask) {
   std::vector<int> squares;
   while (mask) {

@@ -54,14 +54,6 @@ std::string SquareName(int square);
 // Parses "a1".."h8" in either case; -1 when it is not a square.
 int ParseSquare(const std::string& text);
 
-// The Rvs PositionString of `p` with `black_is_star` deciding which colour is
-// "*" (colour 1): the side to move is written first.
-std::string ToPositionString(const Position& p, bool black_is_star = true);
-
-// The ZugBoard (byte 8*x + y) with the given codes for black and white.
-void ToZugBoard(const Position& p, uint8_t zug_board[64], uint8_t black_code = 1,
-                uint8_t white_code = 2);
-
 // Squares of `mask` in increasing index order.
 std::vector<int> Squares(uint64_t mask);
 

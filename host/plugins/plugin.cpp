@@ -5,28 +5,16 @@
 #include <filesystem>
 
 #include "host/plugins/plugin_text.h"
-#include "host/plugins/rvs_reply.h"
-#include "zug/zug_interface.h"
+#include "host/plugins/rvs_codec.h"
+#include "host/plugins/zug_codec.h"
 
 namespace host {
 
 namespace {
 
-// Colour codes of the zug interface: the host numbers black 1 and white 2.
-constexpr int kBlackCode = 1;
-constexpr int kWhiteCode = 2;
-
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
-
-// "d4", or the raw coordinates when they are off the board.
-std::string ZugSquareText(int64_t x, int64_t y) {
-  if (x >= 0 && x < 8 && y >= 0 && y < 8) return game::SquareName(game::SquareIndex(x, y));
-  std::string text = "(";
-  text += std::to_string(x) + ", " + std::to_string(y) + ")";
   return text;
 }
 
@@ -103,16 +91,14 @@ MoveAnswer Plugin::Think(const game::Position& position) {
   if (dead_) return *dead_;
   BodyWriter request;
   if (info_.interface == Interface::kRvs) {
-    request.Bytes(game::ToPositionString(position));
+    request.Bytes(ToPositionString(position));
   } else {
-    ZugBoard board;
-    game::ToZugBoard(position, board, kBlackCode, kWhiteCode);
-    const bool black = position.to_move == game::Colour::Black;
-    request.Bytes(std::string(reinterpret_cast<const char*>(board), sizeof board))
-        .Int(black ? kBlackCode : kWhiteCode)
-        .Int(black ? kWhiteCode : kBlackCode)
-        .Int(kZugNoMove)
-        .Int(kZugNoMove);
+    const ZugRequest zug = ZugRequestFor(position);
+    request.Bytes(std::string(reinterpret_cast<const char*>(zug.board), sizeof zug.board))
+        .Int(zug.own_colour)
+        .Int(zug.opponent_colour)
+        .Int(zug.move_x)
+        .Int(zug.move_y);
   }
   const auto start = Clock::now();
   const CallResult result = worker_.Call({'T', request.body()}, options_.time_limit);
@@ -139,75 +125,26 @@ MoveAnswer Plugin::Think(const game::Position& position) {
 }
 
 MoveAnswer Plugin::Judge(const game::Position& position, const Message& reply) {
-  MoveAnswer answer;
   BodyReader in(reply.body);
-  const uint64_t legal = game::LegalMoves(position);
-  auto check_square = [&](int square, const std::string& shown) {
-    if (legal & game::SquareBit(square)) {
-      answer.square = square;
-    } else {
-      answer.failure = Failure::kIllegal;
-      answer.reason = "played " + shown + ", which is not a legal move";
-    }
-  };
-
+  MoveAnswer answer;
   if (info_.interface == Interface::kRvs) {
     const bool null_reply = in.Int() != 0;
     const std::string text = in.Bytes();
-    if (!in.ok()) {
-      answer.failure = Failure::kCrashed;
-      answer.reason = "sent an unreadable answer";
-      return answer;
+    if (in.ok()) {
+      answer = JudgeRvsReply(position, null_reply ? std::nullopt : std::optional(text));
     }
-    if (null_reply) {
-      answer.failure = Failure::kMalformed;
-      answer.reason = "answered a null reply";
-      return answer;
-    }
-    const MoveReply parsed = ParseMoveReply(text);
-    answer.remark = PluginText(parsed.remark);
-    std::string quoted = "\"";
-    quoted += PluginText(text) + "\"";
-    switch (parsed.kind) {
-      case MoveReply::Kind::kMove:
-        answer.score = parsed.score;
-        check_square(parsed.square, game::SquareName(parsed.square));
-        break;
-      case MoveReply::Kind::kOffBoard:
-        answer.failure = Failure::kIllegal;
-        answer.reason = "answered " + quoted + ", a square off the board";
-        break;
-      case MoveReply::Kind::kRejected:
-        answer.failure = Failure::kRejected;
-        answer.reason = "rejected the position " + game::ToPositionString(position);
-        break;
-      case MoveReply::Kind::kNoMove:
-        answer.failure = Failure::kNoMove;
-        answer.reason = "answered no move although it has a legal move";
-        break;
-      case MoveReply::Kind::kMalformed:
-        answer.failure = Failure::kMalformed;
-        answer.reason = "answered " + quoted + ", which is not a move reply";
-        break;
-    }
-    return answer;
+  } else {
+    ZugReply zug;
+    zug.move_x = static_cast<int32_t>(in.Int());
+    zug.move_y = static_cast<int32_t>(in.Int());
+    const bool null_remark = in.Int() != 0;
+    const std::string remark = in.Bytes();
+    if (!null_remark) zug.remark = remark;
+    if (in.ok()) answer = JudgeZugReply(position, zug);
   }
-
-  const int64_t x = in.Int();
-  const int64_t y = in.Int();
-  in.Int();  // the remark was null: shown as empty
-  answer.remark = PluginText(in.Bytes());
   if (!in.ok()) {
     answer.failure = Failure::kCrashed;
     answer.reason = "sent an unreadable answer";
-  } else if (x == kZugNoMove && y == kZugNoMove) {
-    answer.failure = Failure::kNoMove;
-    answer.reason = "answered no move although it has a legal move";
-  } else if (x < 0 || x > 7 || y < 0 || y > 7) {
-    answer.failure = Failure::kIllegal;
-    answer.reason = "answered " + ZugSquareText(x, y) + ", a square off the board";
-  } else {
-    check_square(game::SquareIndex(static_cast<int>(x), static_cast<int>(y)), ZugSquareText(x, y));
   }
   return answer;
 }

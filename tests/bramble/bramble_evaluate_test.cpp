@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "host/plugins/rvs_codec.h"
 #include "tests/bramble/bramble_reference.h"
 #include "tests/bramble/bramble_test_boards.h"
 #include "tests/support/random_games.h"
@@ -202,19 +203,19 @@ TEST(BrambleEvaluate, AgreesWithThePlainFormOfItsTerms) {
       CandidateList list = EmptySquares(board);
       std::shuffle(list.entries, list.entries + list.count, rng);
       EXPECT_EQ(BrambleEvaluate(&board, &list), bramble_test::ReferenceEvaluate(board, list))
-          << game::ToPositionString(p);
+          << host::ToPositionString(p);
 
       for (int n = 0; n < list.count; ++n) {
         BrambleBoard after;
         if (!PlayAndFlip(&board, &after, list.entries[n].x, list.entries[n].y, 1)) continue;
         EXPECT_EQ(BrambleEvaluate(&after, &list), bramble_test::ReferenceEvaluate(after, list))
-            << game::ToPositionString(p) << " after " << n;
+            << host::ToPositionString(p) << " after " << n;
       }
 
       CandidateList part = list;
       part.count = static_cast<int>(rng() % (list.count + 1));
       EXPECT_EQ(BrambleEvaluate(&board, &part), bramble_test::ReferenceEvaluate(board, part))
-          << game::ToPositionString(p) << " part " << part.count;
+          << host::ToPositionString(p) << " part " << part.count;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "host/plugins/rvs_codec.h"
 #include "tests/bramble/bramble_reference.h"
 #include "tests/bramble/bramble_test_boards.h"
 #include "tests/bramble/bramble_test_settings.h"
@@ -43,7 +44,7 @@ std::vector<Problem> Problems(uint32_t seed, int per_count, int min_empties, int
 }
 
 std::string Describe(const Problem& problem) {
-  return game::ToPositionString(problem.position) + " side " + std::to_string(problem.side);
+  return host::ToPositionString(problem.position) + " side " + std::to_string(problem.side);
 }
 
 // A search called with `bound` returns the true value, or a value between

@@ -1,3 +1,4 @@
+#include "host/plugins/zug_codec.h"
 #include "tests/bramble/bramble_test_boards.h"
 
 namespace bramble_test {
@@ -45,7 +46,7 @@ std::string SquareName(int x, int y) {
 std::array<uint8_t, 64> ZugBoardOf(const game::Position& p, uint8_t own_code, uint8_t other_code) {
   std::array<uint8_t, 64> zug{};
   const bool black_moves = p.to_move == game::Colour::Black;
-  game::ToZugBoard(p, zug.data(), black_moves ? own_code : other_code,
+  host::ToZugBoard(p, zug.data(), black_moves ? own_code : other_code,
                    black_moves ? other_code : own_code);
   return zug;
 }

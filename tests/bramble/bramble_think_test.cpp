@@ -7,6 +7,7 @@
 
 #include "bramble/bramble_remarks.h"
 #include "encoding/shift_jis.h"
+#include "host/plugins/rvs_codec.h"
 #include "rng/draw_random.h"
 #include "tests/bramble/bramble_reference.h"
 #include "tests/bramble/bramble_test_boards.h"
@@ -257,8 +258,8 @@ TEST(BrambleThink, SolvesTheEndgameExactly) {
       const Answer answer = Think(p);
       EXPECT_TRUE(NoDrawSince(99)) << "no draws";
       game::Position after = p;
-      ASSERT_TRUE(game::Play(after, SquareOf(answer))) << game::ToPositionString(p);
-      EXPECT_EQ(bramble_test::PerfectBalance(after, p.to_move), best) << game::ToPositionString(p);
+      ASSERT_TRUE(game::Play(after, SquareOf(answer))) << host::ToPositionString(p);
+      EXPECT_EQ(bramble_test::PerfectBalance(after, p.to_move), best) << host::ToPositionString(p);
       EXPECT_EQ(answer.remark, best > 0 ? kWinning : best < 0 ? kLosing : kEven);
       ++seen[(best > 0) - (best < 0) + 1];
     }
@@ -282,9 +283,9 @@ TEST(BrambleThink, StopsAtTheFirstWinInWinLossMode) {
       const int best = bramble_test::PerfectBalance(p, p.to_move);
       const Answer answer = Think(p);
       game::Position after = p;
-      ASSERT_TRUE(game::Play(after, SquareOf(answer))) << game::ToPositionString(p);
+      ASSERT_TRUE(game::Play(after, SquareOf(answer))) << host::ToPositionString(p);
       const int chosen = bramble_test::PerfectBalance(after, p.to_move);
-      EXPECT_EQ((chosen > 0) - (chosen < 0), (best > 0) - (best < 0)) << game::ToPositionString(p);
+      EXPECT_EQ((chosen > 0) - (chosen < 0), (best > 0) - (best < 0)) << host::ToPositionString(p);
       EXPECT_EQ(answer.remark, best > 0 ? kWinning : best < 0 ? kLosing : kEven);
       ++seen[(best > 0) - (best < 0) + 1];
       if (best <= 0) continue;
@@ -302,7 +303,7 @@ TEST(BrambleThink, StopsAtTheFirstWinInWinLossMode) {
       game::Play(after_first, first);
       const int first_value = bramble_test::PerfectBalance(after_first, p.to_move);
       if (first_value <= 0) continue;
-      EXPECT_EQ(SquareOf(answer), first) << game::ToPositionString(p);
+      EXPECT_EQ(SquareOf(answer), first) << host::ToPositionString(p);
       later_wins_by_more += best > first_value;
     }
   }
@@ -427,7 +428,7 @@ TEST(BrambleThink, PlaysLegalMovesThroughWholeGames) {
       }
       const Answer answer = Think(p, p.to_move == game::Colour::Black ? 1 : 2,
                                   p.to_move == game::Colour::Black ? 2 : 1);
-      ASSERT_TRUE(game::Play(p, SquareOf(answer))) << game::ToPositionString(p);
+      ASSERT_TRUE(game::Play(p, SquareOf(answer))) << host::ToPositionString(p);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ember/ember_masks.h"
+#include "host/plugins/rvs_codec.h"
 #include "tests/ember/ember_boards.h"
 #include "tests/support/random_games.h"
 
@@ -209,7 +210,7 @@ TEST(MakeMove, PlaysAsTheHostBoardDoes) {
       game::Position played = p;
       game::Play(played, square);
       ASSERT_EQ(after, ember_test::FromPosition(played))
-          << game::ToPositionString(p) << " " << game::SquareName(square);
+          << host::ToPositionString(p) << " " << game::SquareName(square);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "ember/ember_think.h"
 #include "game/game_board.h"
+#include "host/plugins/zug_codec.h"
 
 namespace ember_test {
 
@@ -37,7 +38,7 @@ inline std::string SquareName(int x, int y) {
 
 inline Board FromPosition(const game::Position& p, uint8_t black = 1, uint8_t white = 2) {
   Board board{};
-  game::ToZugBoard(p, board.data(), black, white);
+  host::ToZugBoard(p, board.data(), black, white);
   return board;
 }
 

@@ -13,6 +13,7 @@
 #include "ember/ember_instrumentation.h"
 #include "ember/ember_successors.h"
 #include "ember/ember_think.h"
+#include "host/plugins/rvs_codec.h"
 #include "tests/ember/ember_boards.h"
 #include "tests/support/random_games.h"
 
@@ -102,7 +103,7 @@ TEST_F(EmberSearch, MidgameSearchSeesFourPlies) {
     if (game::CountDiscs(p.black | p.white) >= 54) continue;
     ResetEmberNodeCounters();
     Think(FromPosition(p), CodeToMove(p), 3 - CodeToMove(p));
-    EXPECT_EQ(EmberCounters.built, TreeNodes(p, 3)) << game::ToPositionString(p);
+    EXPECT_EQ(EmberCounters.built, TreeNodes(p, 3)) << host::ToPositionString(p);
   }
 }
 
@@ -150,7 +151,7 @@ TEST_F(EmberSearch, EndgameIsSolvedExactly) {
          test_support::RandomPositionsWithEmpties(700 + empties, 3, empties)) {
       const game::Colour own = p.to_move;
       const Answer answer = Think(FromPosition(p), CodeToMove(p), 3 - CodeToMove(p));
-      EXPECT_EQ(answer.remark, Remark(Solve(p, own))) << game::ToPositionString(p);
+      EXPECT_EQ(answer.remark, Remark(Solve(p, own))) << host::ToPositionString(p);
 
       // The move: the best one with the smallest cell index, or none.
       int best_cell = -1;
@@ -171,7 +172,7 @@ TEST_F(EmberSearch, EndgameIsSolvedExactly) {
         EXPECT_EQ(answer.y, -1);
       } else {
         EXPECT_EQ(SquareName(answer.x, answer.y), SquareName(best_cell / 8, best_cell % 8))
-            << game::ToPositionString(p);
+            << host::ToPositionString(p);
       }
     }
   }
@@ -254,7 +255,7 @@ TEST_F(EmberSearch, APassKeepsTheDepth) {
       MinimaxSearch(board.data(), opp, depth, &direct);
       EXPECT_EQ(move.x, -1);
       EXPECT_EQ(move.y, -1);
-      EXPECT_EQ(passed, direct) << game::ToPositionString(stuck) << " depth " << depth;
+      EXPECT_EQ(passed, direct) << host::ToPositionString(stuck) << " depth " << depth;
     }
     // zug_think answers no move and the score of the opponent's best reply.
     int direct = 0;

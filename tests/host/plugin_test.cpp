@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/notation/position_text.h"
+#include "host/plugins/rvs_codec.h"
 #include "host_test_support.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(EngineRvs, SendsThePositionStringAndReadsTheReply) {
     EXPECT_EQ(game::SquareName(answer.square), "d3");
     EXPECT_EQ(answer.score, 1.5);
   }
-  EXPECT_EQ(ReadFile(log), "info\nthink " + game::ToPositionString(game::StartPosition()) + "\n");
+  EXPECT_EQ(ReadFile(log), "info\nthink " + host::ToPositionString(game::StartPosition()) + "\n");
 }
 
 TEST(EngineText, RemarksAreUtf8WithoutControlCharacters) {

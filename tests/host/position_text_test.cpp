@@ -1,4 +1,5 @@
 #include "host/notation/position_text.h"
+#include "host/plugins/rvs_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(PositionInput, AllThreeFormsGiveTheSamePosition) {
   const auto line = ParseTranscript("f5d6c3", nullptr);
   ASSERT_TRUE(line);
   const std::string board = host::FormatBoard(line->final);
-  const std::string rvs = game::ToPositionString(line->final);
+  const std::string rvs = host::ToPositionString(line->final);
   std::string dots = board;
   for (char& c : dots) {
     if (c == '-') c = '.';

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
 #include "rvs/rvs_board.h"
 #include "rvs/rvs_protocol.h"
 
@@ -51,7 +52,7 @@ inline std::string ToPositionString(const RvsBoard& board, char side) {
 inline RvsBoard FromSideToMove(const game::Position& p) {
   int8_t side;
   RvsBoard read;
-  ParsePositionString(game::ToPositionString(p).c_str(), &side, &read);
+  ParsePositionString(host::ToPositionString(p).c_str(), &side, &read);
   RvsBoard board;
   CopyBoardForSide(&read, &board, side);
   return board;

@@ -1,3 +1,4 @@
+#include "host/plugins/rvs_codec.h"
 #include "kite/kite_search.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST(EndgameSolve, AgreesWithBruteForceMinimax) {
   int passes = 0;
   for (int empties = 2; empties <= 10; ++empties) {
     for (const Position& p : test_support::RandomPositionsWithEmpties(100 + empties, 5, empties)) {
-      const std::string text = game::ToPositionString(p);
+      const std::string text = host::ToPositionString(p);
       const uint64_t moves = game::LegalMoves(p);
       std::string expected;
       if (!moves) {
@@ -156,7 +157,7 @@ TEST(EndgameSolve, AgreesWithBruteForceMinimax) {
       }
       EXPECT_EQ(Think(text), expected) << text;
       // The same position told with the colours the other way round.
-      EXPECT_EQ(Think(game::ToPositionString(p, false)), expected) << text;
+      EXPECT_EQ(Think(host::ToPositionString(p, false)), expected) << text;
     }
   }
   EXPECT_GT(ties, 0);  // some positions exercised the tie-break
@@ -251,10 +252,10 @@ TEST(MidgameSearch, MatchesFullWidthMinimaxAtTheScheduledDepth) {
     for (const Position& p :
          test_support::RandomPositionsWithEmpties(200 + stage.empties, 3, stage.empties)) {
       if (!game::LegalMoves(p)) continue;
-      const std::string text = game::ToPositionString(p);
+      const std::string text = host::ToPositionString(p);
       const std::string expected = ReferenceReply(p, stage.depth);
       EXPECT_EQ(Think(text), expected) << text;
-      EXPECT_EQ(Think(game::ToPositionString(p, false)), expected) << text;
+      EXPECT_EQ(Think(host::ToPositionString(p, false)), expected) << text;
       if (ReferenceReply(p, stage.other_depth) != expected) ++told_apart;
     }
   }
@@ -275,7 +276,7 @@ TEST(MidgameSearch, PassesUseUpDepth) {
       if (!forces_pass) continue;
       if (found == 6) break;
       ++found;
-      const std::string text = game::ToPositionString(p);
+      const std::string text = host::ToPositionString(p);
       EXPECT_EQ(Think(text), ReferenceReply(p, 3)) << text;
     }
   }

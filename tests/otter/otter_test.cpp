@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoding/shift_jis.h"
+#include "host/plugins/rvs_codec.h"
 #include "otter/otter_engine.h"
 #include "rvs/rvs_protocol.h"
 #include "tests/support/random_games.h"
@@ -118,7 +119,7 @@ TEST(OtterThink, RejectedPositionStringIsAnsweredWithoutADraw) {
 
 TEST(OtterThink, AlwaysPlaysALegalSquareForEitherSide) {
   for (const game::Position& p : test_support::RandomPlayablePositions(5, 400)) {
-    const std::string text = game::ToPositionString(p);
+    const std::string text = host::ToPositionString(p);
     const std::string move = Move(OtterThink(text.c_str()));
     const int square = game::ParseSquare(move);
     ASSERT_GE(square, 0) << text;
@@ -130,7 +131,7 @@ TEST(IsLegalSquare, AgreesWithTheHostBoard) {
   for (const game::Position& p : test_support::RandomPlayablePositions(9, 300)) {
     int8_t side;
     RvsBoard board;
-    ASSERT_EQ(ParsePositionString(game::ToPositionString(p).c_str(), &side, &board), 1);
+    ASSERT_EQ(ParsePositionString(host::ToPositionString(p).c_str(), &side, &board), 1);
     const uint64_t legal = game::LegalMoves(p);
     for (int square = 0; square < 64; ++square) {
       const int index = RvsSquareIndex(square % 8 + 1, square / 8 + 1);

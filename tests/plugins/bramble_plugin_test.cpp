@@ -6,6 +6,8 @@
 
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
+#include "host/plugins/zug_codec.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temporary_config.h"
@@ -35,7 +37,7 @@ class BramblePluginTest : public testing::Test {
   // Asks for the side to move of `p` with the codes 1 (black) and 2 (white).
   std::string Think(const game::Position& p, int32_t* x, int32_t* y) {
     uint8_t board[64];
-    game::ToZugBoard(p, board, 1, 2);
+    host::ToZugBoard(p, board, 1, 2);
     const int own = p.to_move == game::Colour::Black ? 1 : 2;
     return encoding::Cp932ToUtf8(think_(0, board, 3 - own, own, x, y));
   }
@@ -68,9 +70,9 @@ TEST_F(BramblePluginTest, AnswersLegalMovesWithItsRemarks) {
   for (const game::Position& p : test_support::RandomPlayablePositions(808, 24)) {
     int32_t x = -7, y = -9;
     const std::string remark = Think(p, &x, &y);
-    ASSERT_TRUE(x >= 0 && x < 8 && y >= 0 && y < 8) << game::ToPositionString(p);
+    ASSERT_TRUE(x >= 0 && x < 8 && y >= 0 && y < 8) << host::ToPositionString(p);
     EXPECT_TRUE(game::LegalMoves(p) & game::SquareBit(game::SquareIndex(x, y)))
-        << game::ToPositionString(p);
+        << host::ToPositionString(p);
     EXPECT_EQ(remarks.count(remark), 1u) << remark;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
+#include "host/plugins/zug_codec.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/pseudo_terminal.h"
 #include "zug/zug_interface.h"
@@ -62,7 +63,7 @@ TEST_F(EmberPlugin, AboutShowsTheMessageBoxAndReturnsOk) {
 
 TEST_F(EmberPlugin, AlwaysWritesTheMove) {
   uint8_t board[64];
-  game::ToZugBoard(game::StartPosition(), board, 1, 2);
+  host::ToZugBoard(game::StartPosition(), board, 1, 2);
   int32_t x = -7;
   int32_t y = -9;
   const char* remark = think_(0, board, 2, 1, &x, &y);
@@ -74,7 +75,7 @@ TEST_F(EmberPlugin, AlwaysWritesTheMove) {
   game::Position finished;
   finished.black = game::SquareBit(0);
   finished.white = game::SquareBit(63);
-  game::ToZugBoard(finished, board, 1, 2);
+  host::ToZugBoard(finished, board, 1, 2);
   x = -7;
   y = -9;
   EXPECT_STREQ(think_(0, board, 2, 1, &x, &y), "STATE(-9936)");

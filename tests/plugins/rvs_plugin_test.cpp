@@ -5,6 +5,7 @@
 
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
 #include "rvs/rvs_interface.h"
 #include "tests/support/loaded_plugin.h"
 
@@ -54,7 +55,7 @@ TEST_P(RvsPluginTest, ExportsAnswerTheirConstants) {
 }
 
 TEST_P(RvsPluginTest, AnswersALegalMoveOnTheStart) {
-  const std::string start = game::ToPositionString(game::StartPosition());
+  const std::string start = host::ToPositionString(game::StartPosition());
   const std::string reply = think_(12345, start.c_str());
   ASSERT_GE(reply.size(), 2u) << reply;
   std::string square = reply.substr(0, 2);
@@ -65,7 +66,7 @@ TEST_P(RvsPluginTest, AnswersALegalMoveOnTheStart) {
 }
 
 TEST_P(RvsPluginTest, ReplyBufferLivesUntilTheNextCall) {
-  const std::string start = game::ToPositionString(game::StartPosition());
+  const std::string start = host::ToPositionString(game::StartPosition());
   const char* first = think_(0, start.c_str());
   const std::string first_text = first;
   const char* name = info_();

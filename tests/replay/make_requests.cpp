@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
+#include "host/plugins/zug_codec.h"
 #include "tests/support/random_games.h"
 
 namespace {
@@ -22,15 +24,15 @@ void RvsRequests(unsigned seed, int count) {
   std::printf("rvs 0|%s\n", (std::string(63, '*') + "-").c_str());
   std::printf("rvs *|%s\n", (std::string(32, '*') + std::string(32, '0')).c_str());
   std::printf("rvs *|%sextra characters\n",
-              game::ToPositionString(game::StartPosition()).substr(2).c_str());
+              host::ToPositionString(game::StartPosition()).substr(2).c_str());
   for (const game::Position& p : test_support::RandomPlayablePositions(seed, count)) {
-    std::printf("rvs %s\n", game::ToPositionString(p).c_str());
+    std::printf("rvs %s\n", host::ToPositionString(p).c_str());
   }
 }
 
 void PrintZug(const game::Position& p, int black, int white) {
   unsigned char board[64];
-  game::ToZugBoard(p, board, static_cast<uint8_t>(black), static_cast<uint8_t>(white));
+  host::ToZugBoard(p, board, static_cast<uint8_t>(black), static_cast<uint8_t>(white));
   std::string hex;
   char byte[3];
   for (unsigned char b : board) {

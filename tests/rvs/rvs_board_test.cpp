@@ -1,3 +1,4 @@
+#include "host/plugins/rvs_codec.h"
 #include "rvs/rvs_board.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST(PlayMove, AgreesWithTheHostBoardOnRandomPositions) {
   for (const game::Position& p : test_support::RandomPlayablePositions(11, 300)) {
     int8_t side;
     RvsBoard board;
-    ASSERT_EQ(ParsePositionString(game::ToPositionString(p).c_str(), &side, &board), 1);
+    ASSERT_EQ(ParsePositionString(host::ToPositionString(p).c_str(), &side, &board), 1);
     for (int square = 0; square < 64; ++square) {
       const int index = RvsSquareIndex(square % 8 + 1, square / 8 + 1);
       game::Position expected = p;
@@ -112,7 +113,7 @@ TEST(PlayMove, AgreesWithTheHostBoardOnRandomPositions) {
         expected.to_move = p.to_move;  // same side to move, for the comparison
         int8_t unused;
         RvsBoard expected_board;
-        ParsePositionString(game::ToPositionString(expected).c_str(), &unused, &expected_board);
+        ParsePositionString(host::ToPositionString(expected).c_str(), &unused, &expected_board);
         EXPECT_TRUE(SameBoard(after, expected_board)) << game::SquareName(square);
       }
     }

@@ -1,4 +1,4 @@
-#include "host/plugins/rvs_reply.h"
+#include "host/plugins/rvs_codec.h"
 
 #include <gtest/gtest.h>
 
