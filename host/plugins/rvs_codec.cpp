@@ -70,7 +70,8 @@ MoveAnswer JudgeRvsReply(const game::Position& position, const std::optional<std
   }
   const MoveReply parsed = ParseMoveReply(*reply);
   answer.remark = PluginText(parsed.remark);
-  const std::string quoted = "\"" + PluginText(*reply) + "\"";
+  std::string quoted = "\"";  // not "\"" + ...: GCC 12 warns of an overlap that is none
+  quoted += PluginText(*reply) + "\"";
   switch (parsed.kind) {
     case MoveReply::Kind::kMove:
       answer.score = parsed.score;

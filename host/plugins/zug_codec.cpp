@@ -12,7 +12,9 @@ bool OnBoard(int32_t x, int32_t y) { return x >= 0 && x < 8 && y >= 0 && y < 8; 
 // "d4", or the raw coordinates when they are off the board.
 std::string ZugSquareText(int32_t x, int32_t y) {
   if (OnBoard(x, y)) return game::SquareName(game::SquareIndex(x, y));
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  std::string text = "(";  // not "(" + ...: GCC 12 warns of an overlap that is none
+  text += std::to_string(x) + ", " + std::to_string(y) + ")";
+  return text;
 }
 
 }  // namespace
