@@ -11,81 +11,6 @@
 
 namespace host {
 
-namespace {
-
-void PutPosition(BodyWriter& out, const game::Position& p) {
-  out.Int(static_cast<int64_t>(p.black)).Int(static_cast<int64_t>(p.white));
-  out.Int(p.to_move == game::Colour::Black ? 0 : 1);
-}
-
-game::Position GetPosition(BodyReader& in) {
-  game::Position p;
-  p.black = static_cast<uint64_t>(in.Int());
-  p.white = static_cast<uint64_t>(in.Int());
-  p.to_move = in.Int() == 0 ? game::Colour::Black : game::Colour::White;
-  return p;
-}
-
-game::Colour GetColour(BodyReader& in) {
-  return in.Int() == 0 ? game::Colour::Black : game::Colour::White;
-}
-
-int64_t ColourCode(game::Colour colour) { return colour == game::Colour::Black ? 0 : 1; }
-
-}  // namespace
-
-std::string EncodeRecord(const GameRecord& record) {
-  BodyWriter out;
-  out.Bytes(record.black).Bytes(record.white).Int(record.date);
-  PutPosition(out, record.start);
-  PutPosition(out, record.final);
-  out.Int(static_cast<int64_t>(record.moves.size()));
-  for (const MoveRecord& move : record.moves) {
-    out.Int(ColourCode(move.colour)).Int(move.square).Int(move.opening).Bytes(move.remark);
-    out.Int(move.score.has_value()).Double(move.score.value_or(0.0)).Double(move.seconds);
-  }
-  out.Int(record.forfeit.has_value());
-  if (record.forfeit) {
-    out.Int(ColourCode(record.forfeit->loser))
-        .Int(static_cast<int64_t>(record.forfeit->failure))
-        .Bytes(record.forfeit->reason);
-  }
-  return out.body();
-}
-
-std::optional<GameRecord> DecodeRecord(const std::string& body) {
-  BodyReader in(body);
-  GameRecord record;
-  record.black = in.Bytes();
-  record.white = in.Bytes();
-  record.date = static_cast<std::time_t>(in.Int());
-  record.start = GetPosition(in);
-  record.final = GetPosition(in);
-  const int64_t count = in.Int();
-  if (!in.ok() || count < 0 || count > 200) return std::nullopt;
-  for (int64_t i = 0; i < count; ++i) {
-    MoveRecord move;
-    move.colour = GetColour(in);
-    move.square = static_cast<int>(in.Int());
-    move.opening = in.Int() != 0;
-    move.remark = in.Bytes();
-    const bool has_score = in.Int() != 0;
-    const double score = in.Double();
-    if (has_score) move.score = score;
-    move.seconds = in.Double();
-    record.moves.push_back(move);
-  }
-  if (in.Int() != 0) {
-    Forfeit forfeit;
-    forfeit.loser = GetColour(in);
-    forfeit.failure = static_cast<Failure>(in.Int());
-    forfeit.reason = in.Bytes();
-    record.forfeit = forfeit;
-  }
-  if (!in.ok() || !in.AtEnd()) return std::nullopt;
-  return record;
-}
-
 GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
   PlayerOptions options;
   options.time_limit = time_limit;
@@ -130,7 +55,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       const bool started = process->Start(
           [&task, limit](int fd) {
             const GameRecord record = PlayTask(task, limit);
-            return SendMessage(fd, {'G', EncodeRecord(record)}) ? 0 : 1;
+            return SendMessage(fd, Encode(record)) ? 0 : 1;
           },
           WorkerProcess::Options{}, &error);
       if (!started) throw std::runtime_error(error);
@@ -145,9 +70,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       Running& game = running[i];
       const CallResult result = game.process->Receive(std::nullopt);
       std::optional<GameRecord> record;
-      if (result.status == CallStatus::kOk && result.reply.type == 'G') {
-        record = DecodeRecord(result.reply.body);
-      }
+      if (result.status == CallStatus::kOk) record = Decode<GameRecord>(result.reply);
       if (!record) {
         throw std::runtime_error(
             "the process of game " + std::to_string(game.index + 1) + " " +

@@ -4,9 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/match/referee.h"
+#include "host/plugins/wire.h"
 
 namespace host {
 
@@ -38,7 +40,26 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
                                   const std::function<void(size_t, const GameRecord&)>& done);
 
 // How the records travel between processes.
-std::string EncodeRecord(const GameRecord& record);
-std::optional<GameRecord> DecodeRecord(const std::string& body);
+template <>
+struct Wire<game::Position> {
+  static auto Fields(auto& p) { return std::tie(p.black, p.white, p.to_move); }
+};
+template <>
+struct Wire<MoveRecord> {
+  static auto Fields(auto& m) {
+    return std::tie(m.colour, m.square, m.opening, m.remark, m.score, m.seconds);
+  }
+};
+template <>
+struct Wire<Forfeit> {
+  static auto Fields(auto& f) { return std::tie(f.loser, f.failure, f.reason); }
+};
+template <>
+struct Wire<GameRecord> {
+  static constexpr MessageKind kKind = MessageKind::kGameRecord;
+  static auto Fields(auto& r) {
+    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit);
+  }
+};
 
 }  // namespace host

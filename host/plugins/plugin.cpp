@@ -60,51 +60,42 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
     if (error) *error = path + ": the plug-in " + hello.failure + " while loading";
     return nullptr;
   }
-  BodyReader in(hello.reply.body);
-  if (hello.reply.type == 'E') {
-    std::string why = in.Bytes();
+  if (const auto failed = Decode<LoadFailed>(hello.reply)) {
+    std::string why = failed->reason;
     // dlerror() names the file itself.
     if (why.rfind(absolute + ": ", 0) == 0) why = why.substr(absolute.size() + 2);
     if (error) *error = path + ": " + (why.empty() ? "cannot be loaded" : why);
     return nullptr;
   }
-  PluginInfo& info = engine->info_;
-  info.path = absolute;
-  info.interface = static_cast<Interface>(in.Int());
-  info.exports = static_cast<uint32_t>(in.Int());
-  info.name = PluginText(in.Bytes());
-  const bool has_version = in.Int() != 0;
-  const int64_t version = in.Int();
-  if (hello.reply.type != 'H' || !in.ok() ||
-      (info.interface != Interface::kRvs && info.interface != Interface::kZug)) {
+  const std::optional<Hello> introduction = Decode<Hello>(hello.reply);
+  if (!introduction ||
+      (introduction->interface != Interface::kRvs && introduction->interface != Interface::kZug)) {
     if (error) *error = path + ": the worker sent an unreadable introduction";
     return nullptr;
   }
-  if (has_version) info.version = version;
+  PluginInfo& info = engine->info_;
+  info.path = absolute;
+  info.interface = introduction->interface;
+  info.exports = introduction->exports;
+  info.name = PluginText(introduction->name);
+  info.version = introduction->version;
   if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
   return engine;
 }
 
-Plugin::~Plugin() { worker_.Stop(Message{'Q', {}}, 1.0); }
+Plugin::~Plugin() { worker_.Stop(Encode(QuitRequest{}), 1.0); }
 
 MoveAnswer Plugin::Think(const game::Position& position) {
   if (dead_) return *dead_;
-  BodyWriter request;
-  if (info_.interface == Interface::kRvs) {
-    request.Bytes(ToPositionString(position));
-  } else {
-    const ZugRequest zug = ZugRequestFor(position);
-    request.Bytes(std::string(reinterpret_cast<const char*>(zug.board), sizeof zug.board))
-        .Int(zug.own_colour)
-        .Int(zug.opponent_colour)
-        .Int(zug.move_x)
-        .Int(zug.move_y);
-  }
+  const bool rvs = info_.interface == Interface::kRvs;
+  const Message request =
+      rvs ? Encode(RvsThinkRequest{ToPositionString(position)}) : Encode(ZugRequestFor(position));
   const auto start = Clock::now();
-  const CallResult result = worker_.Call({'T', request.body()}, options_.time_limit);
+  const CallResult result = worker_.Call(request, options_.time_limit);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-  if (result.status != CallStatus::kOk || result.reply.type != 'R') {
+  const MessageKind expected = rvs ? MessageKind::kRvsReply : MessageKind::kZugReply;
+  if (result.status != CallStatus::kOk || result.reply.kind != expected) {
     MoveAnswer answer;
     answer.seconds = seconds;
     if (result.status == CallStatus::kTimedOut) {
@@ -119,54 +110,41 @@ MoveAnswer Plugin::Think(const game::Position& position) {
     dead_ = answer;
     return answer;
   }
-  MoveAnswer answer = Judge(position, result.reply);
-  answer.seconds = seconds;
-  return answer;
-}
-
-MoveAnswer Plugin::Judge(const game::Position& position, const Message& reply) {
-  BodyReader in(reply.body);
-  MoveAnswer answer;
-  if (info_.interface == Interface::kRvs) {
-    const bool null_reply = in.Int() != 0;
-    const std::string text = in.Bytes();
-    if (in.ok()) {
-      answer = JudgeRvsReply(position, null_reply ? std::nullopt : std::optional(text));
+  std::optional<MoveAnswer> answer;
+  if (rvs) {
+    if (const auto reply = Decode<RvsThinkReply>(result.reply)) {
+      answer = JudgeRvsReply(position, reply->reply);
     }
-  } else {
-    ZugReply zug;
-    zug.move_x = static_cast<int32_t>(in.Int());
-    zug.move_y = static_cast<int32_t>(in.Int());
-    const bool null_remark = in.Int() != 0;
-    const std::string remark = in.Bytes();
-    if (!null_remark) zug.remark = remark;
-    if (in.ok()) answer = JudgeZugReply(position, zug);
+  } else if (const auto reply = Decode<ZugReply>(result.reply)) {
+    answer = JudgeZugReply(position, *reply);
   }
-  if (!in.ok()) {
-    answer.failure = Failure::kCrashed;
-    answer.reason = "sent an unreadable answer";
+  if (!answer) {
+    answer.emplace();
+    answer->failure = Failure::kCrashed;
+    answer->reason = "sent an unreadable answer";
   }
-  return answer;
+  answer->seconds = seconds;
+  return *answer;
 }
 
-std::optional<int64_t> Plugin::Dialog(char type, std::string* error) {
+template <typename Request>
+std::optional<int64_t> Plugin::Dialog(std::string* error) {
   if (dead_) {
     if (error) *error = dead_->reason;
     return std::nullopt;
   }
-  const CallResult result = worker_.Call({type, {}}, std::nullopt);
-  BodyReader in(result.reply.body);
-  const int64_t value = in.Int();
-  if (result.status != CallStatus::kOk || result.reply.type != 'I' || !in.ok()) {
+  const CallResult result = worker_.Call(Encode(Request{}), std::nullopt);
+  const std::optional<DialogResult> answer = Decode<DialogResult>(result.reply);
+  if (result.status != CallStatus::kOk || !answer) {
     if (error)
       *error = result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
     worker_.Stop(std::nullopt, 0.0);
     return std::nullopt;
   }
-  return value;
+  return answer->value;
 }
 
-std::optional<int64_t> Plugin::About(std::string* error) { return Dialog('A', error); }
-std::optional<int64_t> Plugin::Setup(std::string* error) { return Dialog('S', error); }
+std::optional<int64_t> Plugin::About(std::string* error) { return Dialog<AboutRequest>(error); }
+std::optional<int64_t> Plugin::Setup(std::string* error) { return Dialog<SetupRequest>(error); }
 
 }  // namespace host

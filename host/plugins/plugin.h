@@ -58,8 +58,8 @@ class Plugin {
 
  private:
   Plugin() = default;
-  MoveAnswer Judge(const game::Position& position, const Message& reply);
-  std::optional<int64_t> Dialog(char type, std::string* error);
+  template <typename Request>
+  std::optional<int64_t> Dialog(std::string* error);
 
   PluginInfo info_;
   Options options_;

@@ -1,19 +1,17 @@
 #pragma once
 // What the host and a plug-in worker say to each other (see wire.h for the
-// framing).  The worker loads the plug-in, introduces it, then answers one
-// request at a time.
-//
-//   worker -> host  'H' hello: interface, export mask, name bytes, version
-//                   'E' the plug-in could not be loaded: message
-//   host -> worker  'T' think: Rvs: PositionString; zug: 64 board bytes,
-//                       own code, opponent code, initial move_x, move_y
-//                   'A' about, 'S' setup: the window argument is null
-//                   'Q' quit: zug_finish where exported, then unload
-//   worker -> host  'R' think reply: Rvs: reply-is-null flag, reply bytes;
-//                       zug: move_x, move_y, remark-is-null flag, remark bytes
-//                   'I' the integer result of about or setup
+// framing).  The worker loads the plug-in and introduces it (Hello, or
+// LoadFailed), then answers one request at a time:
+//   RvsThink -> RvsReply, ZugThink (a ZugRequest) -> ZugReply,
+//   About / Setup (window argument null) -> DialogResult,
+//   Quit: zug_finish where exported, then unload; no answer.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
+
+#include "host/plugins/wire.h"
+#include "host/plugins/zug_codec.h"
 
 namespace host {
 
@@ -51,6 +49,85 @@ inline constexpr ExportName kKnownExports[] = {
 // Replies and remarks longer than this are cut: no engine writes more than a
 // few dozen bytes, and an unterminated string must not be read for ever.
 constexpr size_t kMaxPluginText = 4096;
+
+struct Hello {
+  Interface interface = Interface::kRvs;
+  uint32_t exports = 0;  // ExportBit mask
+  std::string name;      // the plug-in's bytes, Shift-JIS
+  std::optional<int64_t> version;
+};
+
+struct LoadFailed {
+  std::string reason;
+};
+
+struct RvsThinkRequest {
+  std::string position_string;
+};
+
+struct RvsThinkReply {
+  std::optional<std::string> reply;  // nullopt: RvsThink returned a null pointer
+};
+
+struct AboutRequest {};
+struct SetupRequest {};
+struct DialogResult {
+  int64_t value = 0;
+};
+struct QuitRequest {};
+
+template <>
+struct Wire<Hello> {
+  static constexpr MessageKind kKind = MessageKind::kHello;
+  static auto Fields(auto& m) { return std::tie(m.interface, m.exports, m.name, m.version); }
+};
+template <>
+struct Wire<LoadFailed> {
+  static constexpr MessageKind kKind = MessageKind::kLoadFailed;
+  static auto Fields(auto& m) { return std::tie(m.reason); }
+};
+template <>
+struct Wire<RvsThinkRequest> {
+  static constexpr MessageKind kKind = MessageKind::kRvsThink;
+  static auto Fields(auto& m) { return std::tie(m.position_string); }
+};
+template <>
+struct Wire<RvsThinkReply> {
+  static constexpr MessageKind kKind = MessageKind::kRvsReply;
+  static auto Fields(auto& m) { return std::tie(m.reply); }
+};
+template <>
+struct Wire<ZugRequest> {
+  static constexpr MessageKind kKind = MessageKind::kZugThink;
+  static auto Fields(auto& m) {
+    return std::tie(m.board, m.own_colour, m.opponent_colour, m.move_x, m.move_y);
+  }
+};
+template <>
+struct Wire<ZugReply> {
+  static constexpr MessageKind kKind = MessageKind::kZugReply;
+  static auto Fields(auto& m) { return std::tie(m.move_x, m.move_y, m.remark); }
+};
+template <>
+struct Wire<AboutRequest> {
+  static constexpr MessageKind kKind = MessageKind::kAbout;
+  static auto Fields(auto&) { return std::tie(); }
+};
+template <>
+struct Wire<SetupRequest> {
+  static constexpr MessageKind kKind = MessageKind::kSetup;
+  static auto Fields(auto&) { return std::tie(); }
+};
+template <>
+struct Wire<DialogResult> {
+  static constexpr MessageKind kKind = MessageKind::kDialogResult;
+  static auto Fields(auto& m) { return std::tie(m.value); }
+};
+template <>
+struct Wire<QuitRequest> {
+  static constexpr MessageKind kKind = MessageKind::kQuit;
+  static auto Fields(auto&) { return std::tie(); }
+};
 
 // Runs in the worker process: loads `path`, serves requests on `fd` until the
 // host says quit or goes away.  Returns the process exit code.

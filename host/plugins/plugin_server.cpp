@@ -2,9 +2,9 @@
 // plug-in, so that nothing the plug-in does can harm the host.
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "host/plugins/plugin_protocol.h"
 #include "host/plugins/wire.h"
@@ -38,37 +38,58 @@ Function Find(Plugin& plugin, ExportBit bit, const char* name) {
   return reinterpret_cast<Function>(symbol);
 }
 
-std::string Text(const char* text) {
-  if (!text) return {};
+std::optional<std::string> Text(const char* text) {
+  if (!text) return std::nullopt;
   return std::string(text, strnlen(text, kMaxPluginText));
 }
 
-bool Send(int fd, char type, const BodyWriter& body) {
-  return SendMessage(fd, {type, body.body()});
+template <typename T>
+bool Send(int fd, const T& message) {
+  return SendMessage(fd, Encode(message));
 }
 
-int Fail(int fd, const std::string& message) {
-  Send(fd, 'E', BodyWriter().Bytes(message));
+int Fail(int fd, const std::string& reason) {
+  Send(fd, LoadFailed{reason});
   return 0;
 }
 
-void AnswerThink(int fd, const Plugin& plugin, const std::string& request) {
-  BodyReader in(request);
-  if (plugin.interface == Interface::kRvs) {
-    const std::string position = in.Bytes();
-    const char* reply = plugin.rvs_think(0, position.c_str());
-    Send(fd, 'R', BodyWriter().Int(reply == nullptr).Bytes(Text(reply)));
-    return;
+RvsThinkReply AnswerRvsThink(const Plugin& plugin, const RvsThinkRequest& request) {
+  return {Text(plugin.rvs_think(0, request.position_string.c_str()))};
+}
+
+ZugReply AnswerZugThink(const Plugin& plugin, ZugRequest request) {
+  ZugReply reply;
+  reply.move_x = request.move_x;
+  reply.move_y = request.move_y;
+  reply.remark = Text(plugin.zug_think(0, request.board, request.opponent_colour,
+                                       request.own_colour, &reply.move_x, &reply.move_y));
+  return reply;
+}
+
+// Answers one request; false when the request makes no sense here.
+bool Answer(int fd, const Plugin& plugin, const Message& request) {
+  switch (request.kind) {
+    case MessageKind::kRvsThink:
+      if (const auto think = Decode<RvsThinkRequest>(request); think && plugin.rvs_think) {
+        Send(fd, AnswerRvsThink(plugin, *think));
+        return true;
+      }
+      return false;
+    case MessageKind::kZugThink:
+      if (const auto think = Decode<ZugRequest>(request); think && plugin.zug_think) {
+        Send(fd, AnswerZugThink(plugin, *think));
+        return true;
+      }
+      return false;
+    case MessageKind::kAbout:
+      Send(fd, DialogResult{plugin.zug_about ? plugin.zug_about(nullptr) : 0});
+      return true;
+    case MessageKind::kSetup:
+      Send(fd, DialogResult{plugin.zug_setup ? plugin.zug_setup(nullptr) : 0});
+      return true;
+    default:
+      return false;
   }
-  ZugBoard board{};
-  const std::string cells = in.Bytes();
-  std::memcpy(board, cells.data(), std::min(cells.size(), sizeof board));
-  const auto own = static_cast<int32_t>(in.Int());
-  const auto opponent = static_cast<int32_t>(in.Int());
-  auto move_x = static_cast<int32_t>(in.Int());
-  auto move_y = static_cast<int32_t>(in.Int());
-  const char* remark = plugin.zug_think(0, board, opponent, own, &move_x, &move_y);
-  Send(fd, 'R', BodyWriter().Int(move_x).Int(move_y).Int(remark == nullptr).Bytes(Text(remark)));
 }
 
 }  // namespace
@@ -104,52 +125,27 @@ int ServePlugin(int fd, const std::string& path) {
     return Fail(fd, "not a plug-in: it exports neither RvsThink nor zug_think");
   }
 
-  std::string name;
-  int64_t version = -1;
-  bool has_version = false;
+  Hello hello;
+  hello.interface = plugin.interface;
+  hello.exports = plugin.exports;
   if (plugin.interface == Interface::kRvs) {
-    if (plugin.rvs_info) name = Text(plugin.rvs_info());
-    if (plugin.rvs_version) {
-      version = plugin.rvs_version();
-      has_version = true;
-    }
+    if (plugin.rvs_info) hello.name = Text(plugin.rvs_info()).value_or("");
+    if (plugin.rvs_version) hello.version = plugin.rvs_version();
   } else {
     if (plugin.zug_init) plugin.zug_init(0);
-    if (plugin.zug_name) name = Text(plugin.zug_name());
-    if (plugin.zug_version) {
-      version = plugin.zug_version();
-      has_version = true;
-    }
+    if (plugin.zug_name) hello.name = Text(plugin.zug_name()).value_or("");
+    if (plugin.zug_version) hello.version = plugin.zug_version();
   }
-  if (!Send(fd, 'H',
-            BodyWriter()
-                .Int(static_cast<int>(plugin.interface))
-                .Int(plugin.exports)
-                .Bytes(name)
-                .Int(has_version)
-                .Int(version))) {
-    return 0;
-  }
+  if (!Send(fd, hello)) return 0;
 
   Message request;
   while (ReceiveMessage(fd, request) == ReceiveStatus::kOk) {
-    switch (request.type) {
-      case 'T':
-        AnswerThink(fd, plugin, request.body);
-        break;
-      case 'A':
-        Send(fd, 'I', BodyWriter().Int(plugin.zug_about ? plugin.zug_about(nullptr) : 0));
-        break;
-      case 'S':
-        Send(fd, 'I', BodyWriter().Int(plugin.zug_setup ? plugin.zug_setup(nullptr) : 0));
-        break;
-      case 'Q':
-        if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);
-        dlclose(plugin.handle);
-        return 0;
-      default:
-        return 2;
+    if (request.kind == MessageKind::kQuit) {
+      if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);
+      dlclose(plugin.handle);
+      return 0;
     }
+    if (!Answer(fd, plugin, request)) return 2;
   }
   // The host went away without saying goodbye.
   if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);

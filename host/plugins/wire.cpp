@@ -111,7 +111,7 @@ std::string BodyReader::Bytes() {
 bool SendMessage(int fd, const Message& message) {
   if (message.body.size() > kMaxBody) return false;
   std::string frame;
-  frame += message.type;
+  frame += static_cast<char>(message.kind);
   PutLittleEndian(frame, message.body.size(), 4);
   frame += message.body;
   size_t done = 0;
@@ -133,7 +133,7 @@ ReceiveStatus ReceiveMessage(int fd, Message& message, std::optional<Clock::time
   if (status != ReceiveStatus::kOk) return status;
   const uint64_t size = GetLittleEndian(header + 1, 4);
   if (size > kMaxBody) return ReceiveStatus::kMalformed;
-  message.type = header[0];
+  message.kind = static_cast<MessageKind>(static_cast<uint8_t>(header[0]));
   message.body.assign(size, '\0');
   status = ReadExactly(fd, message.body.data(), size, deadline);
   if (status == ReceiveStatus::kClosed) return ReceiveStatus::kMalformed;  // cut off mid-message
