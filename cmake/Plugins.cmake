@@ -1,8 +1,12 @@
 # Helpers that turn an engine's static library into a loadable plug-in.
 #
 #   add_reversi_plugin(NAME <file stem> EXTENSION <rvs|zug> ENGINE <static lib>
-#                      SOURCES <export sources...>
+#                      SOURCES <export sources...> [ENTRY_POINT]
 #                      EXPORTS <name>=<argument bytes>...)
+#
+# ENTRY_POINT: one of the sources defines the library entry point, DllMain,
+# written against platform/windows_api.h.  On Linux the plug-in then calls it
+# on load and unload as the Windows loader does.
 #
 # EXPORTS lists every export with the bytes of arguments it pops on i686
 # (stdcall); the plug-in tests check the built libraries against it.
@@ -12,10 +16,13 @@
 # whose exports are undecorated (stdcall on i686) and which imports system DLLs
 # only (libgcc and libstdc++ are linked statically).
 function(add_reversi_plugin)
-  cmake_parse_arguments(ARG "" "NAME;EXTENSION;ENGINE" "SOURCES;RESOURCES;EXPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS" ${ARGN})
   set(target ${ARG_NAME}_plugin)
-  add_library(${target} SHARED ${ARG_SOURCES} ${ARG_RESOURCES})
+  add_library(${target} SHARED ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_ENGINE})
+  if(ARG_ENTRY_POINT AND NOT WIN32)
+    target_link_libraries(${target} PRIVATE library_entry)
+  endif()
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${ARG_NAME}
     PREFIX ""
@@ -34,6 +41,22 @@ function(add_reversi_plugin)
   endif()
   string(REPLACE ";" "," exports "${ARG_EXPORTS}")
   set_property(GLOBAL APPEND PROPERTY REVERSI_PLUGINS "${ARG_NAME}|${ARG_EXTENSION}|${exports}")
+endfunction()
+
+# An engine's static library built once more with the given compile
+# definitions (search counters, fault hooks) for the tests and benchmarks; the
+# plug-ins never link it.
+#
+#   add_instrumented_engine(<engine> <new target> <definitions...>)
+function(add_instrumented_engine engine variant)
+  get_target_property(sources ${engine} SOURCES)
+  get_target_property(source_dir ${engine} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND "${source_dir}/" REGEX "^[^/]")
+  get_target_property(libraries ${engine} LINK_LIBRARIES)
+  add_library(${variant} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_link_libraries(${variant} PUBLIC ${libraries})
+  target_compile_definitions(${variant} PUBLIC ${ARGN})
+  reversi_warnings(${variant})
 endfunction()
 
 # Common warning flags for our own targets.

@@ -1,7 +1,7 @@
 // Calls the plug-in's DllMain on Linux as the Windows loader does: process
 // attach when the library is loaded, with the library's base address as its
-// module handle, and process detach when it is unloaded.  Compiled into each
-// plug-in that has an entry point (PLATFORM_ENTRY_SOURCES).
+// module handle, and process detach when it is unloaded.  Linked into each
+// plug-in that has an entry point (add_reversi_plugin's ENTRY_POINT).
 #include <dlfcn.h>
 
 #include "platform/windows_api.h"
