@@ -98,7 +98,7 @@ void BodyWriter::Put(const T& value) {
     Int(static_cast<int64_t>(value.size()));
     for (const auto& item : value) Put(item);
   } else {
-    std::apply([this](const auto&... fields) { (Put(fields), ...); }, Wire<T>::Fields(value));
+    std::apply([&](const auto&... fields) { (Put(fields), ...); }, Wire<T>::Fields(value));
   }
 }
 
@@ -129,7 +129,7 @@ void BodyReader::Get(T& value) {
     value.clear();
     for (int64_t i = 0; ok_ && i < count; ++i) Get(value.emplace_back());
   } else {
-    std::apply([this](auto&... fields) { (Get(fields), ...); }, Wire<T>::Fields(value));
+    std::apply([&](auto&... fields) { (Get(fields), ...); }, Wire<T>::Fields(value));
   }
 }
 
