@@ -67,11 +67,15 @@ constexpr uint64_t kCorners = 0x8100000000000081ULL;
 
 // Moves of `own` in an order likely to reach a cut-off soon: corners first,
 // then the replies that leave the opponent the fewest moves.
-int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
+int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves, int cheap = 0) {
   int count = 0;
   for (uint64_t rest = legal; rest; rest &= rest - 1) {
     const uint64_t square = rest & (~rest + 1);
     const uint64_t flips = Flips(square, own, other);
+    if (cheap) {
+      moves[count++] = {square, flips, (square & kCorners) ? -64 : 0};
+      continue;
+    }
     const uint64_t next_own = other ^ flips;
     const uint64_t next_other = own | square | flips;
     int key = Count(LegalMoves(next_own, next_other)) * 4;
@@ -82,16 +86,24 @@ int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
   return count;
 }
 
-inline int Clamp(int value, int low, int high) {
-  return value < low ? low : value > high ? high : value;
-}
-
 // ---------------------------------------------------------------------------
 // Midgame: values from the side to move (the evaluation times its colour).
 
 struct Midgame {
   int gave_up;  // the search met a value it cannot place; the plain search decides
+  uint64_t killer[kBaseDepth + 3];  // by depth: the last move that cut a node off
 };
+
+// Puts the move `square` first, keeping the order of the others.
+void MoveToFront(Move* moves, int count, uint64_t square) {
+  for (int i = 1; i < count; ++i) {
+    if (moves[i].square != square) continue;
+    const Move move = moves[i];
+    for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+    moves[0] = move;
+    return;
+  }
+}
 
 int Evaluate(uint64_t own, uint64_t other, int colour) {
   RvsBoard board;
@@ -103,22 +115,23 @@ int Evaluate(uint64_t own, uint64_t other, int colour) {
   return -EvaluatePosition(&board);
 }
 
-// Fail-hard alpha-beta: the result lies in [alpha, beta] and is exact when
-// strictly inside.
+// Fail-soft alpha-beta: a result at or below alpha is an upper bound of the
+// value, one at or above beta a lower bound, one in between the value itself.
 int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, int alpha, int beta,
                      int depth, int passed) {
   KITE_COUNT_CALL();
-  if (depth == 0) return Clamp(Evaluate(own, other, colour), alpha, beta);
+  if (depth == 0) return Evaluate(own, other, colour);
   const uint64_t legal = LegalMoves(own, other);
   if (legal == 0) {
     if (passed) {
       const int difference = Count(own) - Count(other);
-      const int score = difference > 0 ? kMidgameWin : difference < 0 ? -kMidgameWin : 0;
-      return Clamp(score, alpha, beta);
+      return difference > 0 ? kMidgameWin : difference < 0 ? -kMidgameWin : 0;
     }
     if (alpha >= -kMidgameWorst) {
-      // The pass's value is the child's whenever it lies above alpha.
-      return -MidgameAlphaBeta(search, other, own, -colour, -beta, -alpha, depth - 1, 1);
+      // The pass's value is the child's whenever it lies above -kMidgameWorst;
+      // otherwise it lies at or below -kMidgameWorst, and so at or below alpha.
+      const int value = -MidgameAlphaBeta(search, other, own, -colour, -beta, -alpha, depth - 1, 1);
+      return value <= alpha && value < -kMidgameWorst ? -kMidgameWorst : value;
     }
     if (beta <= -kMidgameWorst) {
       search->gave_up = 1;
@@ -131,18 +144,26 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   }
 
   // The starting best acts as a child worth -kMidgameWorst.
-  if (beta <= -kMidgameWorst) return beta;
-  if (alpha < -kMidgameWorst) alpha = -kMidgameWorst;
+  int best = -kMidgameWorst;
+  if (best >= beta) return best;
+  if (alpha < best) alpha = best;
   Move moves[kMaxMoves];
-  const int count = OrderedMoves(own, other, legal, moves);
+  const int count = OrderedMoves(own, other, legal, moves, depth == 1);
+  if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
                                         -colour, -beta, -alpha, depth - 1, 0);
-    if (value >= beta) return beta;
-    if (value > alpha) alpha = value;
+    if (value > best) {
+      best = value;
+      if (value >= beta) {
+        search->killer[depth] = move.square;
+        return value;
+      }
+      if (value > alpha) alpha = value;
+    }
   }
-  return alpha;
+  return best;
 }
 
 // ---------------------------------------------------------------------------
@@ -209,15 +230,24 @@ struct RootChoice {
   int score;
 };
 
-// Scores the root moves with `score_move`(move, low, high), a fail-hard
-// search of the move's value in [low, high].  Moves searched later test
-// whether they beat the best so far (or equal it, if earlier in column-major
-// order) on a null window and are searched in full only when they do.
+// Scores the root moves with `score_move`(move, low, high), a fail-soft
+// search of the move's value with the window (low, high).  Moves searched
+// later test whether they beat the best so far (or equal it, if earlier in
+// column-major order) on a null window and are searched in full only when
+// they do.  A result above the null window is already exact below
+// `exact_below` when `shallow`: two plies of the midgame search, where the
+// root's reply has looked at every leaf when no leaf refutes the move.
 template <typename ScoreMove>
-RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floor,
-                          ScoreMove score_move) {
+RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floor, int shallow,
+                          int exact_below, ScoreMove score_move) {
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal, moves);
+  if (0) {
+    for (int i = 0; i < count; ++i) {
+      moves[i].key = -Evaluate(own | moves[i].square | moves[i].flips, other ^ moves[i].flips, 1);
+    }
+    SortMoves(moves, count);
+  }
   RootChoice choice = {0, -1, floor};
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
@@ -230,8 +260,9 @@ RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floo
     // An earlier square wins a tie.
     const int beaten =
         ColumnMajorRank(bit) < ColumnMajorRank(choice.bit) ? choice.score - 1 : choice.score;
-    if (score_move(move, beaten, beaten + 1) <= beaten) continue;
-    choice = {1, bit, score_move(move, beaten, kInfinity)};
+    const int value = score_move(move, beaten, beaten + 1);
+    if (value <= beaten) continue;
+    choice = {1, bit, shallow && value < exact_below ? value : score_move(move, beaten, kInfinity)};
   }
   return choice;
 }
@@ -262,19 +293,20 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
   RootChoice choice;
   if (empties <= kEndgameEmpties) {
     choice = ChooseRootMove(
-        own, other, legal, -kEndgameWorst - 1, [&](const Move& move, int low, int high) {
+        own, other, legal, -kEndgameWorst - 1, 0, 0, [&](const Move& move, int low, int high) {
           return -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -high, -low,
                                    0);
         });
     choice.score *= 100;
   } else {
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
-    Midgame search = {0};
-    choice =
-        ChooseRootMove(own, other, legal, -kMidgameWorst, [&](const Move& move, int low, int high) {
-          return -MidgameAlphaBeta(&search, other ^ move.flips, own | move.square | move.flips, -1,
-                                   -high, -low, depth, 0);
-        });
+    Midgame search = {};
+    choice = ChooseRootMove(own, other, legal, -kMidgameWorst, depth == kBaseDepth, kMidgameWorst,
+                            [&](const Move& move, int low, int high) {
+                              return -MidgameAlphaBeta(&search, other ^ move.flips,
+                                                       own | move.square | move.flips, -1, -high,
+                                                       -low, depth, 0);
+                            });
     if (search.gave_up || !choice.found) {
       return ReferenceSearchRoot(board, side, column, row, score);
     }
