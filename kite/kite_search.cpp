@@ -106,13 +106,7 @@ void MoveToFront(Move* moves, int count, uint64_t square) {
 }
 
 int Evaluate(uint64_t own, uint64_t other, int colour) {
-  RvsBoard board;
-  if (colour == 1) {
-    kite::JoinBoard(own, other, &board);
-    return EvaluatePosition(&board);
-  }
-  kite::JoinBoard(other, own, &board);
-  return -EvaluatePosition(&board);
+  return colour == 1 ? EvaluateDiscs(own, other) : -EvaluateDiscs(other, own);
 }
 
 // Fail-soft alpha-beta: a result at or below alpha is an upper bound of the
