@@ -65,22 +65,24 @@ void SortMoves(Move* moves, int count) {
 
 constexpr uint64_t kCorners = 0x8100000000000081ULL;
 
-// Moves of `own` in an order likely to reach a cut-off soon: corners first,
-// then the replies that leave the opponent the fewest moves.
-int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves, int cheap = 0) {
+// The moves of `own` with their flips, keys unset.
+int ListMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
   int count = 0;
   for (uint64_t rest = legal; rest; rest &= rest - 1) {
     const uint64_t square = rest & (~rest + 1);
-    const uint64_t flips = Flips(square, own, other);
-    if (cheap) {
-      moves[count++] = {square, flips, (square & kCorners) ? -64 : 0};
-      continue;
-    }
-    const uint64_t next_own = other ^ flips;
-    const uint64_t next_other = own | square | flips;
-    int key = Count(LegalMoves(next_own, next_other)) * 4;
-    if (square & kCorners) key -= 64;
-    moves[count++] = {square, flips, key};
+    moves[count++] = {square, Flips(square, own, other), 0};
+  }
+  return count;
+}
+
+// Moves of `own` in an order likely to reach a cut-off soon: corners first,
+// then the moves that leave the opponent the fewest replies.
+int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
+  const int count = ListMoves(own, other, legal, moves);
+  for (int i = 0; i < count; ++i) {
+    Move& move = moves[i];
+    const int replies = Count(LegalMoves(other ^ move.flips, own | move.square | move.flips));
+    move.key = replies * 4 - ((move.square & kCorners) ? 64 : 0);
   }
   SortMoves(moves, count);
   return count;
@@ -92,6 +94,7 @@ int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves, int 
 struct Midgame {
   int gave_up;  // the search met a value it cannot place; the plain search decides
   uint64_t killer[kBaseDepth + 3];  // by depth: the last move that cut a node off
+  int reply_seen[64];  // last leaf value of each square's move one ply above the leaves
 };
 
 // Puts the move `square` first, keeping the order of the others.
@@ -142,12 +145,24 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   if (best >= beta) return best;
   if (alpha < best) alpha = best;
   Move moves[kMaxMoves];
-  const int count = OrderedMoves(own, other, legal, moves, depth == 1);
+  int count;
+  if (depth == 1) {
+    // Above the leaves the replies that scored best in earlier nodes go first:
+    // ordering by mobility would cost about as much as the leaves it saves.
+    count = ListMoves(own, other, legal, moves);
+    for (int i = 0; i < count; ++i) {
+      moves[i].key = -search->reply_seen[FirstSquare(moves[i].square)];
+    }
+    SortMoves(moves, count);
+  } else {
+    count = OrderedMoves(own, other, legal, moves);
+  }
   if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
                                         -colour, -beta, -alpha, depth - 1, 0);
+    if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
     if (value > best) {
       best = value;
       if (value >= beta) {
@@ -236,12 +251,6 @@ RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floo
                           int exact_below, ScoreMove score_move) {
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal, moves);
-  if (0) {
-    for (int i = 0; i < count; ++i) {
-      moves[i].key = -Evaluate(own | moves[i].square | moves[i].flips, other ^ moves[i].flips, 1);
-    }
-    SortMoves(moves, count);
-  }
   RootChoice choice = {0, -1, floor};
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
