@@ -30,6 +30,8 @@
 uint64_t KiteSearchCalls = 0;
 #endif
 
+int KiteAnsweredByPlainSearch = 0;
+
 // ポン!
 const char kKiteSearchedRemark[] = "\x83\x7c\x83\x93!";
 const char kKiteLastSquareRemark[] = "The end!!";
@@ -273,6 +275,7 @@ RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floo
 }  // namespace
 
 const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row, int* score) {
+  KiteAnsweredByPlainSearch = 0;
   RvsBoard work;
   CopyBoardForSide(board, &work, side);
   uint64_t own;
@@ -311,6 +314,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
                                                        -low, depth, 0);
                             });
     if (search.gave_up || !choice.found) {
+      KiteAnsweredByPlainSearch = 1;
       return ReferenceSearchRoot(board, side, column, row, score);
     }
   }

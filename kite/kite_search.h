@@ -28,6 +28,11 @@ extern const char kKiteLastSquareRemark[];  // The end!!
 // leaves score alone.  Returns the remark.
 const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row, int* score);
 
+// 1 when the last SearchRoot call left the answer to the plain search (see
+// kite_search.cpp: only positions with evaluations beyond +-kMidgameWorst
+// need it), else 0.  For the tests.
+extern int KiteAnsweredByPlainSearch;
+
 #ifdef KITE_COUNT_NODES
 // Benchmark builds only: search nodes visited so far (calls of the search
 // routines, leaves included).
