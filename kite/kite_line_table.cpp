@@ -199,6 +199,24 @@ constexpr uint64_t DownLeftMask(int row, int column) {
   for (; row < 8 && column >= 0; ++row, --column) mask |= uint64_t{1} << (8 * row + column);
   return mask;
 }
+// The scanned diagonals' squares: down and right from F1 .. A1 (by column)
+// and from A2 .. A6 (by row); down and left from C1 .. H1 (by column) and
+// from H2 .. H6 (by row).
+template <bool kRight, bool kFromTop>
+constexpr std::array<uint64_t, 8> DiagonalMasks() {
+  std::array<uint64_t, 8> masks{};
+  for (int i = 0; i < 8; ++i) {
+    const int row = kFromTop ? 0 : i;
+    const int column = kFromTop ? i : (kRight ? 0 : 7);
+    masks[i] = kRight ? DownRightMask(row, column) : DownLeftMask(row, column);
+  }
+  return masks;
+}
+constexpr auto kDownRightFromTop = DiagonalMasks<true, true>();
+constexpr auto kDownRightFromLeft = DiagonalMasks<true, false>();
+constexpr auto kDownLeftFromTop = DiagonalMasks<false, true>();
+constexpr auto kDownLeftFromRight = DiagonalMasks<false, false>();
+
 inline unsigned ColumnsOf(uint64_t discs, uint64_t mask) {
   return static_cast<unsigned>(((discs & mask) * 0x0101010101010101ULL) >> 56);
 }
@@ -223,21 +241,21 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
   }
   // Diagonals from the top edge (F1 .. A1) and from the left edge (A2 .. A6).
   for (int c = 0; c <= 5; ++c) {
-    const uint64_t mask = DownRightMask(0, c);
+    const uint64_t mask = kDownRightFromTop[c];
     down_right[c] = Shares(8 - c, ColumnsOf(plus, mask) >> c, ColumnsOf(minus, mask) >> c);
   }
   for (int r = 1; r <= 5; ++r) {
-    const uint64_t mask = DownRightMask(r, 0);
+    const uint64_t mask = kDownRightFromLeft[r];
     down_right[8 - r] |= Shares(8 - r, ColumnsOf(plus, mask), ColumnsOf(minus, mask)) << (8 * r);
   }
   // Diagonals from the top edge (C1 .. H1) and from the right edge (H2 .. H6).
   for (int c = 2; c <= 7; ++c) {
-    const uint64_t mask = DownLeftMask(0, c);
+    const uint64_t mask = kDownLeftFromTop[c];
     down_left[c] = Shares(c + 1, kReversed[ColumnsOf(plus, mask)] >> (7 - c),
                           kReversed[ColumnsOf(minus, mask)] >> (7 - c));
   }
   for (int r = 1; r <= 5; ++r) {
-    const uint64_t mask = DownLeftMask(r, 7);
+    const uint64_t mask = kDownLeftFromRight[r];
     down_left[r - 1] |=
         Shares(8 - r, kReversed[ColumnsOf(plus, mask)], kReversed[ColumnsOf(minus, mask)])
         << (8 * r);

@@ -151,9 +151,12 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   if (depth == 1) {
     // Above the leaves the replies that scored best in earlier nodes go first:
     // ordering by mobility would cost about as much as the leaves it saves.
-    count = ListMoves(own, other, legal, moves);
-    for (int i = 0; i < count; ++i) {
-      moves[i].key = -search->reply_seen[FirstSquare(moves[i].square)];
+    // Their flips wait until they are searched: most of these nodes stop at
+    // the first or second move.
+    count = 0;
+    for (uint64_t rest = legal; rest; rest &= rest - 1) {
+      const uint64_t square = rest & (~rest + 1);
+      moves[count++] = {square, 0, -search->reply_seen[FirstSquare(square)]};
     }
     SortMoves(moves, count);
   } else {
@@ -161,7 +164,8 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   }
   if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
   for (int i = 0; i < count; ++i) {
-    const Move& move = moves[i];
+    Move& move = moves[i];
+    if (depth == 1) move.flips = Flips(move.square, own, other);
     const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
                                         -colour, -beta, -alpha, depth - 1, 0);
     if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
