@@ -64,7 +64,21 @@ inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
          FlipsAlong<-7>(move, own, other) | FlipsAlong<-9>(move, own, other);
 }
 
-inline int Count(uint64_t b) { return std::popcount(b); }
+// Population count without the POPCNT instruction, which the 32-bit Windows
+// build cannot assume; the library call it would otherwise become is slower.
+inline int Count(uint64_t b) {
+  b = b - ((b >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+}
+
+// The squares next to any square of `b`.
+inline uint64_t Neighbours(uint64_t b) {
+  const uint64_t sideways = ((b << 1) & kNotFileA) | ((b >> 1) & kNotFileH);
+  const uint64_t row = b | sideways;
+  return sideways | (row << 8) | (row >> 8);
+}
 inline int FirstSquare(uint64_t b) { return std::countr_zero(b); }
 
 // Bit of an RvsBoard index, and the other way round.

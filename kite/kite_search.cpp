@@ -195,35 +195,56 @@ int LastSquare(uint64_t own, uint64_t other) {
   return FinalDifference(own, other);
 }
 
-int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+constexpr uint64_t kXSquares = 0x4200000000000042ULL;
+
+// Few empty squares: no move list; the empty squares next to an opponent's
+// disc are tried in turn, corners first and the squares diagonally next to
+// the corners last, a square being legal when it flips something.
+int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
   KITE_COUNT_CALL();
   const uint64_t empty = ~(own | other);
-  if (empty && (empty & (empty - 1)) == 0) return LastSquare(own, other);
-  const uint64_t legal = LegalMoves(own, other);
-  if (legal == 0) {
-    if (passed) return FinalDifference(own, other);
-    return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
-  }
+  if ((empty & (empty - 1)) == 0) return LastSquare(own, other);
+  const uint64_t candidates = empty & kite::Neighbours(other);
+  const uint64_t groups[3] = {candidates & kCorners, candidates & ~(kCorners | kXSquares),
+                              candidates & kXSquares};
   int best = -kInfinity;
-  if (Count(empty) > 5) {
-    Move moves[kMaxMoves];
-    const int count = OrderedMoves(own, other, legal, moves);
-    for (int i = 0; i < count; ++i) {
-      const Move& move = moves[i];
-      const int value =
-          -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
+  for (uint64_t group : groups) {
+    for (; group; group &= group - 1) {
+      const uint64_t square = group & (~group + 1);
+      const uint64_t flips = Flips(square, own, other);
+      if (!flips) continue;
+      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0);
       if (value > best) {
         best = value;
         if (value >= beta) return value;
         if (value > alpha) alpha = value;
       }
     }
-    return best;
   }
-  for (uint64_t rest = legal; rest; rest &= rest - 1) {
-    const uint64_t square = rest & (~rest + 1);
-    const uint64_t flips = Flips(square, own, other);
-    const int value = -EndgameAlphaBeta(other ^ flips, own | square | flips, -beta, -alpha, 0);
+  if (best != -kInfinity) return best;
+  if (passed) return FinalDifference(own, other);
+  return -EndgameFewEmpties(other, own, -beta, -alpha, 1);
+}
+
+constexpr int kFewEmpties = 6;
+
+int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+  const uint64_t empty = ~(own | other);
+  if (Count(empty) <= kFewEmpties) return EndgameFewEmpties(own, other, alpha, beta, passed);
+  KITE_COUNT_CALL();
+  const uint64_t legal = LegalMoves(own, other);
+  if (legal == 0) {
+    if (passed) return FinalDifference(own, other);
+    return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
+  }
+  // Fastest first: the moves that leave the opponent the fewest replies.
+  int best = -kInfinity;
+  Move moves[kMaxMoves];
+  const int count = OrderedMoves(own, other, legal, moves);
+  for (int i = 0; i < count; ++i) {
+    const Move& move = moves[i];
+    const int value =
+        -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
     if (value > best) {
       best = value;
       if (value >= beta) return value;
