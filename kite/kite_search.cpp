@@ -44,7 +44,7 @@ using kite::Flips;
 using kite::LegalMoves;
 
 constexpr int kInfinity = 1 << 28;  // beyond any evaluation
-constexpr int kMaxMoves = 32;       // more legal moves than any position has
+constexpr int kMaxMoves = 64;       // a move per square, whatever the PositionString
 
 struct Move {
   uint64_t square;  // one bit
