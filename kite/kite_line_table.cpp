@@ -277,6 +277,7 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
                            (((right >> 4) & kLowBits) + ((left >> 4) & kLowBits)) * 2;
     const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
                                  (((right >> 5) & kLowBits) + ((left >> 5) & kLowBits)) * 2;
+    // Byte c of a word is column c: every target is little-endian.
     std::memcpy(Marks + 9 * r + 10, &marks, 8);
     std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
   }
