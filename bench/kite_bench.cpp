@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/kite_bench_positions.h"
+#include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search.h"
 #include "rvs/rvs_interface.h"
@@ -56,6 +57,20 @@ void BM_EvaluatePosition(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(boards.size()));
 }
 
+void BM_EvaluateDiscs(benchmark::State& state) {
+  std::vector<std::pair<uint64_t, uint64_t>> discs;
+  for (const RvsBoard& board : AllBoards()) {
+    uint64_t plus;
+    uint64_t minus;
+    kite::SplitBoard(&board, &plus, &minus);
+    discs.emplace_back(plus, minus);
+  }
+  for (auto _ : state) {
+    for (const auto& [plus, minus] : discs) benchmark::DoNotOptimize(EvaluateDiscs(plus, minus));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(discs.size()));
+}
+
 // Every empty square of every board for both colours: mostly illegal tries,
 // as in the search.
 void BM_PlayMove(benchmark::State& state) {
@@ -79,6 +94,7 @@ BENCHMARK(BM_Think29PlusEmpties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think11To28Empties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think10Empties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluatePosition);
+BENCHMARK(BM_EvaluateDiscs);
 BENCHMARK(BM_PlayMove);
 
 }  // namespace

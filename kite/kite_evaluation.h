@@ -49,6 +49,16 @@ extern const RvsBoard* EvaluatedBoard;
 // Whole evaluation: positive when the position favours colour 1.
 int EvaluatePosition(const RvsBoard* board);
 
+// The same evaluation of the board with the discs `plus` of colour 1 and
+// `minus` of colour -1 (bit 8 * (row - 1) + column - 1), its line pass done by
+// table (MarkLinesByTable).  Equal to EvaluatePosition on every board.
+int EvaluateDiscs(uint64_t plus, uint64_t minus);
+
+// The line pass from the discs: the same Marks and MinusReach on every
+// playing square as MarkLines (wall cells are 0; no pass reads them).  Leaves
+// PlusCrowd and MinusCrowd alone: GradeSquares writes them whole.
+void MarkLinesByTable(uint64_t plus, uint64_t minus);
+
 // The steps of EvaluatePosition, in their order.
 void BeginEvaluation(const RvsBoard* board);  // board reference, accumulators to 0
 void MarkLines();

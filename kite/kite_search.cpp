@@ -1,13 +1,36 @@
+// Kite's fast searches.  The answer is defined by the plain searches
+// (kite_search_reference.cpp); these reach the same move and score.
+//
+// Why alpha-beta gives the same answer.  A plain node with the one-sided
+// bound returns its exact minimax value whenever that value could change its
+// parent's choice, and otherwise a value the parent ignores.  The minimax is
+// taken with the starting best as an extra child: a maximising node is worth
+// at least -kMidgameWorst and a minimising one at most +kMidgameWorst.  The
+// one exception is a pass: the passing node returns whatever its child
+// returns when searched with the bound +-kMidgameWorst, and when the child's
+// value lies beyond that bound the child stops at the first move (in list
+// order) that reaches it, which need not be its best.  So the fast midgame
+// search is alpha-beta over values with the extra child, and gives up (the
+// root then runs the plain search) in the one case where it would need such a
+// value: a pass whose window reaches beyond +-kMidgameWorst and whose value
+// does too.  It gives up likewise when no root move scores above
+// -kMidgameWorst, where the plain root keeps whatever its first move returned.
+// Evaluations that large do not occur in games, so the plain search runs only
+// in constructed positions.
+//
+// The endgame's values are final disc differences, within +-kEndgameWorst, so
+// there the extra child never counts and any exact solver gives the answer.
 #include "kite/kite_search.h"
 
+#include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
+#include "kite/kite_search_reference.h"
 
 #ifdef KITE_COUNT_NODES
 uint64_t KiteSearchCalls = 0;
-#define KITE_COUNT_CALL() (++KiteSearchCalls)
-#else
-#define KITE_COUNT_CALL() ((void)0)
 #endif
+
+int KiteAnsweredByPlainSearch = 0;
 
 // ポン!
 const char kKiteSearchedRemark[] = "\x83\x7c\x83\x93!";
@@ -15,141 +38,314 @@ const char kKiteLastSquareRemark[] = "The end!!";
 
 namespace {
 
-// Maximising for colour 1, minimising for colour -1.  Returns 1 when the
-// node may stop: the child reached the parent's bound.
-inline int TakeChild(int8_t colour, int value, int bound, int* best) {
-  if (colour == 1) {
-    if (value > *best) {
-      *best = value;
-      return value >= bound;
+using kite::Count;
+using kite::FirstSquare;
+using kite::Flips;
+using kite::LegalMoves;
+
+constexpr int kInfinity = 1 << 28;  // beyond any evaluation
+constexpr int kMaxMoves = 64;       // a move per square, whatever the PositionString
+
+struct Move {
+  uint64_t square;  // one bit
+  uint64_t flips;
+  int key;  // lower is searched first
+};
+
+// Insertion sort by key; the lists are short.
+void SortMoves(Move* moves, int count) {
+  for (int i = 1; i < count; ++i) {
+    const Move move = moves[i];
+    int j = i;
+    while (j > 0 && moves[j - 1].key > move.key) {
+      moves[j] = moves[j - 1];
+      --j;
     }
-  } else if (value < *best) {
-    *best = value;
-    return value <= bound;
+    moves[j] = move;
   }
-  return 0;
 }
 
-int GameOverScore(const RvsBoard* board) {
-  const int difference = DiscDifference(board);
-  if (difference > 0) return kMidgameWin;
-  if (difference < 0) return -kMidgameWin;
-  return 0;
+constexpr uint64_t kCorners = 0x8100000000000081ULL;
+
+// The moves of `own` with their flips, keys unset.
+int ListMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
+  int count = 0;
+  for (uint64_t rest = legal; rest; rest &= rest - 1) {
+    const uint64_t square = rest & (~rest + 1);
+    moves[count++] = {square, Flips(square, own, other), 0};
+  }
+  return count;
+}
+
+// Moves of `own` in an order likely to reach a cut-off soon: corners first,
+// then the moves that leave the opponent the fewest replies.
+int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
+  const int count = ListMoves(own, other, legal, moves);
+  for (int i = 0; i < count; ++i) {
+    Move& move = moves[i];
+    const int replies = Count(LegalMoves(other ^ move.flips, own | move.square | move.flips));
+    move.key = replies * 4 - ((move.square & kCorners) ? 64 : 0);
+  }
+  SortMoves(moves, count);
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Midgame: values from the side to move (the evaluation times its colour).
+
+struct Midgame {
+  int gave_up;  // the search met a value it cannot place; the plain search decides
+  uint64_t killer[kBaseDepth + 3];  // by depth: the last move that cut a node off
+  int reply_seen[64];  // last leaf value of each square's move one ply above the leaves
+};
+
+// Puts the move `square` first, keeping the order of the others.
+void MoveToFront(Move* moves, int count, uint64_t square) {
+  for (int i = 1; i < count; ++i) {
+    if (moves[i].square != square) continue;
+    const Move move = moves[i];
+    for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+    moves[0] = move;
+    return;
+  }
+}
+
+int Evaluate(uint64_t own, uint64_t other, int colour) {
+  return colour == 1 ? EvaluateDiscs(own, other) : -EvaluateDiscs(other, own);
+}
+
+// Fail-soft alpha-beta: a result at or below alpha is an upper bound of the
+// value, one at or above beta a lower bound, one in between the value itself.
+int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, int alpha, int beta,
+                     int depth, int passed) {
+  KITE_COUNT_CALL();
+  if (depth == 0) return Evaluate(own, other, colour);
+  const uint64_t legal = LegalMoves(own, other);
+  if (legal == 0) {
+    if (passed) {
+      const int difference = Count(own) - Count(other);
+      return difference > 0 ? kMidgameWin : difference < 0 ? -kMidgameWin : 0;
+    }
+    if (alpha >= -kMidgameWorst) {
+      // The pass's value is the child's whenever it lies above -kMidgameWorst;
+      // otherwise it lies at or below -kMidgameWorst, and so at or below alpha.
+      const int value = -MidgameAlphaBeta(search, other, own, -colour, -beta, -alpha, depth - 1, 1);
+      return value <= alpha && value < -kMidgameWorst ? -kMidgameWorst : value;
+    }
+    if (beta <= -kMidgameWorst) {
+      search->gave_up = 1;
+      return alpha;
+    }
+    const int value =
+        -MidgameAlphaBeta(search, other, own, -colour, -beta, kMidgameWorst, depth - 1, 1);
+    if (value <= -kMidgameWorst) search->gave_up = 1;
+    return value;
+  }
+
+  // The starting best acts as a child worth -kMidgameWorst.
+  int best = -kMidgameWorst;
+  if (best >= beta) return best;
+  if (alpha < best) alpha = best;
+  Move moves[kMaxMoves];
+  int count;
+  if (depth == 1) {
+    // Above the leaves the replies that scored best in earlier nodes go first:
+    // ordering by mobility would cost about as much as the leaves it saves.
+    // Their flips wait until they are searched: most of these nodes stop at
+    // the first or second move.
+    count = 0;
+    for (uint64_t rest = legal; rest; rest &= rest - 1) {
+      const uint64_t square = rest & (~rest + 1);
+      moves[count++] = {square, 0, -search->reply_seen[FirstSquare(square)]};
+    }
+    SortMoves(moves, count);
+  } else {
+    count = OrderedMoves(own, other, legal, moves);
+  }
+  if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
+  for (int i = 0; i < count; ++i) {
+    Move& move = moves[i];
+    if (depth == 1) move.flips = Flips(move.square, own, other);
+    const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
+                                        -colour, -beta, -alpha, depth - 1, 0);
+    if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
+    if (value > best) {
+      best = value;
+      if (value >= beta) {
+        search->killer[depth] = move.square;
+        return value;
+      }
+      if (value > alpha) alpha = value;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Endgame: exact final disc difference for the side to move (fail-soft).
+
+inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - Count(other); }
+
+int LastSquare(uint64_t own, uint64_t other) {
+  const uint64_t square = ~(own | other);
+  uint64_t flips = Flips(square, own, other);
+  if (flips) return FinalDifference(own | square | flips, other ^ flips);
+  flips = Flips(square, other, own);
+  if (flips) return FinalDifference(own ^ flips, other | square | flips);
+  return FinalDifference(own, other);
+}
+
+constexpr uint64_t kXSquares = 0x4200000000000042ULL;
+
+// Few empty squares: no move list; the empty squares next to an opponent's
+// disc are tried in turn, corners first and the squares diagonally next to
+// the corners last, a square being legal when it flips something.
+int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+  KITE_COUNT_CALL();
+  const uint64_t empty = ~(own | other);
+  if ((empty & (empty - 1)) == 0) return LastSquare(own, other);
+  const uint64_t candidates = empty & kite::Neighbours(other);
+  const uint64_t groups[3] = {candidates & kCorners, candidates & ~(kCorners | kXSquares),
+                              candidates & kXSquares};
+  int best = -kInfinity;
+  for (uint64_t group : groups) {
+    for (; group; group &= group - 1) {
+      const uint64_t square = group & (~group + 1);
+      const uint64_t flips = Flips(square, own, other);
+      if (!flips) continue;
+      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0);
+      if (value > best) {
+        best = value;
+        if (value >= beta) return value;
+        if (value > alpha) alpha = value;
+      }
+    }
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return FinalDifference(own, other);
+  return -EndgameFewEmpties(other, own, -beta, -alpha, 1);
+}
+
+constexpr int kFewEmpties = 6;
+
+int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+  const uint64_t empty = ~(own | other);
+  if (Count(empty) <= kFewEmpties) return EndgameFewEmpties(own, other, alpha, beta, passed);
+  KITE_COUNT_CALL();
+  const uint64_t legal = LegalMoves(own, other);
+  if (legal == 0) {
+    if (passed) return FinalDifference(own, other);
+    return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
+  }
+  // Fastest first: the moves that leave the opponent the fewest replies.
+  int best = -kInfinity;
+  Move moves[kMaxMoves];
+  const int count = OrderedMoves(own, other, legal, moves);
+  for (int i = 0; i < count; ++i) {
+    const Move& move = moves[i];
+    const int value =
+        -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
+    if (value > best) {
+      best = value;
+      if (value >= beta) return value;
+      if (value > alpha) alpha = value;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Root: the first move in column-major order with the highest score.
+
+// Column-major rank of a square's bit: A1 0, A2 1, ..., H8 63.
+inline int ColumnMajorRank(int bit) { return 8 * (bit % 8) + bit / 8; }
+
+struct RootChoice {
+  int found;  // a move scored above the floor
+  int bit;
+  int score;
+};
+
+// Scores the root moves with `score_move`(move, low, high), a fail-soft
+// search of the move's value with the window (low, high).  Moves searched
+// later test whether they beat the best so far (or equal it, if earlier in
+// column-major order) on a null window and are searched in full only when
+// they do.  A result above the null window is already exact below
+// `exact_below` when `shallow`: two plies of the midgame search, where the
+// root's reply has looked at every leaf when no leaf refutes the move.
+template <typename ScoreMove>
+RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floor, int shallow,
+                          int exact_below, ScoreMove score_move) {
+  Move moves[kMaxMoves];
+  const int count = OrderedMoves(own, other, legal, moves);
+  RootChoice choice = {0, -1, floor};
+  for (int i = 0; i < count; ++i) {
+    const Move& move = moves[i];
+    const int bit = FirstSquare(move.square);
+    if (!choice.found) {
+      const int value = score_move(move, floor, kInfinity);
+      if (value > floor) choice = {1, bit, value};
+      continue;
+    }
+    // An earlier square wins a tie.
+    const int beaten =
+        ColumnMajorRank(bit) < ColumnMajorRank(choice.bit) ? choice.score - 1 : choice.score;
+    const int value = score_move(move, beaten, beaten + 1);
+    if (value <= beaten) continue;
+    choice = {1, bit, shallow && value < exact_below ? value : score_move(move, beaten, kInfinity)};
+  }
+  return choice;
 }
 
 }  // namespace
 
-// The child list is the node's own list, shortened in place: the played
-// square's slot takes the last entry, the count drops by one, and both are
-// put back after the child returns.  The child sees exactly the list that a
-// copy would give it.
-
-int MidgameSearch(const RvsBoard* board, EmptyList* empties, int8_t colour, int bound, int depth,
-                  int passed) {
-  KITE_COUNT_CALL();
-  if (depth == 0) return EvaluatePosition(board);
-
-  const int8_t opponent = static_cast<int8_t>(-colour);
-  const int count = empties->count;
-  int* squares = empties->squares;
-  int best = colour == 1 ? -kMidgameWorst : kMidgameWorst;
-  int legal = 0;
-  RvsBoard child;
-  if (count > 0) {
-    const int last = squares[count - 1];
-    empties->count = count - 1;
-    for (int j = 0; j < count; ++j) {
-      const int square = squares[j];
-      if (!PlayMove(board, &child, square, colour)) continue;
-      legal = 1;
-      squares[j] = last;
-      const int value = MidgameSearch(&child, empties, opponent, best, depth - 1, 0);
-      squares[j] = square;
-      if (TakeChild(colour, value, bound, &best)) {
-        empties->count = count;
-        return value;
-      }
-    }
-    empties->count = count;
-  }
-  if (legal) return best;
-  // A pass uses up a level of depth and searches without a bound.
-  if (!passed) return MidgameSearch(board, empties, opponent, best, depth - 1, 1);
-  return GameOverScore(board);
-}
-
-int EndgameSolve(const RvsBoard* board, EmptyList* empties, int8_t colour, int bound, int passed) {
-  KITE_COUNT_CALL();
-  const int8_t opponent = static_cast<int8_t>(-colour);
-  const int count = empties->count;
-  int* squares = empties->squares;
-  RvsBoard child;
-  if (count == 1) {
-    const int square = squares[0];
-    if (PlayMove(board, &child, square, colour)) return DiscDifference(&child);
-    if (PlayMove(board, &child, square, opponent)) return DiscDifference(&child);
-    return DiscDifference(board);
-  }
-
-  int best = colour == 1 ? -kEndgameWorst : kEndgameWorst;
-  int legal = 0;
-  if (count > 0) {
-    const int last = squares[count - 1];
-    empties->count = count - 1;
-    for (int j = 0; j < count; ++j) {
-      const int square = squares[j];
-      if (!PlayMove(board, &child, square, colour)) continue;
-      legal = 1;
-      squares[j] = last;
-      const int value = EndgameSolve(&child, empties, opponent, best, 0);
-      squares[j] = square;
-      if (TakeChild(colour, value, bound, &best)) {
-        empties->count = count;
-        return value;
-      }
-    }
-    empties->count = count;
-  }
-  if (legal) return best;
-  if (!passed) return EndgameSolve(board, empties, opponent, best, 1);
-  return DiscDifference(board);
-}
-
 const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row, int* score) {
+  KiteAnsweredByPlainSearch = 0;
   RvsBoard work;
   CopyBoardForSide(board, &work, side);
-  EmptyList list;
-  BuildEmptyList(&work, &list);
-  const int count = list.count;
-  if (count == 1) {
-    *column = list.squares[0] % 9;
-    *row = list.squares[0] / 9;
+  uint64_t own;
+  uint64_t other;
+  kite::SplitBoard(&work, &own, &other);
+  const int empties = 64 - Count(own | other);
+  if (empties == 1) {
+    const int index = kite::IndexOfBit(FirstSquare(~(own | other)));
+    *column = index % 9;
+    *row = index / 9;
     return kKiteLastSquareRemark;
   }
 
+  const uint64_t legal = LegalMoves(own, other);
   *column = -1;
-  int best = -kMidgameWorst;
-  const bool endgame = count <= kEndgameEmpties;
-  const int depth = count <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
-  RvsBoard child;
-  if (count > 0) {
-    const int last = list.squares[count - 1];
-    list.count = count - 1;
-    for (int i = 0; i < count; ++i) {
-      const int square = list.squares[i];
-      if (!PlayMove(&work, &child, square, 1)) continue;
-      list.squares[i] = last;
-      const int value = endgame ? EndgameSolve(&child, &list, -1, best, 0)
-                                : MidgameSearch(&child, &list, -1, best, depth, 0);
-      list.squares[i] = square;
-      if (*column == -1 || value > best) {
-        *column = square % 9;
-        *row = square / 9;
-        best = value;
-      }
+  if (legal == 0) {
+    *score = empties <= kEndgameEmpties ? -kMidgameWorst * 100 : -kMidgameWorst;
+    return kKiteSearchedRemark;
+  }
+
+  RootChoice choice;
+  if (empties <= kEndgameEmpties) {
+    choice = ChooseRootMove(
+        own, other, legal, -kEndgameWorst - 1, 0, 0, [&](const Move& move, int low, int high) {
+          return -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -high, -low,
+                                   0);
+        });
+    choice.score *= 100;
+  } else {
+    const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
+    Midgame search = {};
+    choice = ChooseRootMove(own, other, legal, -kMidgameWorst, depth == kBaseDepth, kMidgameWorst,
+                            [&](const Move& move, int low, int high) {
+                              return -MidgameAlphaBeta(&search, other ^ move.flips,
+                                                       own | move.square | move.flips, -1, -high,
+                                                       -low, depth, 0);
+                            });
+    if (search.gave_up || !choice.found) {
+      KiteAnsweredByPlainSearch = 1;
+      return ReferenceSearchRoot(board, side, column, row, score);
     }
   }
-  if (endgame) best *= 100;
-  *score = best;
+  const int index = kite::IndexOfBit(choice.bit);
+  *column = index % 9;
+  *row = index / 9;
+  *score = choice.score;
   return kKiteSearchedRemark;
 }

@@ -3,10 +3,10 @@
 
 #include "rvs/rvs_board.h"
 
-// Kite's search: minimax over the full width with a one-sided cut-off bound
-// (each node sees only its parent's best so far).  Move order is the order of
-// the EmptyList: column-major at the root, and below it each child list is
-// the parent's with the played square's slot taken by the parent's last entry.
+// Kite's search.  Its answer is defined by the plain minimax with a one-sided
+// cut-off bound (kite_search_reference.h): the first root move in column-major
+// order with the highest score.  SearchRoot reaches the same move and score
+// with alpha-beta over bitboards and an exact endgame solver.
 // All scores are from the side of colour 1.
 
 constexpr int kEndgameEmpties = 10;  // this many empties or fewer: solve exactly
@@ -28,17 +28,16 @@ extern const char kKiteLastSquareRemark[];  // The end!!
 // leaves score alone.  Returns the remark.
 const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row, int* score);
 
-// Score of `board` with `colour` to move, searched `depth` plies further.
-// `empties` lists the board's empty squares; it is reordered during the call
-// and given back as it came.  `passed` is 1 when the previous ply was a pass.
-int MidgameSearch(const RvsBoard* board, EmptyList* empties, int8_t colour, int bound, int depth,
-                  int passed);
-
-// Final disc difference of `board` under best play, or a value at least as
-// good for the side to move as `bound` when it stops early.
-int EndgameSolve(const RvsBoard* board, EmptyList* empties, int8_t colour, int bound, int passed);
+// 1 when the last SearchRoot call left the answer to the plain search (see
+// kite_search.cpp: only positions with evaluations beyond +-kMidgameWorst
+// need it), else 0.  For the tests.
+extern int KiteAnsweredByPlainSearch;
 
 #ifdef KITE_COUNT_NODES
-// Benchmark builds only: calls of MidgameSearch and EndgameSolve so far.
+// Benchmark builds only: search nodes visited so far (calls of the search
+// routines, leaves included).
 extern uint64_t KiteSearchCalls;
+#define KITE_COUNT_CALL() (++KiteSearchCalls)
+#else
+#define KITE_COUNT_CALL() ((void)0)
 #endif

@@ -11,6 +11,7 @@
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
 #include "kite/kite_evaluation.h"
+#include "kite/kite_search_reference.h"
 #include "kite/kite_think.h"
 #include "rvs/rvs_protocol.h"
 #include "tests/kite/kite_boards.h"

@@ -1,0 +1,94 @@
+#pragma once
+// Bitboards for Kite's fast searches: bit 8 * (row - 1) + (column - 1) is the
+// square in that row and column (A1 bit 0, H1 bit 7, A2 bit 8, H8 bit 63).
+#include <bit>
+#include <cstdint>
+
+#include "rvs/rvs_board.h"
+
+namespace kite {
+
+constexpr uint64_t kNotFileA = 0xfefefefefefefefeULL;
+constexpr uint64_t kNotFileH = 0x7f7f7f7f7f7f7f7fULL;
+
+// One step in each of the eight directions, dropping what leaves the board.
+template <int kDirection>
+constexpr uint64_t Step(uint64_t b) {
+  if constexpr (kDirection == 1) return (b << 1) & kNotFileA;
+  if constexpr (kDirection == -1) return (b >> 1) & kNotFileH;
+  if constexpr (kDirection == 8) return b << 8;
+  if constexpr (kDirection == -8) return b >> 8;
+  if constexpr (kDirection == 9) return (b << 9) & kNotFileA;
+  if constexpr (kDirection == 7) return (b << 7) & kNotFileH;
+  if constexpr (kDirection == -7) return (b >> 7) & kNotFileA;
+  if constexpr (kDirection == -9) return (b >> 9) & kNotFileH;
+  return 0;
+}
+
+template <int kDirection>
+inline uint64_t MovesAlong(uint64_t own, uint64_t other, uint64_t empty) {
+  uint64_t run = Step<kDirection>(own) & other;
+  run |= Step<kDirection>(run) & other;
+  run |= Step<kDirection>(run) & other;
+  run |= Step<kDirection>(run) & other;
+  run |= Step<kDirection>(run) & other;
+  run |= Step<kDirection>(run) & other;
+  return Step<kDirection>(run) & empty;
+}
+
+// Squares where `own` captures at least one disc of `other`.
+inline uint64_t LegalMoves(uint64_t own, uint64_t other) {
+  const uint64_t empty = ~(own | other);
+  return MovesAlong<1>(own, other, empty) | MovesAlong<-1>(own, other, empty) |
+         MovesAlong<8>(own, other, empty) | MovesAlong<-8>(own, other, empty) |
+         MovesAlong<9>(own, other, empty) | MovesAlong<7>(own, other, empty) |
+         MovesAlong<-7>(own, other, empty) | MovesAlong<-9>(own, other, empty);
+}
+
+template <int kDirection>
+inline uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_t other) {
+  uint64_t flips = 0;
+  uint64_t p = Step<kDirection>(move);
+  while (p & other) {
+    flips |= p;
+    p = Step<kDirection>(p);
+  }
+  return (p & own) ? flips : 0;
+}
+
+// Discs of `other` that `own` turns by playing the square `move` (one bit).
+inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
+  return FlipsAlong<1>(move, own, other) | FlipsAlong<-1>(move, own, other) |
+         FlipsAlong<8>(move, own, other) | FlipsAlong<-8>(move, own, other) |
+         FlipsAlong<9>(move, own, other) | FlipsAlong<7>(move, own, other) |
+         FlipsAlong<-7>(move, own, other) | FlipsAlong<-9>(move, own, other);
+}
+
+// Population count without the POPCNT instruction, which the 32-bit Windows
+// build cannot assume; the library call it would otherwise become is slower.
+inline int Count(uint64_t b) {
+  b = b - ((b >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+}
+
+// The squares next to any square of `b`.
+inline uint64_t Neighbours(uint64_t b) {
+  const uint64_t sideways = ((b << 1) & kNotFileA) | ((b >> 1) & kNotFileH);
+  const uint64_t row = b | sideways;
+  return sideways | (row << 8) | (row >> 8);
+}
+inline int FirstSquare(uint64_t b) { return std::countr_zero(b); }
+
+// Bit of an RvsBoard index, and the other way round.
+constexpr int BitOfIndex(int index) { return 8 * (index / 9 - 1) + (index % 9 - 1); }
+constexpr int IndexOfBit(int bit) { return 9 * (bit / 8 + 1) + bit % 8 + 1; }
+
+// The discs of colour 1 and colour -1 of an RvsBoard.
+void SplitBoard(const RvsBoard* board, uint64_t* plus, uint64_t* minus);
+
+// The RvsBoard of two disc sets, walls and all.
+void JoinBoard(uint64_t plus, uint64_t minus, RvsBoard* board);
+
+}  // namespace kite

@@ -1,0 +1,302 @@
+// The line pass from bitboards.  What ScanLine leaves on a line depends only
+// on the line's contents, so a table gives, for every content of a line of 3
+// to 8 squares, one byte per square packing that line's share:
+//   bit 0 MARK_OPEN, bit 1 MARK_ATTACKABLE, bits 2-3 how many times the
+//   square's frontier count grows (0 to 2), bit 4 colour 1's reach, bit 5
+//   colour -1's reach.
+// Each direction's bytes are gathered into an 8x8 byte matrix laid out so that
+// each scanned line is one word (columns: column-major; diagonals: sheared so
+// that each diagonal is a column), transposed to rows, and the four
+// directions' shares are summed per square with byte-wise arithmetic.  No
+// cell exceeds 51, so the bytes never carry into each other.
+#include <array>
+#include <cstring>
+
+#include "kite/kite_bitboard.h"
+#include "kite/kite_evaluation.h"
+
+namespace {
+
+constexpr int kLineWall = 100;
+
+constexpr uint8_t kOpenBit = 1;
+constexpr uint8_t kAttackableBit = 2;
+constexpr uint8_t kFrontierUnit = 4;
+constexpr uint8_t kPlusReachBit = 16;
+constexpr uint8_t kMinusReachBit = 32;
+
+// ScanLine on a line of `length` squares (0 empty, 1 and -1 discs) with walls
+// beyond both ends; additions to the walls are dropped.
+constexpr uint64_t ScanShares(const int (&cells)[8], int length) {
+  uint8_t share[8] = {};
+  const auto at = [&](int p) { return p < 0 || p >= length ? kLineWall : cells[p]; };
+  const auto add_frontier = [&](int p) {
+    if (p >= 0 && p < length) share[p] = static_cast<uint8_t>(share[p] + kFrontierUnit);
+  };
+  const auto mark = [&](int from, int to_excluded, uint8_t bits) {
+    for (int p = from; p < to_excluded; ++p) share[p] |= bits;
+  };
+  const auto reach = [&](int run_colour, int p) {
+    share[p] |= run_colour == -1 ? kPlusReachBit : kMinusReachBit;
+  };
+
+  int p = 0;
+  int previous = 0;
+  const int first = at(0);
+  if (first != 0) {
+    do ++p;
+    while (at(p) == first);
+    previous = first;
+  }
+  bool ended = false;
+  if (at(p) == 0) {
+    add_frontier(p - 1);
+    do ++p;
+    while (at(p) == 0);
+    add_frontier(p);
+    previous = 0;
+  }
+  for (;;) {
+    const int colour = at(p);
+    if (colour == kLineWall) {
+      ended = true;
+      break;
+    }
+    const int head = p;
+    do ++p;
+    while (at(p) == colour);
+    const int next = at(p);
+    if (next == kLineWall) {
+      ended = true;
+      break;
+    }
+    if (previous == 0) {
+      if (next != 0) {
+        mark(head, p, kOpenBit | kAttackableBit);
+        reach(colour, head - 1);
+        previous = colour;
+        continue;
+      }
+      mark(head, p, kOpenBit);
+      break;
+    }
+    if (next == 0) {
+      mark(head, p, kOpenBit | kAttackableBit);
+      reach(colour, p);
+      break;
+    }
+    previous = colour;
+  }
+  if (!ended) add_frontier(p - 1);
+
+  uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word |= static_cast<uint64_t>(share[i]) << (8 * i);
+  return word;
+}
+
+constexpr int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
+
+// Shares of every line content of `kLength` squares, by the content's base-3
+// number (digit i: 0 empty, 1 colour 1, 2 colour -1 on square i).
+template <int kLength>
+constexpr std::array<uint64_t, Power3(kLength)> LineShares() {
+  std::array<uint64_t, Power3(kLength)> table{};
+  for (int code = 0; code < Power3(kLength); ++code) {
+    int cells[8] = {};
+    int rest = code;
+    for (int i = 0; i < kLength; ++i) {
+      const int digit = rest % 3;
+      rest /= 3;
+      cells[i] = digit == 0 ? 0 : digit == 1 ? 1 : -1;
+    }
+    table[code] = ScanShares(cells, kLength);
+  }
+  return table;
+}
+
+constexpr auto kShares3 = LineShares<3>();
+constexpr auto kShares4 = LineShares<4>();
+constexpr auto kShares5 = LineShares<5>();
+constexpr auto kShares6 = LineShares<6>();
+constexpr auto kShares7 = LineShares<7>();
+constexpr auto kShares8 = LineShares<8>();
+constexpr const uint64_t* kSharesByLength[9] = {nullptr,         nullptr,         nullptr,
+                                                kShares3.data(), kShares4.data(), kShares5.data(),
+                                                kShares6.data(), kShares7.data(), kShares8.data()};
+
+// Base-3 number of a line's squares from the bits of its colour 1 and colour
+// -1 discs (bit i: square i of the line).
+constexpr std::array<uint16_t, 256> kBase3 = [] {
+  std::array<uint16_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    int value = 0;
+    for (int i = 7; i >= 0; --i) value = value * 3 + ((bits >> i) & 1);
+    table[bits] = static_cast<uint16_t>(value);
+  }
+  return table;
+}();
+
+constexpr std::array<uint8_t, 256> kReversed = [] {
+  std::array<uint8_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    int reversed = 0;
+    for (int i = 0; i < 8; ++i) reversed |= ((bits >> i) & 1) << (7 - i);
+    table[bits] = static_cast<uint8_t>(reversed);
+  }
+  return table;
+}();
+
+inline uint64_t Shares(int length, unsigned plus_bits, unsigned minus_bits) {
+  return kSharesByLength[length][kBase3[plus_bits] + 2 * kBase3[minus_bits]];
+}
+
+// Bit (row, column) to bit (column, row).
+inline uint64_t FlipDiagonal(uint64_t b) {
+  uint64_t t = 0x0f0f0f0f00000000ULL & (b ^ (b << 28));
+  b ^= t ^ (t >> 28);
+  t = 0x3333000033330000ULL & (b ^ (b << 14));
+  b ^= t ^ (t >> 14);
+  t = 0x5500550055005500ULL & (b ^ (b << 7));
+  b ^= t ^ (t >> 7);
+  return b;
+}
+
+// Byte j of word i becomes byte i of word j.
+void TransposeBytes(uint64_t (&m)[8]) {
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t a = m[i];
+    const uint64_t b = m[i + 4];
+    m[i] = (a & 0x00000000ffffffffULL) | (b << 32);
+    m[i + 4] = (a >> 32) | (b & 0xffffffff00000000ULL);
+  }
+  for (int i : {0, 1, 4, 5}) {
+    const uint64_t a = m[i];
+    const uint64_t b = m[i + 2];
+    m[i] = (a & 0x0000ffff0000ffffULL) | ((b & 0x0000ffff0000ffffULL) << 16);
+    m[i + 2] = ((a >> 16) & 0x0000ffff0000ffffULL) | (b & 0xffff0000ffff0000ULL);
+  }
+  for (int i : {0, 2, 4, 6}) {
+    const uint64_t a = m[i];
+    const uint64_t b = m[i + 1];
+    m[i] = (a & 0x00ff00ff00ff00ffULL) | ((b & 0x00ff00ff00ff00ffULL) << 8);
+    m[i + 1] = ((a >> 8) & 0x00ff00ff00ff00ffULL) | (b & 0xff00ff00ff00ff00ULL);
+  }
+}
+
+inline uint64_t RotateLeft(uint64_t word, int bits) {
+  return bits == 0 ? word : (word << bits) | (word >> (64 - bits));
+}
+
+// The discs on the diagonal that runs down and right from bit `start`
+// (bits start, start + 9, ...), one bit per column, in one byte.
+constexpr uint64_t DownRightMask(int row, int column) {
+  uint64_t mask = 0;
+  for (; row < 8 && column < 8; ++row, ++column) mask |= uint64_t{1} << (8 * row + column);
+  return mask;
+}
+constexpr uint64_t DownLeftMask(int row, int column) {
+  uint64_t mask = 0;
+  for (; row < 8 && column >= 0; ++row, --column) mask |= uint64_t{1} << (8 * row + column);
+  return mask;
+}
+// The scanned diagonals' squares: down and right from F1 .. A1 (by column)
+// and from A2 .. A6 (by row); down and left from C1 .. H1 (by column) and
+// from H2 .. H6 (by row).
+template <bool kRight, bool kFromTop>
+constexpr std::array<uint64_t, 8> DiagonalMasks() {
+  std::array<uint64_t, 8> masks{};
+  for (int i = 0; i < 8; ++i) {
+    const int row = kFromTop ? 0 : i;
+    const int column = kFromTop ? i : (kRight ? 0 : 7);
+    masks[i] = kRight ? DownRightMask(row, column) : DownLeftMask(row, column);
+  }
+  return masks;
+}
+constexpr auto kDownRightFromTop = DiagonalMasks<true, true>();
+constexpr auto kDownRightFromLeft = DiagonalMasks<true, false>();
+constexpr auto kDownLeftFromTop = DiagonalMasks<false, true>();
+constexpr auto kDownLeftFromRight = DiagonalMasks<false, false>();
+
+inline unsigned ColumnsOf(uint64_t discs, uint64_t mask) {
+  return static_cast<unsigned>(((discs & mask) * 0x0101010101010101ULL) >> 56);
+}
+
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+
+}  // namespace
+
+void MarkLinesByTable(uint64_t plus, uint64_t minus) {
+  uint64_t rows[8];
+  uint64_t columns[8];
+  uint64_t down_right[8] = {};  // word k: square (r, r + k mod 8) in byte r
+  uint64_t down_left[8] = {};   // word k: square (r, k - r mod 8) in byte r
+
+  for (int r = 0; r < 8; ++r) {
+    rows[r] = Shares(8, (plus >> (8 * r)) & 0xff, (minus >> (8 * r)) & 0xff);
+  }
+  const uint64_t plus_flipped = FlipDiagonal(plus);
+  const uint64_t minus_flipped = FlipDiagonal(minus);
+  for (int c = 0; c < 8; ++c) {
+    columns[c] = Shares(8, (plus_flipped >> (8 * c)) & 0xff, (minus_flipped >> (8 * c)) & 0xff);
+  }
+  // Diagonals from the top edge (F1 .. A1) and from the left edge (A2 .. A6).
+  for (int c = 0; c <= 5; ++c) {
+    const uint64_t mask = kDownRightFromTop[c];
+    down_right[c] = Shares(8 - c, ColumnsOf(plus, mask) >> c, ColumnsOf(minus, mask) >> c);
+  }
+  for (int r = 1; r <= 5; ++r) {
+    const uint64_t mask = kDownRightFromLeft[r];
+    down_right[8 - r] |= Shares(8 - r, ColumnsOf(plus, mask), ColumnsOf(minus, mask)) << (8 * r);
+  }
+  // Diagonals from the top edge (C1 .. H1) and from the right edge (H2 .. H6).
+  for (int c = 2; c <= 7; ++c) {
+    const uint64_t mask = kDownLeftFromTop[c];
+    down_left[c] = Shares(c + 1, kReversed[ColumnsOf(plus, mask)] >> (7 - c),
+                          kReversed[ColumnsOf(minus, mask)] >> (7 - c));
+  }
+  for (int r = 1; r <= 5; ++r) {
+    const uint64_t mask = kDownLeftFromRight[r];
+    down_left[r - 1] |=
+        Shares(8 - r, kReversed[ColumnsOf(plus, mask)], kReversed[ColumnsOf(minus, mask)])
+        << (8 * r);
+  }
+  TransposeBytes(columns);
+  TransposeBytes(down_right);
+  TransposeBytes(down_left);
+
+  for (int r = 0; r < 8; ++r) {
+    const uint64_t row = rows[r];
+    const uint64_t column = columns[r];
+    const uint64_t right = RotateLeft(down_right[r], 8 * r);
+    const uint64_t left = RotateLeft(down_left[r], (64 - 8 * r) & 63);
+    const uint64_t any = row | column | right | left;
+    const uint64_t marks = (any & kLowBits) + ((any >> 1) & kLowBits) * 2 +
+                           (((row >> 2) & 3 * kLowBits) + ((column >> 2) & 3 * kLowBits)) * 8 +
+                           (((right >> 2) & 3 * kLowBits) + ((left >> 2) & 3 * kLowBits)) * 4 +
+                           ((row >> 4) & kLowBits) + ((column >> 4) & kLowBits) +
+                           (((right >> 4) & kLowBits) + ((left >> 4) & kLowBits)) * 2;
+    const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
+                                 (((right >> 5) & kLowBits) + ((left >> 5) & kLowBits)) * 2;
+    // Byte c of a word is column c: every target is little-endian.
+    std::memcpy(Marks + 9 * r + 10, &marks, 8);
+    std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
+  }
+  // The wall cells between the rows, as the plain pass leaves them unread.
+  for (int wall = 18; wall <= 72; wall += 9) {
+    Marks[wall] = 0;
+    MinusReach[wall] = 0;
+  }
+}
+
+int EvaluateDiscs(uint64_t plus, uint64_t minus) {
+  RvsBoard board;
+  kite::JoinBoard(plus, minus, &board);
+  BeginEvaluation(&board);
+  MarkLinesByTable(plus, minus);
+  ScoreCorners();
+  GradeSquares();
+  SumMobility();
+  SpreadFrontier();
+  SumFrontier();
+  return FinalScore();
+}
