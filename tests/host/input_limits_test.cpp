@@ -92,6 +92,23 @@ TEST(InputLimits, OpeningsFiles) {
   }
 }
 
+TEST(InputLimits, OpeningsFilesThatCannotBeRead) {
+  host_test::TempDir dir;
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {dir.path(), ": cannot be read (Is a directory)"},
+      {dir.path() + "/missing.txt", "missing.txt: cannot be read"},
+      {"/dev/null", "/dev/null: no openings in the file"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(host::LoadOpenings(c.path, &error)) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST(InputLimits, EndlessOpeningsStreamsStopAtTheirLimit) {
   // /dev/zero never ends a line; `yes` never ends the file.  Each reader
   // stops at its bound instead of filling memory.
