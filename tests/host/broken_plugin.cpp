@@ -100,6 +100,8 @@ std::string MisbehaveQuietly(const std::string& mode) {
   if (mode == "chdir") {
     const char* folder = std::getenv("BROKEN_CHDIR");
     if (chdir(folder ? folder : "/") != 0) std::abort();
+    char now[4096];
+    Log(std::string("chdir ") + (getcwd(now, sizeof now) ? now : "?"));
     return "legal";
   }
   if (mode == "leak") {
@@ -110,6 +112,7 @@ std::string MisbehaveQuietly(const std::string& mode) {
     const size_t bytes = static_cast<size_t>(std::atoi(kib ? kib : "1024")) * 1024;
     kept.push_back(static_cast<char*>(std::malloc(bytes)));
     if (kept.back()) std::memset(kept.back(), 1, bytes);  // resident, not only reserved
+    Log("leak " + std::to_string(kept.size() * bytes / 1024) + " KiB");
     return "legal";
   }
   return mode;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/match/openings.h"
@@ -42,7 +43,8 @@ TEST(PluginSideEffects, AWorkerThatChangesFolderOrLeaksDoesNotDisturbTheHost) {
     host_test::TempDir work;
     host_test::TempDir elsewhere;  // where the chdir plug-in goes
     host_test::ScopedEnv env;
-    env.Set(c.variable, c.mode).Set("BROKEN_CHDIR", elsewhere.path());
+    const std::string log = work.path() + "/calls.log";
+    env.Set(c.variable, c.mode).Set("BROKEN_CHDIR", elsewhere.path()).Set("BROKEN_LOG", log);
     const InFolder in_work(work.path());
 
     host::RoundRobinOptions options;
@@ -66,6 +68,12 @@ TEST(PluginSideEffects, AWorkerThatChangesFolderOrLeaksDoesNotDisturbTheHost) {
     }
     EXPECT_EQ(files, 4);  // .ggf and .txt of each game
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    // The plug-in did misbehave: it moved, or its memory grew call by call.
+    const std::string expected =
+        c.mode == std::string("chdir") ? "chdir " + elsewhere.path() + "\n" : "leak 2048 KiB\n";
+    std::ifstream calls(log);
+    const std::string logged{std::istreambuf_iterator<char>(calls), {}};
+    EXPECT_NE(logged.find(expected), std::string::npos) << logged;
   }
 }
 
