@@ -2,7 +2,7 @@
 # Installs the dependencies once, when a tool that the build needs is missing.
 set -euo pipefail
 missing=0
-for tool in cmake ninja g++ clang++ python3 i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ Xvfb xwd convert iconv; do
+for tool in cmake ninja g++ clang++ python3 i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ Xvfb xwd convert iconv valgrind; do
   command -v "$tool" >/dev/null 2>&1 || missing=1
 done
 [ -x /usr/lib/wine/wine64 ] || missing=1

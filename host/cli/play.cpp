@@ -7,6 +7,7 @@
 
 #include "host/cli/board_view.h"
 #include "host/input/bounded_line.h"
+#include "host/input/printable.h"
 #include "host/match/referee.h"
 #include "host/notation/position_text.h"
 
@@ -53,6 +54,11 @@ class HumanPlayer : public Player {
         return Stop("input ended before the game did", true);
       }
       if (read == LineRead::kTooLong) {
+        // Input from a file or a pipe may never end the line (/dev/zero).
+        if (!interactive_) {
+          out_ << "error: a line longer than " << kMaxLineLength << " characters\n";
+          return Stop("a line longer than " + std::to_string(kMaxLineLength) + " characters", true);
+        }
         SkipRestOfLine(in_);
         out_ << "That line is too long; type a square such as d3, or q to resign.\n";
         continue;
@@ -68,7 +74,8 @@ class HumanPlayer : public Player {
       const int square = game::ParseSquare(text);
       std::string error;
       if (square < 0) {
-        error = "\"" + line + "\" is not a square; type a square such as d3, or q to resign";
+        error =
+            "\"" + Printable(line) + "\" is not a square; type a square such as d3, or q to resign";
       } else if (!(game::LegalMoves(p) & game::SquareBit(square))) {
         error = game::SquareName(square) + " is not a legal move; legal moves: " + LegalList(p);
       } else {

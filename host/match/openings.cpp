@@ -1,5 +1,7 @@
 #include "host/match/openings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "host/input/bounded_line.h"
@@ -26,12 +28,10 @@ std::vector<Line> BuiltInLines() {
   return lines;
 }
 
-std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
-    return std::nullopt;
-  }
+namespace {
+
+std::optional<std::vector<Line>> ReadOpenings(std::istream& in, const std::string& path,
+                                              std::string* error) {
   std::vector<Line> lines;
   std::string text;
   int number = 0;
@@ -70,6 +70,23 @@ std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::stri
     return std::nullopt;
   }
   return lines;
+}
+
+}  // namespace
+
+std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  // A read that fails (a folder, a device error) throws from inside the stream.
+  try {
+    return ReadOpenings(in, path, error);
+  } catch (const std::ios_base::failure& failure) {
+    if (error) *error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
 }
 
 }  // namespace host

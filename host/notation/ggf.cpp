@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "host/input/printable.h"
+
 namespace host {
 
 namespace {
@@ -61,7 +63,7 @@ std::optional<game::Position> ParseBoard(const std::string& value, std::string* 
     } else if (c == 'O' || c == 'o') {
       p.white |= game::SquareBit(i);
     } else if (c != '-') {
-      if (error) *error = std::string("BO has an unknown square '") + c + "'";
+      if (error) *error = "BO has an unknown square '" + Printable(std::string(1, c)) + "'";
       return std::nullopt;
     }
   }
@@ -140,7 +142,7 @@ std::optional<GgfGame> ParseGgf(const std::string& text, std::string* error) {
       } else {
         const int square = game::ParseSquare(move);
         if (square < 0) {
-          if (error) *error = "move \"" + value + "\" is not a square";
+          if (error) *error = "move \"" + Printable(value) + "\" is not a square";
           return std::nullopt;
         }
         game.moves.push_back(square);

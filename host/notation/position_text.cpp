@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "host/input/printable.h"
+
 namespace host {
 
 namespace {
@@ -44,7 +46,8 @@ std::optional<game::Position> ParseBoardForm(const std::string& compact, std::st
       default:
         if (error) {
           *error = std::string("malformed board: square ") + game::SquareName(i) + " is '" +
-                   compact[i] + "' (use - or . for empty, X or * for black, O for white)";
+                   Printable(compact.substr(i, 1)) +
+                   "' (use - or . for empty, X or * for black, O for white)";
         }
         return std::nullopt;
     }
@@ -61,8 +64,8 @@ std::optional<game::Position> ParseBoardForm(const std::string& compact, std::st
       break;
     default:
       if (error)
-        *error = std::string("malformed board: the side to move is '") + compact[64] +
-                 "' (use X or * for black, O for white)";
+        *error = std::string("malformed board: the side to move is '") +
+                 Printable(compact.substr(64, 1)) + "' (use X or * for black, O for white)";
       return std::nullopt;
   }
   return p;
@@ -93,7 +96,7 @@ std::optional<game::Position> ParsePositionString(const std::string& compact, st
     } else if (c != '-') {
       if (error)
         *error = std::string("malformed PositionString: square ") + game::SquareName(i) + " is '" +
-                 c + "' (use * for black, 0 for white, - for empty)";
+                 Printable(std::string(1, c)) + "' (use * for black, 0 for white, - for empty)";
       return std::nullopt;
     }
   }
@@ -110,7 +113,8 @@ std::optional<Line> ParseTranscript(const std::string& text, std::string* error,
                                     const game::Position& start) {
   const std::string compact = WithoutSpaces(text);
   if (!LooksLikeTranscript(compact)) {
-    if (error) *error = "malformed transcript \"" + text + "\": expected moves like f5d6c3";
+    if (error)
+      *error = "malformed transcript \"" + Printable(text) + "\": expected moves like f5d6c3";
     return std::nullopt;
   }
   Line line;
@@ -165,7 +169,7 @@ std::optional<game::Position> ParsePosition(const std::string& text, std::string
     return line->final;
   }
   if (error) {
-    *error = "malformed position \"" + text +
+    *error = "malformed position \"" + Printable(text) +
              "\": expected a transcript (f5d6c3), 64 squares and the side to move "
              "(\"---...--- X\") or a PositionString (\"*|---...\")";
   }

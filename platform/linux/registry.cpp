@@ -17,6 +17,8 @@
 //   path never leads out of the store;
 // - a file that does not parse completely (or is not a regular file, or is
 //   unreadable, or too large) reads as a missing key, never as some values;
+// - a value name with control characters (a line break would split the
+//   file) is refused with ERROR_INVALID_PARAMETER, the file untouched;
 // - every change rewrites the whole file through a temporary file and a
 //   rename, so a crash leaves either the old or the new file.
 //
@@ -36,13 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/key_file.h"
 #include "platform/windows_api.h"
-
-struct RegistryValue {
-  std::string name;
-  DWORD type = REG_NONE;
-  std::vector<BYTE> data;
-};
 
 struct RegistryKey {
   std::vector<std::string> path;  // from HKEY_CURRENT_USER, which is path[0]
@@ -151,92 +148,6 @@ int OpenParentFolder(const std::vector<std::string>& path, bool create) {
   return result;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Parses the quoted value name at `*p`; 0 when it is malformed.
-int ParseName(const char** p, std::string* name) {
-  const char* s = *p;
-  if (*s++ != '"') return 0;
-  for (;; ++s) {
-    if (*s == '\0') return 0;
-    if (*s == '"') break;
-    if (*s == '\\') {
-      ++s;
-      if (*s != '\\' && *s != '"') return 0;
-    }
-    *name += *s;
-  }
-  *p = s + 1;
-  return 1;
-}
-
-// Parses one value line (without its line end); 0 when it is malformed.
-int ParseValueLine(const std::string& line, RegistryValue* value) {
-  const char* p = line.c_str();
-  if (!ParseName(&p, &value->name) || *p++ != '=') return 0;
-  if (std::strncmp(p, "dword:", 6) == 0) {
-    p += 6;
-    if (std::strlen(p) != 8) return 0;
-    uint32_t number = 0;
-    for (int i = 0; i < 8; ++i) {
-      const int digit = HexDigit(p[i]);
-      if (digit < 0) return 0;
-      number = number * 16 + static_cast<uint32_t>(digit);
-    }
-    value->type = REG_DWORD;
-    for (int i = 0; i < 4; ++i) value->data.push_back(static_cast<BYTE>(number >> (8 * i)));
-    return 1;
-  }
-  if (std::strncmp(p, "hex(", 4) != 0) return 0;
-  p += 4;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long type = std::strtoul(p, &end, 16);
-  if (end == p || *end != ')' || end[1] != ':' || errno != 0 || type > 0xffffffffUL) return 0;
-  value->type = static_cast<DWORD>(type);
-  p = end + 2;
-  while (*p != '\0') {
-    const int high = HexDigit(p[0]);
-    const int low = high < 0 ? -1 : HexDigit(p[1]);
-    if (low < 0) return 0;
-    value->data.push_back(static_cast<BYTE>(high * 16 + low));
-    p += 2;
-    if (*p == ',' && p[1] != '\0')
-      ++p;
-    else if (*p != '\0')
-      return 0;
-  }
-  return 1;
-}
-
-const RegistryValue* FindValue(const std::vector<RegistryValue>& values, const std::string& name) {
-  for (const RegistryValue& value : values) {
-    if (strcasecmp(value.name.c_str(), name.c_str()) == 0) return &value;
-  }
-  return nullptr;
-}
-
-// Parses a whole key file; 0 when any part of it is malformed.
-int ParseKeyFile(const std::string& text, std::vector<RegistryValue>* values) {
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    if (end == std::string::npos) return 0;  // cut short
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.empty() || line[0] == ';') continue;
-    RegistryValue value;
-    if (!ParseValueLine(line, &value) || FindValue(*values, value.name)) return 0;
-    values->push_back(value);
-  }
-  return 1;
-}
-
 enum class ReadResult { kRead, kMissing, kDamaged };
 
 // Reads the values of the key file `file` in `folder`.
@@ -265,36 +176,6 @@ bool FolderExists(int folder, const std::string& name) {
   return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string FormatKeyFile(const RegistryKey& key) {
-  std::string text = ";";
-  for (size_t i = 0; i < key.path.size(); ++i) text += (i ? "\\" : " ") + key.path[i];
-  text += "\n";
-  char buffer[32];
-  for (const RegistryValue& value : key.values) {
-    text += '"';
-    for (const char c : value.name) {
-      if (c == '"' || c == '\\') text += '\\';
-      text += c;
-    }
-    text += "\"=";
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-      const uint32_t number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
-                              (static_cast<uint32_t>(value.data[3]) << 24);
-      std::snprintf(buffer, sizeof buffer, "dword:%08x", number);
-      text += buffer;
-    } else {
-      std::snprintf(buffer, sizeof buffer, "hex(%x):", value.type);
-      text += buffer;
-      for (size_t i = 0; i < value.data.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, i ? ",%02x" : "%02x", value.data[i]);
-        text += buffer;
-      }
-    }
-    text += "\n";
-  }
-  return text;
-}
-
 int WriteAll(int fd, const std::string& text) {
   const char* p = text.data();
   size_t left = text.size();
@@ -314,7 +195,7 @@ int WriteKeyFile(const RegistryKey& key) {
   Descriptor folder(OpenParentFolder(key.path, true));
   if (folder.fd < 0) return 0;
   const std::string file = key.path.back() + kKeySuffix;
-  const std::string text = FormatKeyFile(key);
+  const std::string text = FormatKeyFile(key.path, key.values);
   static unsigned counter = 0;
   std::string temporary;
   Descriptor fd;
@@ -410,6 +291,8 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, BYTE* dat
 LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
   if (key == nullptr || IsRoot(key)) return ERROR_INVALID_HANDLE;
   if (data == nullptr && size != 0) return ERROR_INVALID_PARAMETER;
+  // A name the key file cannot hold would make the whole key unreadable.
+  if (name && !StorableValueName(name)) return ERROR_INVALID_PARAMETER;
   RegistryValue value;
   value.name = name ? name : "";
   value.type = type;

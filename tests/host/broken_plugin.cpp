@@ -16,13 +16,20 @@
 //   hang       an endless loop
 // BROKEN_RVS_AFTER / BROKEN_ZUG_AFTER: play this many legal moves first.
 // BROKEN_LOG: a file to which every export call appends a line.
+//
+// Modes that misbehave quietly and then play the first legal move, which the
+// host must not notice:
+//   chdir      changes the working directory to BROKEN_CHDIR (default "/")
+//   leak       keeps BROKEN_LEAK_KIB (default 1024) more KiB of touched memory
 #include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/game_board.h"
 #include "rvs/rvs_interface.h"
@@ -89,6 +96,29 @@ void Misbehave(const std::string& mode) {
   if (mode == "hang") Hang();
 }
 
+// Does what a quiet mode asks and answers the mode to play on with.
+std::string MisbehaveQuietly(const std::string& mode) {
+  if (mode == "chdir") {
+    const char* folder = std::getenv("BROKEN_CHDIR");
+    if (chdir(folder ? folder : "/") != 0) std::abort();
+    char now[4096];
+    Log(std::string("chdir ") + (getcwd(now, sizeof now) ? now : "?"));
+    return "legal";
+  }
+  if (mode == "leak") {
+    // Never freed while the plug-in is loaded; kept reachable so that the
+    // sanitizers' leak check at exit does not fail the worker.
+    static std::vector<char*> kept;
+    const char* kib = std::getenv("BROKEN_LEAK_KIB");
+    const size_t bytes = static_cast<size_t>(std::atoi(kib ? kib : "1024")) * 1024;
+    kept.push_back(static_cast<char*>(std::malloc(bytes)));
+    if (kept.back()) std::memset(kept.back(), 1, bytes);  // resident, not only reserved
+    Log("leak " + std::to_string(kept.size() * bytes / 1024) + " KiB");
+    return "legal";
+  }
+  return mode;
+}
+
 const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
 
 }  // namespace
@@ -97,7 +127,7 @@ const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
 
 PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int32_t, const char* position) {
   static char reply[260];
-  const std::string mode = ModeOfThisCall();
+  const std::string mode = MisbehaveQuietly(ModeOfThisCall());
   Log("think " + std::string(position ? position : "(null)"));
   Misbehave(mode);
   if (mode == "null") return nullptr;
@@ -133,7 +163,7 @@ PLUGIN_EXPORT int32_t PLUGIN_CALL RvsVersion() { return kRvsInterfaceVersion; }
 PLUGIN_EXPORT const char* PLUGIN_CALL zug_think(int32_t, const uint8_t* board, int32_t opponent,
                                                 int32_t own_code, int32_t* move_x,
                                                 int32_t* move_y) {
-  const std::string mode = ModeOfThisCall();
+  const std::string mode = MisbehaveQuietly(ModeOfThisCall());
   Log("think " + std::to_string(own_code) + " " + std::to_string(opponent) + " " +
       std::to_string(*move_x) + " " + std::to_string(*move_y));
   Misbehave(mode);

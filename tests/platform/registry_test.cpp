@@ -49,6 +49,13 @@ int64_t QueryDword(HKEY key, const char* name) {
   return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<int64_t>(data[3]) << 24);
 }
 
+// Every byte value in turn, a line end now and then.
+std::string BinaryGarbage() {
+  std::string text;
+  for (int i = 0; i < 4096; ++i) text += static_cast<char>(i * 7 % 256);
+  return text;
+}
+
 class RegistryTest : public ::testing::Test {
  protected:
   fs::path KeyFile() const { return config_.CurrentUser() / "Software/Larchwood/ZUG/Bramble.key"; }
@@ -140,6 +147,10 @@ TEST_F(RegistryTest, ADamagedFileReadsAsAMissingKey) {
       {"an unclosed name", "\"Depth=dword:00000005\n"},
       {"the same name twice", valid + "\"DEPTH\"=dword:00000006\n"},
       {"more than 64 KiB", valid + std::string(70000, ';') + "\n"},
+      {"a NUL byte hiding the rest of a line",
+       "\"Depth\"=dword:00000005" + std::string("\0junk", 5) + "\n"},
+      {"NUL bytes only", std::string(4096, '\0')},
+      {"binary garbage", BinaryGarbage()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,6 +169,33 @@ TEST_F(RegistryTest, AFolderInPlaceOfTheFileReadsAsAMissingKey) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(RegistryTest, AnEndlessFileInPlaceOfTheFileReadsAsAMissingKeyAtOnce) {
+  // A FIFO nobody writes to would block a reader for ever; a link to
+  // /dev/zero would never end.
+  fs::create_directories(KeyFile().parent_path());
+  ASSERT_EQ(mkfifo(KeyFile().c_str(), 0600), 0);
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_FILE_NOT_FOUND);
+  fs::remove(KeyFile());
+  fs::create_symlink("/dev/zero", KeyFile());
+  EXPECT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, AValueNameTheFileCannotHoldIsRefusedAndTheKeyKeepsItsValues) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(key, "Depth", 5), ERROR_SUCCESS);
+  // A line break in a name would split its line and leave the file unreadable.
+  for (const char* name : {"two\nlines", "carriage\rreturn", "tab\there", "\x7f"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SetDword(key, name, 6), ERROR_INVALID_PARAMETER);
+  }
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+  EXPECT_EQ(QueryDword(key, "Depth"), 5);
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, KeyPathsNeverLeaveTheStore) {

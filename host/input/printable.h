@@ -1,0 +1,15 @@
+#pragma once
+// Input shown back to the user in a message: a user's file or argument may
+// hold anything, and a message must stay one short line that cannot drive
+// the terminal.
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+// `text` with every byte that is not printable ASCII written as \xNN, cut
+// after `max_length` bytes of it with "..." and the full length added:
+// "f5d6\x1b[2J...(70000 bytes)".
+std::string Printable(const std::string& text, std::size_t max_length = 40);
+
+}  // namespace host
