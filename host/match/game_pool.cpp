@@ -32,6 +32,39 @@ game::Colour GetColour(BodyReader& in) {
 
 int64_t ColourCode(game::Colour colour) { return colour == game::Colour::Black ? 0 : 1; }
 
+void PutMove(BodyWriter& out, const MoveRecord& move) {
+  out.Int(ColourCode(move.colour)).Int(move.square).Int(move.opening).Bytes(move.remark);
+  out.Int(move.score.has_value()).Double(move.score.value_or(0.0)).Double(move.seconds);
+}
+
+MoveRecord GetMove(BodyReader& in) {
+  MoveRecord move;
+  move.colour = GetColour(in);
+  move.square = static_cast<int>(in.Int());
+  move.opening = in.Int() != 0;
+  move.remark = in.Bytes();
+  const bool has_score = in.Int() != 0;
+  const double score = in.Double();
+  if (has_score) move.score = score;
+  move.seconds = in.Double();
+  return move;
+}
+
+// In a game's process: sends each move to the pool as an 'M' message.
+class MoveSender : public GameObserver {
+ public:
+  explicit MoveSender(int fd) : fd_(fd) {}
+  void AfterMove(const MoveRecord& move, const game::Position& after) override {
+    BodyWriter out;
+    PutMove(out, move);
+    PutPosition(out, after);
+    SendMessage(fd_, {'M', out.body()});
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 std::string EncodeRecord(const GameRecord& record) {
@@ -40,10 +73,7 @@ std::string EncodeRecord(const GameRecord& record) {
   PutPosition(out, record.start);
   PutPosition(out, record.final);
   out.Int(static_cast<int64_t>(record.moves.size()));
-  for (const MoveRecord& move : record.moves) {
-    out.Int(ColourCode(move.colour)).Int(move.square).Int(move.opening).Bytes(move.remark);
-    out.Int(move.score.has_value()).Double(move.score.value_or(0.0)).Double(move.seconds);
-  }
+  for (const MoveRecord& move : record.moves) PutMove(out, move);
   out.Int(record.forfeit.has_value());
   if (record.forfeit) {
     out.Int(ColourCode(record.forfeit->loser))
@@ -63,18 +93,7 @@ std::optional<GameRecord> DecodeRecord(const std::string& body) {
   record.final = GetPosition(in);
   const int64_t count = in.Int();
   if (!in.ok() || count < 0 || count > 200) return std::nullopt;
-  for (int64_t i = 0; i < count; ++i) {
-    MoveRecord move;
-    move.colour = GetColour(in);
-    move.square = static_cast<int>(in.Int());
-    move.opening = in.Int() != 0;
-    move.remark = in.Bytes();
-    const bool has_score = in.Int() != 0;
-    const double score = in.Double();
-    if (has_score) move.score = score;
-    move.seconds = in.Double();
-    record.moves.push_back(move);
-  }
+  for (int64_t i = 0; i < count; ++i) record.moves.push_back(GetMove(in));
   if (in.Int() != 0) {
     Forfeit forfeit;
     forfeit.loser = GetColour(in);
@@ -86,7 +105,8 @@ std::optional<GameRecord> DecodeRecord(const std::string& body) {
   return record;
 }
 
-GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
+GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
+                    GameObserver* observer) {
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string black_error;
@@ -95,7 +115,7 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
   std::unique_ptr<Player> white = OpenPlayer(task.white.spec, options, &white_error);
   GameRecord record;
   if (black && white) {
-    record = PlayGame(*black, *white, task.opening);
+    record = PlayGame(*black, *white, task.opening, observer);
   } else {
     record.date = std::time(nullptr);
     record.start = task.opening.start;
@@ -126,10 +146,12 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       auto process = std::make_unique<WorkerProcess>();
       const GameTask& task = tasks[next];
       const std::optional<double> limit = options.time_limit;
+      const bool report_moves = static_cast<bool>(options.on_move);
       std::string error;
       const bool started = process->Start(
-          [&task, limit](int fd) {
-            const GameRecord record = PlayTask(task, limit);
+          [&task, limit, report_moves](int fd) {
+            MoveSender sender(fd);
+            const GameRecord record = PlayTask(task, limit, report_moves ? &sender : nullptr);
             return SendMessage(fd, {'G', EncodeRecord(record)}) ? 0 : 1;
           },
           WorkerProcess::Options{}, &error);
@@ -144,6 +166,13 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       if (!waiting[i].revents) continue;
       Running& game = running[i];
       const CallResult result = game.process->Receive(std::nullopt);
+      if (result.status == CallStatus::kOk && result.reply.type == 'M') {
+        BodyReader in(result.reply.body);
+        const MoveRecord move = GetMove(in);
+        const game::Position after = GetPosition(in);
+        if (in.ok() && in.AtEnd() && options.on_move) options.on_move(game.index, move, after);
+        continue;  // the game goes on
+      }
       std::optional<GameRecord> record;
       if (result.status == CallStatus::kOk && result.reply.type == 'G') {
         record = DecodeRecord(result.reply.body);

@@ -21,17 +21,25 @@ struct GameTask {
   Line opening;
 };
 
+// A move of game `game` (an index into the tasks) as it is played, and the
+// position after it: for showing games live.
+using MoveReport =
+    std::function<void(size_t game, const MoveRecord& move, const game::Position& after)>;
+
 struct PoolOptions {
   int jobs = 1;
   std::optional<double> time_limit;  // per move
+  MoveReport on_move;                // runs in this process; none: no reports are sent
 };
 
 // Plays one game in this process.  A plug-in that cannot be loaded loses the
 // game by forfeit.
-GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit);
+GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
+                    GameObserver* observer = nullptr);
 
 // Plays every task, at most `jobs` at once, and returns the records in task
-// order.  `done` runs in this process as each game ends, in finishing order.
+// order.  `done` runs in this process as each game ends, in finishing order,
+// and `options.on_move` after every move.
 // Throws std::runtime_error when a game process fails (not a plug-in: the
 // plug-ins run in processes of their own).
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
