@@ -1,12 +1,13 @@
 # Turns the page's static files into a C++ source: one byte array per file
 # and a table of (URL path, content type, bytes).  Run with
-#   cmake -DOUTPUT=<file.cpp> -DSOURCE_DIR=<dir> -DFILES="a.html;b.js" -P embed_files.cmake
+#   cmake -DOUTPUT=<file.cpp> -DSOURCE_DIR=<dir> -DFILES=a.html,b.js -P embed_files.cmake
 set(types_html "text/html; charset=utf-8")
 set(types_css "text/css; charset=utf-8")
 set(types_js "text/javascript; charset=utf-8")
 set(types_svg "image/svg+xml")
 set(types_png "image/png")
 
+string(REPLACE "," ";" FILES "${FILES}")
 set(arrays "")
 set(table "")
 set(index 0)
