@@ -7,6 +7,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales
   libclang-rt-14-dev
+  # reversi serve and its browser test
+  libcpp-httplib-dev nlohmann-json3-dev pkg-config chromium chromium-driver python3-selenium
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

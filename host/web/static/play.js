@@ -15,6 +15,7 @@ const Play = {
   async request(method, path, body) {
     if (this.busy) return;
     this.busy = true;
+    document.body.setAttribute("data-busy", "");
     const error = document.getElementById("play-error");
     setText(error, "");
     const before = this.game ? this.game.moves.length : 0;
@@ -27,6 +28,7 @@ const Play = {
       if (this.game) this.show(this.game, this.game.moves.length);
     } finally {
       this.busy = false;
+      document.body.removeAttribute("data-busy");
     }
   },
 

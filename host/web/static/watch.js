@@ -4,8 +4,9 @@
 
 const Watch = {
   source: null,
-  cards: new Map(),  // game index -> { card, board, caption }
+  cards: new Map(),  // game index -> { card, board, caption, finished }
   games: [],
+  jobs: 1,  // boards kept: a finished game stays until its place is needed
 
   init(engines) {
     const box = document.getElementById("watch-engines");
@@ -49,7 +50,6 @@ const Watch = {
       const data = JSON.parse(e.data);
       source.close();
       this.standings(data.standings);
-      for (const game of Array.from(this.cards.keys())) this.removeCard(game);
       setText(document.getElementById("watch-status"),
               "Finished: " + data.standings.total + " games in " + data.seconds.toFixed(1) + " s" +
               (data.failure ? " — " + data.failure : ""));
@@ -59,6 +59,7 @@ const Watch = {
 
   snapshot(data) {
     this.games = data.games;
+    this.jobs = Math.max(1, data.jobs);
     document.getElementById("watch-status").removeAttribute("data-finished");
     for (const game of Array.from(this.cards.keys())) this.removeCard(game);
     for (const board of data.playing) this.moved(board);
@@ -73,6 +74,9 @@ const Watch = {
   card(game) {
     let entry = this.cards.get(game);
     if (entry) return entry;
+    for (const [index, other] of Array.from(this.cards.entries())) {
+      if (this.cards.size >= this.jobs && other.finished) this.removeCard(index);
+    }
     const card = document.createElement("div");
     card.className = "game-card";
     card.setAttribute("data-game", String(game));
@@ -85,7 +89,7 @@ const Watch = {
     card.appendChild(holder);
     card.appendChild(caption);
     document.getElementById("watch-boards").appendChild(card);
-    entry = { card: card, board: new BoardView(holder, null), caption: caption };
+    entry = { card: card, board: new BoardView(holder, null), caption: caption, finished: false };
     this.cards.set(game, entry);
     return entry;
   },
@@ -108,7 +112,12 @@ const Watch = {
   },
 
   gameOver(data) {
-    this.removeCard(data.game);
+    const entry = this.cards.get(data.game);
+    if (entry) {
+      entry.finished = true;
+      entry.card.classList.add("finished");
+      setText(entry.caption, "Final: " + data.result);
+    }
     const item = document.createElement("li");
     item.value = data.game + 1;
     item.textContent = data.black + " – " + data.white + ": " + data.result + (data.forfeit ? " (" + data.forfeit + ")" : "");
