@@ -193,8 +193,8 @@ Json WatchRun::Snapshot(uint64_t* last_event) const {
   return snapshot;
 }
 
-bool WatchRun::EventsAfter(uint64_t after, std::chrono::milliseconds wait, const std::atomic<bool>& stop,
-                           std::vector<WatchEvent>* events) const {
+bool WatchRun::EventsAfter(uint64_t after, std::chrono::milliseconds wait,
+                           const std::atomic<bool>& stop, std::vector<WatchEvent>* events) const {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, wait, [&] { return stop || last_event_ > after; });
   if (!events_.empty() && events_.front().number > after + 1) return false;

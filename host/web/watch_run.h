@@ -60,7 +60,7 @@ class WatchRun {
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  Standings standings_;  // pairs fill in as games end
+  Standings standings_;                 // pairs fill in as games end
   std::vector<game::Position> boards_;  // each game's latest position
   std::vector<Json> last_moves_;        // each game's latest move, null before its first
   std::vector<int> state_;              // 0 waiting, 1 playing, 2 over

@@ -217,8 +217,7 @@ void WebServer::Impl::WatchEvents(const std::shared_ptr<WatchRun>& run, httplib:
   auto cursor = std::make_shared<uint64_t>(0);
   auto need_snapshot = std::make_shared<bool>(true);
   res.set_chunked_content_provider(
-      "text/event-stream",
-      [this, run, cursor, need_snapshot](size_t, httplib::DataSink& sink) {
+      "text/event-stream", [this, run, cursor, need_snapshot](size_t, httplib::DataSink& sink) {
         if (stopping) return false;
         if (*need_snapshot) {
           *need_snapshot = false;
@@ -275,7 +274,8 @@ void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res
   }
   Json properties = Json::object();
   for (const auto& [name, value] : ggf->properties) properties[name] = value;
-  SendJson(res, {{"properties", properties}, {"start", PositionJson(ggf->start)}, {"steps", steps}});
+  SendJson(res,
+           {{"properties", properties}, {"start", PositionJson(ggf->start)}, {"steps", steps}});
 }
 
 void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res) {
@@ -327,9 +327,8 @@ void WebServer::Impl::Routes() {
     }
     return false;
   };
-  server.Get("/", [asset](const httplib::Request&, httplib::Response& res) {
-    asset("/index.html", res);
-  });
+  server.Get(
+      "/", [asset](const httplib::Request&, httplib::Response& res) { asset("/index.html", res); });
   server.Get(R"(/[a-z_]+\.(html|css|js|svg|png))",
              [asset](const httplib::Request& req, httplib::Response& res) {
                if (!asset(req.path, res)) res.status = 404;
@@ -348,8 +347,7 @@ void WebServer::Impl::Routes() {
   server.Post("/api/play", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewGame(req, res);
               }));
-  server.Get(R"(/api/play/(\d+))",
-             Api([this](const httplib::Request& req, httplib::Response& res) {
+  server.Get(R"(/api/play/(\d+))", Api([this](const httplib::Request& req, httplib::Response& res) {
                SendJson(res, FindGame(req.matches[1])->State());
              }));
   server.Post(R"(/api/play/(\d+)/move)",

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -36,8 +36,7 @@ class WebApi : public ::testing::Test {
     options.time_limit = 2.0;
     options.max_body = 4096;
     std::vector<std::string> skipped;
-    auto roster =
-        host::web::EngineRoster::Load({host_test::OtterPath(), BrokenPath()}, &skipped);
+    auto roster = host::web::EngineRoster::Load({host_test::OtterPath(), BrokenPath()}, &skipped);
     ASSERT_EQ(roster.engines().size(), 2u);
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
@@ -147,7 +146,8 @@ TEST_F(WebApi, AWholeGameAgainstOtterFollowsTheRulesAndDownloadsAsGgf) {
   for (const Json& move : state["moves"]) engine_remarked |= move.contains("remark");
   EXPECT_TRUE(engine_remarked);
 
-  const httplib::Result ggf = client_->Get(("/api/play/" + state["id"].get<std::string>() + "/ggf").c_str());
+  const httplib::Result ggf =
+      client_->Get(("/api/play/" + state["id"].get<std::string>() + "/ggf").c_str());
   ASSERT_TRUE(ggf);
   EXPECT_NE(ggf->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
   std::string error;
@@ -239,10 +239,8 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
       {"GET", "/api/watch/999", "", json, 404, "no match"},
       {"POST", "/api/replay", R"({"ggf":"hello"})", json, 422, "not a GGF Othello record"},
       {"POST", "/api/replay", R"({"ggf":"(;GM[Othello]TY[8])" + kStartBoard + R"x(B[a1];)"})x",
-       json, 422,
-       "does not replay"},
-      {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400,
-       "\"position\""},
+       json, 422, "does not replay"},
+      {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
       {"POST", "/api/think", R"({"engine":"Otter","position":")" + std::string(64, 'X') + R"( O"})",
        json, 409, "game is over"},
   };
@@ -251,8 +249,7 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
     const auto [status, body] = Call(c.method, c.path, c.body, c.type);
     EXPECT_EQ(status, c.status);
     ASSERT_TRUE(body.is_object() && body.contains("error")) << body.dump();
-    EXPECT_NE(body["error"].get<std::string>().find(c.message), std::string::npos)
-        << body["error"];
+    EXPECT_NE(body["error"].get<std::string>().find(c.message), std::string::npos) << body["error"];
   }
   EXPECT_EQ(Ok("GET", play)["moves"].size(), 0u);  // nothing refused changed the game
 }
@@ -280,9 +277,8 @@ TEST_F(WebApi, ReplayStepsThroughARecordAndThinkAnswersForAnyPosition) {
   EXPECT_EQ(record["steps"][0]["move"]["square"], "f5");
   EXPECT_EQ(record["steps"][0]["move"]["flips"], Json::array({"e5"}));
 
-  const Json answer =
-      Ok("POST", "/api/think",
-         {{"engine", "Otter"}, {"position", record["steps"].back()["position"]}});
+  const Json answer = Ok("POST", "/api/think",
+                         {{"engine", "Otter"}, {"position", record["steps"].back()["position"]}});
   const int square = game::ParseSquare(answer["square"]);
   ASSERT_GE(square, 0);
   EXPECT_TRUE(game::LegalMoves(parsed->final) & game::SquareBit(square));
@@ -301,7 +297,7 @@ TEST_F(WebApi, ReplayStepsThroughARecordAndThinkAnswersForAnyPosition) {
 
 // Reads the server-sent events of a match to its end.
 std::vector<std::pair<std::string, Json>> ReadEvents(httplib::Client& client,
-                                                      const std::string& path) {
+                                                     const std::string& path) {
   std::vector<std::pair<std::string, Json>> events;
   std::string buffer;
   bool done = false;
@@ -331,11 +327,11 @@ TEST_F(WebApi, AMatchIsFollowedLiveToItsCrosstable) {
   const Json run = Ok("POST", "/api/watch", {{"engines", {"Otter", "Broken"}}, {"games", 2}});
   ASSERT_EQ(run["games"].size(), 2u);
   // Broken hangs until the time limit: the match is still on.
-  const auto [busy, message] =
-      Call("POST", "/api/watch", R"({"engines":["Otter","Broken"]})");
+  const auto [busy, message] = Call("POST", "/api/watch", R"({"engines":["Otter","Broken"]})");
   EXPECT_EQ(busy, 409);
 
-  const auto events = ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
+  const auto events =
+      ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().first, "snapshot");
   EXPECT_EQ(events.back().first, "done");

@@ -113,7 +113,7 @@ def wait_idle(driver):
         "return !document.body.hasAttribute('data-busy')"))
 
 
-def play_against_otter(driver, shots):
+def play_against_otter(driver, shots, seed):
     Select(driver.find_element(By.ID, "play-engine")).select_by_value("Otter")
     Select(driver.find_element(By.ID, "play-colour")).select_by_value("black")
     driver.find_element(By.ID, "play-new").click()
@@ -121,7 +121,7 @@ def play_against_otter(driver, shots):
     board_box = driver.find_element(By.ID, "play-board")
     game = Game()
     seen = 0
-    rng = random.Random(15)
+    rng = random.Random(seed)
     passes = 0
     while True:
         wait_idle(driver)
@@ -157,7 +157,7 @@ def play_against_otter(driver, shots):
     driver.save_screenshot(os.path.join(shots, "play.png"))
     ggf_url = driver.find_element(By.ID, "play-ggf").get_attribute("href")
     print(f"play: {len(moves)} moves, {passes} passes, {result}")
-    return ggf_url, moves
+    return ggf_url, moves, passes
 
 
 def watch_round_robin(driver, shots, engines):
@@ -266,7 +266,12 @@ def main():
         driver.get(url + "#play")
         WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
 
-        ggf_url, moves = play_against_otter(driver, args.artifacts)
+        # Random moves make someone pass in most games: play until one has.
+        for seed in (2, 3, 4, 5):
+            ggf_url, moves, passes = play_against_otter(driver, args.artifacts, seed)
+            if passes:
+                break
+        assert passes, "no game with a pass"
         ggf_path = os.path.join(work, "game.ggf")
         with urllib.request.urlopen(ggf_url) as response, open(ggf_path, "wb") as out:
             out.write(response.read())
