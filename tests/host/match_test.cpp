@@ -209,10 +209,8 @@ TEST(GamePool, ReportsEveryMoveBeforeTheRecord) {
     reported[index].push_back(move);
     last[index] = after;
   };
-  const std::vector<host::GameRecord> records =
-      host::PlayGames(tasks, pool, [&](size_t index, const host::GameRecord&) {
-        finished.insert(index);
-      });
+  const std::vector<host::GameRecord> records = host::PlayGames(
+      tasks, pool, [&](size_t index, const host::GameRecord&) { finished.insert(index); });
   ASSERT_EQ(records.size(), 4u);
   for (size_t i = 0; i < records.size(); ++i) {
     ASSERT_EQ(reported[i].size(), records[i].moves.size()) << "game " << i;
