@@ -5,7 +5,11 @@ move, passes included), a round robin on the Watch page followed until its
 crosstable is complete, and a record stepped through on the Replay page.
 Screenshots of each page go to --artifacts.
 
-usage: web_page_test.py --reversi PATH --artifacts DIR
+A test-only plug-in (--broken, offered by naming it on the command line)
+answers with a remark that is HTML with a script: the page must show it as
+text.
+
+usage: web_page_test.py --reversi PATH --broken Broken.rvs --artifacts DIR
 """
 import argparse
 import json
@@ -160,6 +164,22 @@ def play_against_otter(driver, shots, seed):
     return ggf_url, moves, passes
 
 
+MARKUP_REMARK = '<img src=x onerror="document.body.dataset.owned=1"><b>bold</b>'
+
+
+def remark_shown_as_text(driver):
+    Select(driver.find_element(By.ID, "play-engine")).select_by_value("Broken")
+    Select(driver.find_element(By.ID, "play-colour")).select_by_value("white")
+    driver.find_element(By.ID, "play-new").click()
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "play-status").text.startswith("Your move"))
+    remark = driver.find_element(By.ID, "play-remark")
+    assert remark.get_attribute("textContent") == MARKUP_REMARK, remark.get_attribute("textContent")
+    assert not remark.find_elements(By.XPATH, "./*"), "the remark became markup"
+    assert not driver.find_elements(By.CSS_SELECTOR, "img"), "an image was injected"
+    assert driver.execute_script("return document.body.dataset.owned") is None, "the remark's script ran"
+    print("remark with markup shown as text")
+
+
 def watch_round_robin(driver, shots, engines):
     driver.get(driver.current_url.split("#")[0] + "#watch")
     for box in driver.find_elements(By.CSS_SELECTOR, "#watch-engines input"):
@@ -238,12 +258,14 @@ def replay_record(driver, shots, ggf_path, moves):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reversi", required=True)
+    parser.add_argument("--broken", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix="reversi-web-")
-    server = subprocess.Popen([args.reversi, "serve", "--port", "0", "--jobs", "2"],
-                              stdout=subprocess.PIPE, stderr=sys.stderr, text=True)
+    environment = dict(os.environ, BROKEN_RVS_MODE="markup")
+    server = subprocess.Popen([args.reversi, "serve", args.broken, "--port", "0", "--jobs", "2"],
+                              stdout=subprocess.PIPE, stderr=sys.stderr, text=True, env=environment)
     driver = None
     try:
         line = server.stdout.readline()
@@ -266,6 +288,7 @@ def main():
         driver.get(url + "#play")
         WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
 
+        remark_shown_as_text(driver)
         # Random moves make someone pass in most games: play until one has.
         for seed in (2, 3, 4, 5):
             ggf_url, moves, passes = play_against_otter(driver, args.artifacts, seed)
