@@ -11,6 +11,10 @@ done
 # Japanese text in the plug-ins' windows under wine.
 [ -f /usr/share/i18n/locales/ja_JP ] || missing=1
 [ -f /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ] || missing=1
+# reversi serve and its browser test.
+[ -f /usr/include/httplib.h ] && [ -f /usr/include/nlohmann/json.hpp ] || missing=1
+command -v chromedriver >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 || missing=1
+python3 -c "import selenium" >/dev/null 2>&1 || missing=1
 if [ "$missing" -eq 1 ]; then
   "$(dirname "$0")/install-deps.sh"
 fi

@@ -8,6 +8,8 @@ packages=(
   wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales
   libclang-rt-14-dev
   valgrind
+  # reversi serve and its browser test
+  libcpp-httplib-dev nlohmann-json3-dev pkg-config chromium chromium-driver python3-selenium
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

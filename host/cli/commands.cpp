@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "host/player/open_player.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/web/serve.h"
 
 namespace host {
 
@@ -38,6 +40,8 @@ constexpr const char* kUsage =
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
     "  perft DEPTH                   leaves of the game tree from the start\n"
+    "  serve [PLUGINS...] [--port N] [--jobs N] [--listen ADDRESS]\n"
+    "                                the engines in a web page (127.0.0.1, port 8088)\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
@@ -395,6 +399,32 @@ int Perft(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// The web page: the build's plug-ins and any named here, nothing else.
+int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1, {"port", "jobs", "listen", "time-limit"});
+  web::ServeOptions options;
+  if (a.options.count("port")) {
+    const std::string& text = a.options.at("port");
+    int port = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
+      Usage("--port needs a port number from 0 (any free one) to 65535, not \"" + text + "\"");
+    }
+    options.port = port;
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
+  options.time_limit = TimeLimit(a);
+  if (a.options.count("listen")) options.listen = a.options.at("listen");
+  std::vector<std::string> paths = FindPlugins(DefaultPluginDir());
+  for (const std::string& name : a.positional) {
+    const std::string path = PluginPath(name);
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  }
+  if (paths.empty()) Fail("no plug-ins in " + DefaultPluginDir() + " and none named");
+  return web::Serve(paths, options, out, err);
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -413,6 +443,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
     if (command == "perft") return Perft(args, out);
+    if (command == "serve") return Serve(args, out, err);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();

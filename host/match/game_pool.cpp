@@ -11,7 +11,24 @@
 
 namespace host {
 
-GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
+namespace {
+
+// In a game's process: sends each move to the pool as it is made.
+class MoveSender : public GameObserver {
+ public:
+  explicit MoveSender(int fd) : fd_(fd) {}
+  void AfterMove(const MoveRecord& move, const game::Position& after) override {
+    SendMessage(fd_, Encode(GameMove{move, after}));
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
+                    GameObserver* observer) {
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string black_error;
@@ -20,7 +37,7 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
   std::unique_ptr<Player> white = OpenPlayer(task.white.spec, options, &white_error);
   GameRecord record;
   if (black && white) {
-    record = PlayGame(*black, *white, task.opening);
+    record = PlayGame(*black, *white, task.opening, observer);
   } else {
     record.date = std::time(nullptr);
     record.start = task.opening.start;
@@ -51,10 +68,12 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       auto process = std::make_unique<WorkerProcess>();
       const GameTask& task = tasks[next];
       const std::optional<double> limit = options.time_limit;
+      const bool report_moves = static_cast<bool>(options.on_move);
       std::string error;
       const bool started = process->Start(
-          [&task, limit](int fd) {
-            const GameRecord record = PlayTask(task, limit);
+          [&task, limit, report_moves](int fd) {
+            MoveSender sender(fd);
+            const GameRecord record = PlayTask(task, limit, report_moves ? &sender : nullptr);
             return SendMessage(fd, Encode(record)) ? 0 : 1;
           },
           WorkerProcess::Options{}, &error);
@@ -69,6 +88,11 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       if (!waiting[i].revents) continue;
       Running& game = running[i];
       const CallResult result = game.process->Receive(std::nullopt);
+      if (result.status == CallStatus::kOk && result.reply.kind == MessageKind::kGameMove) {
+        const std::optional<GameMove> report = Decode<GameMove>(result.reply);
+        if (report && options.on_move) options.on_move(game.index, report->move, report->after);
+        continue;  // the game goes on
+      }
       std::optional<GameRecord> record;
       if (result.status == CallStatus::kOk) record = Decode<GameRecord>(result.reply);
       if (!record) {

@@ -23,17 +23,25 @@ struct GameTask {
   Line opening;
 };
 
+// A move of game `game` (an index into the tasks) as it is played, and the
+// position after it: for showing games live.
+using MoveReport =
+    std::function<void(size_t game, const MoveRecord& move, const game::Position& after)>;
+
 struct PoolOptions {
   int jobs = 1;
   std::optional<double> time_limit;  // per move
+  MoveReport on_move;                // runs in this process; none: no reports are sent
 };
 
 // Plays one game in this process.  A plug-in that cannot be loaded loses the
 // game by forfeit.
-GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit);
+GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
+                    GameObserver* observer = nullptr);
 
 // Plays every task, at most `jobs` at once, and returns the records in task
-// order.  `done` runs in this process as each game ends, in finishing order.
+// order.  `done` runs in this process as each game ends, in finishing order,
+// and `options.on_move` after every move.
 // Throws std::runtime_error when a game process fails (not a plug-in: the
 // plug-ins run in processes of their own).
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
@@ -53,6 +61,16 @@ struct Wire<MoveRecord> {
 template <>
 struct Wire<Forfeit> {
   static auto Fields(auto& f) { return std::tie(f.loser, f.failure, f.reason); }
+};
+// A move of a game still being played, for PoolOptions::on_move.
+struct GameMove {
+  MoveRecord move;
+  game::Position after;
+};
+template <>
+struct Wire<GameMove> {
+  static constexpr MessageKind kKind = MessageKind::kGameMove;
+  static auto Fields(auto& m) { return std::tie(m.move, m.after); }
 };
 template <>
 struct Wire<GameRecord> {

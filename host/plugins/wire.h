@@ -30,6 +30,7 @@ enum class MessageKind : uint8_t {
   kDialogResult,  // plug-in worker -> host: what about or setup returned
   kQuit,          // host -> plug-in worker
   kGameRecord,    // game process -> scheduler: the game it played
+  kGameMove,      // game process -> scheduler: a move of the game, as it is made
 };
 
 struct Message {

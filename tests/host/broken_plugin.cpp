@@ -11,6 +11,7 @@
 //   rejected   (Rvs) the answer to a rejected PositionString
 //   null       a null reply (Rvs) or a null remark with a legal move (zug)
 //   control    a legal move whose remark holds terminal control characters
+//   markup     a legal move whose remark is HTML with a script in it
 //   crash      a segmentation fault
 //   abort      abort()
 //   hang       an endless loop
@@ -83,7 +84,7 @@ int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
   const uint64_t legal = game::LegalMoves(own, other);
   const uint64_t empty = ~(own | other);
   uint64_t pool = 0;
-  if (mode == "legal" || mode == "control" || mode == "null") pool = legal;
+  if (mode == "legal" || mode == "control" || mode == "markup" || mode == "null") pool = legal;
   if (mode == "illegal") pool = empty & ~legal ? empty & ~legal : own | other;
   if (mode == "occupied") pool = own | other;
   if (!pool) return -1;
@@ -119,7 +120,11 @@ std::string MisbehaveQuietly(const std::string& mode) {
   return mode;
 }
 
-const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
+const char* RemarkFor(const std::string& mode) {
+  if (mode == "control") return "\x1b[2J\x1b]0;owned\x07ok";
+  if (mode == "markup") return "<img src=x onerror=\"document.body.dataset.owned=1\"><b>bold</b>";
+  return "broken";
+}
 
 }  // namespace
 
@@ -147,7 +152,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL RvsThink(int32_t, const char* position) {
   }
   const int square = ChooseSquare(mode, own, other);
   std::snprintf(reply, sizeof reply, "%c%d|%s|%f", 'A' + square % 8, square / 8 + 1,
-                mode == "control" ? kControlRemark : "broken", 1.5);
+                RemarkFor(mode), 1.5);
   return reply;
 }
 
@@ -188,7 +193,7 @@ PLUGIN_EXPORT const char* PLUGIN_CALL zug_think(int32_t, const uint8_t* board, i
   *move_x = square % 8;
   *move_y = square / 8;
   if (mode == "null") return nullptr;
-  return mode == "control" ? kControlRemark : "broken";
+  return RemarkFor(mode);
 }
 
 PLUGIN_EXPORT const char* PLUGIN_CALL zug_name() {

@@ -172,6 +172,9 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"play", otter, "--position", "f5q"}, 1, "malformed"},
       {{"setup", otter}, 1, "Otter.rvs has no settings: the Rvs interface has none"},
       {{"info"}, 2, "expected info PLUGIN"},
+      {{"serve", "--port", "70000"}, 2, "--port needs a port number from 0"},
+      {{"serve", "--port", "0", "--listen", "256.0.0.1"}, 1, "cannot listen on 256.0.0.1"},
+      {{"serve", dir.path() + "/none.rvs"}, 1, "none.rvs: no such file"},
   };
   for (const Case& c : cases) {
     const Outcome r = Command(c.args);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -207,3 +208,32 @@ TEST(Openings, EndlessOrOverLongInputIsRefusedAtTheLine) {
 }
 
 }  // namespace
+
+// Live reports: every move of every game arrives, in order, with the position
+// it leads to, before the game's record.
+TEST(GamePool, ReportsEveryMoveBeforeTheRecord) {
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::OtterPath()});
+  std::vector<host::GameTask> tasks = host::ScheduleRoundRobin(players, Options(4, 2));
+  host::PoolOptions pool;
+  pool.jobs = 2;
+  std::map<size_t, std::vector<host::MoveRecord>> reported;
+  std::map<size_t, game::Position> last;
+  std::set<size_t> finished;
+  pool.on_move = [&](size_t index, const host::MoveRecord& move, const game::Position& after) {
+    EXPECT_FALSE(finished.count(index)) << "move after the end of game " << index;
+    reported[index].push_back(move);
+    last[index] = after;
+  };
+  const std::vector<host::GameRecord> records = host::PlayGames(
+      tasks, pool, [&](size_t index, const host::GameRecord&) { finished.insert(index); });
+  ASSERT_EQ(records.size(), 4u);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ASSERT_EQ(reported[i].size(), records[i].moves.size()) << "game " << i;
+    for (size_t m = 0; m < records[i].moves.size(); ++m) {
+      EXPECT_EQ(reported[i][m].square, records[i].moves[m].square);
+      EXPECT_EQ(reported[i][m].opening, records[i].moves[m].opening);
+      EXPECT_EQ(reported[i][m].remark, records[i].moves[m].remark);
+    }
+    EXPECT_EQ(last[i], records[i].final);
+  }
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/web/web_server.h"
+
+namespace host::web {
+
+// `reversi serve`: offers the plug-ins `paths` on the page, prints the
+// address to open and serves until the process is stopped.  Returns 1 (with
+// a line on `err`) when it cannot listen or no plug-in loads.
+int Serve(const std::vector<std::string>& paths, const ServeOptions& options, std::ostream& out,
+          std::ostream& err);
+
+}  // namespace host::web

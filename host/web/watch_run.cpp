@@ -1,0 +1,212 @@
+#include "host/web/watch_run.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "host/match/elo.h"
+#include "host/match/records.h"
+
+namespace host::web {
+
+namespace {
+
+// Enough for a reader that looks away for a while; one further behind starts
+// again from a snapshot.
+constexpr size_t kEventsKept = 4000;
+
+Json OptionalNumber(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+Json ScoreJson(const Score& score) {
+  return {{"wins", score.wins},
+          {"draws", score.draws},
+          {"losses", score.losses},
+          {"games", score.games()},
+          {"points", score.points()},
+          {"discs_for", score.discs_for},
+          {"discs_against", score.discs_against}};
+}
+
+Json EloJson(const Score& score) {
+  if (score.games() == 0) return nullptr;
+  const EloEstimate elo = EstimateElo(score.wins, score.draws, score.losses);
+  return {{"elo", OptionalNumber(elo.elo)},
+          {"low", OptionalNumber(elo.low)},
+          {"high", OptionalNumber(elo.high)}};
+}
+
+}  // namespace
+
+WatchRun::WatchRun(std::string id, const std::vector<RosterEngine>& engines,
+                   const RoundRobinOptions& options)
+    : id_(std::move(id)), engines_(engines), options_(options) {
+  for (const RosterEngine& engine : engines_) standings_.players.push_back(engine.player);
+  standings_.pairs.assign(engines_.size(), std::vector<Score>(engines_.size()));
+  standings_.tasks = ScheduleRoundRobin(standings_.players, options_);
+  standings_.games.resize(standings_.tasks.size());
+  for (const GameTask& task : standings_.tasks) boards_.push_back(task.opening.start);
+  last_moves_.assign(standings_.tasks.size(), nullptr);
+  state_.assign(standings_.tasks.size(), 0);
+}
+
+WatchRun::~WatchRun() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void WatchRun::Start() {
+  started_ = std::chrono::steady_clock::now();
+  thread_ = std::thread([this] { Run(); });
+}
+
+bool WatchRun::finished() const {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+void WatchRun::Push(const std::string& type, const Json& data) {
+  events_.push_back({++last_event_, type, JsonText(data)});
+  while (events_.size() > kEventsKept) events_.pop_front();
+  changed_.notify_all();
+}
+
+void WatchRun::Run() {
+  PoolOptions pool = options_.pool;
+  pool.on_move = [this](size_t game, const MoveRecord& move, const game::Position& after) {
+    std::lock_guard lock(mutex_);
+    Json data = PositionJson(after);
+    data["game"] = game;
+    data["move"] = MoveJson(move, boards_[game]);
+    boards_[game] = after;
+    last_moves_[game] = data["move"];
+    state_[game] = 1;
+    Push("move", data);
+  };
+  auto index_of = [this](const std::string& label) {
+    for (size_t i = 0; i < standings_.players.size(); ++i) {
+      if (standings_.players[i].label == label) return i;
+    }
+    return size_t{0};
+  };
+  try {
+    PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
+      std::lock_guard lock(mutex_);
+      const GameTask& task = standings_.tasks[game];
+      const size_t black = index_of(task.black.label);
+      const size_t white = index_of(task.white.label);
+      standings_.pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
+      standings_.pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+      standings_.games[game] = record;
+      boards_[game] = record.final;
+      state_[game] = 2;
+      ++done_;
+      Json data = {{"game", game},
+                   {"black", task.black.label},
+                   {"white", task.white.label},
+                   {"result", DescribeResult(record)},
+                   {"done", done_},
+                   {"total", standings_.tasks.size()},
+                   {"standings", StandingsLocked()}};
+      if (record.forfeit) data["forfeit"] = record.forfeit->reason;
+      Push("game", data);
+    });
+  } catch (const std::exception& e) {
+    std::lock_guard lock(mutex_);
+    failure_ = e.what();
+  }
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+  standings_.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  Json data = {{"standings", StandingsLocked()}, {"seconds", standings_.seconds}};
+  if (!failure_.empty()) data["failure"] = failure_;
+  Push("done", data);
+}
+
+Json WatchRun::StandingsLocked() const {
+  const size_t n = standings_.players.size();
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  // Best first, as the terminal's crosstable: points, then the disc margin.
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const Score ta = standings_.Total(a);
+    const Score tb = standings_.Total(b);
+    if (ta.points() != tb.points()) return ta.points() > tb.points();
+    return ta.discs_for - ta.discs_against > tb.discs_for - tb.discs_against;
+  });
+  Json rows = Json::array();
+  for (size_t row : order) {
+    Json cells = Json::array();
+    for (size_t column : order) {
+      cells.push_back(row == column ? Json(nullptr) : ScoreJson(standings_.pairs[row][column]));
+    }
+    const Score total = standings_.Total(row);
+    rows.push_back({{"id", engines_[row].player.label},
+                    {"name", engines_[row].name},
+                    {"against", cells},
+                    {"total", ScoreJson(total)},
+                    {"elo", EloJson(total)}});
+  }
+  Json forfeits = Json::array();
+  for (size_t i = 0; i < standings_.games.size(); ++i) {
+    const GameRecord& game = standings_.games[i];
+    if (state_[i] == 2 && game.forfeit) {
+      const std::string& loser =
+          game.forfeit->loser == game::Colour::Black ? game.black : game.white;
+      forfeits.push_back({{"game", i}, {"text", loser + " " + game.forfeit->reason}});
+    }
+  }
+  return {{"rows", rows},
+          {"forfeits", forfeits},
+          {"games_per_pairing", options_.games_per_pairing},
+          {"done", done_},
+          {"total", standings_.tasks.size()}};
+}
+
+Json WatchRun::Snapshot(uint64_t* last_event) const {
+  std::lock_guard lock(mutex_);
+  Json players = Json::array();
+  for (const RosterEngine& engine : engines_) {
+    players.push_back({{"id", engine.player.label}, {"name", engine.name}});
+  }
+  Json playing = Json::array();
+  for (size_t i = 0; i < state_.size(); ++i) {
+    if (state_[i] != 1) continue;
+    Json board = PositionJson(boards_[i]);
+    board["game"] = i;
+    board["move"] = last_moves_[i];
+    playing.push_back(board);
+  }
+  Json games = Json::array();
+  for (const GameTask& task : standings_.tasks) {
+    games.push_back({{"black", task.black.label}, {"white", task.white.label}});
+  }
+  Json snapshot = {{"id", id_},
+                   {"players", players},
+                   {"games", games},
+                   {"jobs", options_.pool.jobs},
+                   {"playing", playing},
+                   {"finished", finished_},
+                   {"standings", StandingsLocked()}};
+  if (!failure_.empty()) snapshot["failure"] = failure_;
+  if (last_event) *last_event = last_event_;
+  return snapshot;
+}
+
+bool WatchRun::EventsAfter(uint64_t after, std::chrono::milliseconds wait,
+                           const std::atomic<bool>& stop, std::vector<WatchEvent>* events) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, wait, [&] { return stop || last_event_ > after; });
+  if (!events_.empty() && events_.front().number > after + 1) return false;
+  for (const WatchEvent& event : events_) {
+    if (event.number > after) events->push_back(event);
+  }
+  return true;
+}
+
+void WatchRun::WakeReaders() const {
+  std::lock_guard lock(mutex_);
+  changed_.notify_all();
+}
+
+}  // namespace host::web

@@ -1,0 +1,430 @@
+#include "host/web/web_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "host/match/openings.h"
+#include "host/notation/ggf.h"
+#include "host/notation/position_text.h"
+#include "host/player/open_player.h"
+#include "host/web/api_error.h"
+#include "host/web/play_session.h"
+#include "host/web/watch_run.h"
+#include "host/web/web_assets.h"
+
+namespace host::web {
+
+namespace {
+
+constexpr int kMaxGamesPerPairing = 100;
+
+void SendJson(httplib::Response& res, const Json& json, int status = 200) {
+  res.status = status;
+  res.set_content(JsonText(json), "application/json; charset=utf-8");
+}
+
+void SendError(httplib::Response& res, int status, const std::string& message) {
+  SendJson(res, {{"error", message}}, status);
+}
+
+// The body of a POST: a JSON object, or an ApiError saying why not.
+Json ParseBody(const httplib::Request& req) {
+  const std::string type = req.get_header_value("Content-Type");
+  if (type.rfind("application/json", 0) != 0) {
+    throw ApiError(415, "send the body as JSON, with Content-Type: application/json");
+  }
+  Json body;
+  try {
+    body = Json::parse(req.body);
+  } catch (const Json::parse_error& e) {
+    throw ApiError(400, std::string("malformed JSON: ") + e.what());
+  }
+  if (!body.is_object()) throw ApiError(400, "the body must be a JSON object");
+  return body;
+}
+
+std::string StringField(const Json& body, const char* name) {
+  const auto found = body.find(name);
+  if (found == body.end()) throw ApiError(400, std::string("\"") + name + "\" is missing");
+  if (!found->is_string()) throw ApiError(400, std::string("\"") + name + "\" must be a string");
+  return found->get<std::string>();
+}
+
+game::Colour ColourField(const Json& body, const char* name) {
+  const std::string text = StringField(body, name);
+  if (text == "black") return game::Colour::Black;
+  if (text == "white") return game::Colour::White;
+  throw ApiError(400, std::string("\"") + name + "\" is \"black\" or \"white\"");
+}
+
+std::string EngineIds(const EngineRoster& roster) {
+  std::string ids;
+  for (const RosterEngine& engine : roster.engines()) {
+    ids += (ids.empty() ? "" : ", ") + engine.player.label;
+  }
+  return ids;
+}
+
+const RosterEngine& EngineField(const EngineRoster& roster, const std::string& id) {
+  const RosterEngine* engine = roster.Find(id);
+  if (!engine) {
+    throw ApiError(400, "unknown engine \"" + id + "\"; the engines are: " + EngineIds(roster));
+  }
+  return *engine;
+}
+
+std::string EventText(const std::string& type, const std::string& data) {
+  return "event: " + type + "\ndata: " + data + "\n\n";
+}
+
+}  // namespace
+
+struct WebServer::Impl {
+  Impl(EngineRoster roster, ServeOptions options)
+      : roster(std::move(roster)), options(std::move(options)) {}
+
+  EngineRoster roster;
+  ServeOptions options;
+  httplib::Server server;
+  std::atomic<bool> stopping{false};
+
+  std::mutex mutex;  // guards what follows
+  uint64_t next_id = 1;
+  uint64_t uses = 0;
+  struct OpenGame {
+    std::shared_ptr<PlaySession> session;
+    uint64_t last_use = 0;
+  };
+  std::map<std::string, OpenGame> games;
+  std::shared_ptr<WatchRun> watch;  // the latest match
+
+  void Routes();
+  template <typename Handler>
+  httplib::Server::Handler Api(Handler handler);
+
+  std::shared_ptr<PlaySession> FindGame(const std::string& id);
+  std::shared_ptr<WatchRun> FindWatch(const std::string& id);
+
+  void NewGame(const httplib::Request& req, httplib::Response& res);
+  void NewWatch(const httplib::Request& req, httplib::Response& res);
+  void WatchEvents(const std::shared_ptr<WatchRun>& run, httplib::Response& res);
+  void Replay(const httplib::Request& req, httplib::Response& res);
+  void Think(const httplib::Request& req, httplib::Response& res);
+};
+
+template <typename Handler>
+httplib::Server::Handler WebServer::Impl::Api(Handler handler) {
+  return [handler](const httplib::Request& req, httplib::Response& res) {
+    try {
+      handler(req, res);
+    } catch (const ApiError& e) {
+      SendError(res, e.status, e.what());
+    } catch (const std::exception& e) {
+      SendError(res, 500, e.what());
+    }
+  };
+}
+
+std::shared_ptr<PlaySession> WebServer::Impl::FindGame(const std::string& id) {
+  std::lock_guard lock(mutex);
+  const auto found = games.find(id);
+  if (found == games.end()) throw ApiError(404, "no game " + id + " (it may have been closed)");
+  found->second.last_use = ++uses;
+  return found->second.session;
+}
+
+std::shared_ptr<WatchRun> WebServer::Impl::FindWatch(const std::string& id) {
+  std::lock_guard lock(mutex);
+  if (!watch || watch->id() != id) throw ApiError(404, "no match " + id);
+  return watch;
+}
+
+void WebServer::Impl::NewGame(const httplib::Request& req, httplib::Response& res) {
+  const Json body = ParseBody(req);
+  const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
+  const game::Colour colour = ColourField(body, "colour");
+  std::string id;
+  {
+    std::lock_guard lock(mutex);
+    id = std::to_string(next_id++);
+  }
+  auto session = std::make_shared<PlaySession>(id, engine, colour, options.time_limit);
+  {
+    std::lock_guard lock(mutex);
+    // Each open game keeps an engine process: the least recently used goes.
+    while (!games.empty() && games.size() >= options.max_play_games) {
+      games.erase(std::min_element(games.begin(), games.end(), [](const auto& a, const auto& b) {
+        return a.second.last_use < b.second.last_use;
+      }));
+    }
+    games[id] = {session, ++uses};
+  }
+  SendJson(res, session->State(), 201);
+}
+
+void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& res) {
+  const Json body = ParseBody(req);
+  const auto list = body.find("engines");
+  if (list == body.end() || !list->is_array()) {
+    throw ApiError(400, "\"engines\" must be a list of engine ids");
+  }
+  std::vector<RosterEngine> engines;
+  for (const Json& item : *list) {
+    if (!item.is_string()) throw ApiError(400, "\"engines\" must be a list of engine ids");
+    const RosterEngine& engine = EngineField(roster, item.get<std::string>());
+    for (const RosterEngine& chosen : engines) {
+      if (chosen.player.label == engine.player.label) {
+        throw ApiError(400, "\"" + engine.player.label + "\" is chosen twice");
+      }
+    }
+    engines.push_back(engine);
+  }
+  if (engines.size() < 2) throw ApiError(400, "choose at least two engines");
+  RoundRobinOptions round_robin;
+  round_robin.games_per_pairing = 2;
+  if (body.contains("games")) {
+    const Json& games_field = body["games"];
+    if (!games_field.is_number_integer() || games_field.get<int64_t>() < 2 ||
+        games_field.get<int64_t>() > kMaxGamesPerPairing || games_field.get<int64_t>() % 2 != 0) {
+      throw ApiError(400, "\"games\" is an even number from 2 to " +
+                              std::to_string(kMaxGamesPerPairing) +
+                              ": each opening is played with both colours");
+    }
+    round_robin.games_per_pairing = games_field.get<int>();
+  }
+  round_robin.pool.jobs = options.jobs;
+  round_robin.pool.time_limit = options.time_limit;
+  round_robin.openings = BuiltInLines();
+  std::shared_ptr<WatchRun> run;
+  {
+    std::lock_guard lock(mutex);
+    if (watch && !watch->finished()) {
+      throw ApiError(409, "match " + watch->id() + " is still being played; wait for its end");
+    }
+    run = std::make_shared<WatchRun>(std::to_string(next_id++), engines, round_robin);
+    watch = run;
+  }
+  run->Start();
+  SendJson(res, run->Snapshot(nullptr), 202);
+}
+
+void WebServer::Impl::WatchEvents(const std::shared_ptr<WatchRun>& run, httplib::Response& res) {
+  res.set_header("Cache-Control", "no-cache");
+  auto cursor = std::make_shared<uint64_t>(0);
+  auto need_snapshot = std::make_shared<bool>(true);
+  res.set_chunked_content_provider(
+      "text/event-stream", [this, run, cursor, need_snapshot](size_t, httplib::DataSink& sink) {
+        if (stopping) return false;
+        if (*need_snapshot) {
+          *need_snapshot = false;
+          const std::string text = EventText("snapshot", JsonText(run->Snapshot(cursor.get())));
+          if (!sink.write(text.data(), text.size())) return false;
+          if (run->finished()) sink.done();
+          return true;
+        }
+        std::vector<WatchEvent> events;
+        if (!run->EventsAfter(*cursor, std::chrono::seconds(10), stopping, &events)) {
+          *need_snapshot = true;  // fell too far behind
+          return true;
+        }
+        if (stopping) return false;
+        if (events.empty()) {
+          const std::string ping = ": waiting\n\n";  // finds readers that have gone
+          return sink.write(ping.data(), ping.size());
+        }
+        for (const WatchEvent& event : events) {
+          const std::string text = EventText(event.type, event.data);
+          if (!sink.write(text.data(), text.size())) return false;
+          *cursor = event.number;
+          if (event.type == "done") {
+            sink.done();
+            break;
+          }
+        }
+        return true;
+      });
+}
+
+void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res) {
+  const Json body = ParseBody(req);
+  const std::string text = StringField(body, "ggf");
+  std::string error;
+  const std::optional<GgfGame> ggf = ParseGgf(text, &error);
+  if (!ggf) throw ApiError(422, "not a GGF Othello record: " + error);
+  if (!ReplayGgf(*ggf, &error)) throw ApiError(422, "the record does not replay: " + error);
+  Json steps = Json::array();
+  game::Position p = ggf->start;
+  for (size_t i = 0; i < ggf->moves.size(); ++i) {
+    MoveRecord move;
+    move.colour = ggf->movers[i];
+    move.square = ggf->moves[i];
+    const Json move_json = MoveJson(move, p);
+    if (move.square == kPass) {
+      game::Pass(p);
+    } else {
+      game::Play(p, move.square);
+    }
+    Json step = PositionJson(p);
+    step["move"] = move_json;
+    steps.push_back(step);
+  }
+  Json properties = Json::object();
+  for (const auto& [name, value] : ggf->properties) properties[name] = value;
+  SendJson(res,
+           {{"properties", properties}, {"start", PositionJson(ggf->start)}, {"steps", steps}});
+}
+
+void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res) {
+  const Json body = ParseBody(req);
+  const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
+  std::string error;
+  std::optional<game::Position> position = ParsePosition(StringField(body, "position"), &error);
+  if (!position) throw ApiError(400, "\"position\": " + error);
+  if (game::GameOver(*position)) throw ApiError(409, "the game is over in this position");
+  Json answer = {{"engine", engine.player.label}};
+  if (!game::LegalMoves(*position)) {
+    answer["passed"] = ColourName(position->to_move);
+    game::Pass(*position);
+  }
+  PlayerOptions player_options;
+  player_options.time_limit = options.time_limit;
+  const std::unique_ptr<Player> player = OpenPlayer(engine.player.spec, player_options, &error);
+  if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
+  const MoveAnswer move = player->Move({*position, {}, *position});
+  if (!move.ok()) throw ApiError(502, engine.player.label + " " + move.reason);
+  answer["side"] = ColourName(position->to_move);
+  answer["square"] = game::SquareName(move.square);
+  answer["remark"] = move.remark;
+  answer["score"] = move.score ? Json(*move.score) : Json(nullptr);
+  answer["seconds"] = move.seconds;
+  SendJson(res, answer);
+}
+
+void WebServer::Impl::Routes() {
+  server.set_payload_max_length(options.max_body);
+  server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    if (res.status == 413) {
+      SendError(res, 413,
+                "the request is larger than " + std::to_string(options.max_body) + " bytes");
+    } else if (res.status == 404) {
+      SendError(res, 404, "nothing here: " + req.path);
+    } else {
+      SendError(res, res.status, "the request could not be served");
+    }
+  });
+
+  auto asset = [](const std::string& path, httplib::Response& res) {
+    for (const WebAsset& file : WebAssets()) {
+      if (file.path == path) {
+        res.set_content(std::string(file.body), std::string(file.content_type).c_str());
+        return true;
+      }
+    }
+    return false;
+  };
+  server.Get(
+      "/", [asset](const httplib::Request&, httplib::Response& res) { asset("/index.html", res); });
+  server.Get(R"(/[a-z_]+\.(html|css|js|svg|png))",
+             [asset](const httplib::Request& req, httplib::Response& res) {
+               if (!asset(req.path, res)) res.status = 404;
+             });
+
+  server.Get("/api/engines", Api([this](const httplib::Request&, httplib::Response& res) {
+               Json engines = Json::array();
+               for (const RosterEngine& engine : roster.engines()) {
+                 engines.push_back({{"id", engine.player.label},
+                                    {"name", engine.name},
+                                    {"interface", engine.interface}});
+               }
+               SendJson(res, {{"engines", engines}, {"jobs", options.jobs}});
+             }));
+
+  server.Post("/api/play", Api([this](const httplib::Request& req, httplib::Response& res) {
+                NewGame(req, res);
+              }));
+  server.Get(R"(/api/play/(\d+))", Api([this](const httplib::Request& req, httplib::Response& res) {
+               SendJson(res, FindGame(req.matches[1])->State());
+             }));
+  server.Post(R"(/api/play/(\d+)/move)",
+              Api([this](const httplib::Request& req, httplib::Response& res) {
+                const Json body = ParseBody(req);
+                const std::shared_ptr<PlaySession> game = FindGame(req.matches[1]);
+                SendJson(res, game->Move(StringField(body, "square")));
+              }));
+  server.Post(R"(/api/play/(\d+)/undo)",
+              Api([this](const httplib::Request& req, httplib::Response& res) {
+                SendJson(res, FindGame(req.matches[1])->Undo());
+              }));
+  server.Get(R"(/api/play/(\d+)/ggf)",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
+               const std::string id = req.matches[1];
+               res.set_header("Content-Disposition",
+                              "attachment; filename=\"reversi-game-" + id + ".ggf\"");
+               res.set_content(FindGame(id)->Ggf(), "application/x-ggf; charset=utf-8");
+             }));
+
+  server.Post("/api/watch", Api([this](const httplib::Request& req, httplib::Response& res) {
+                NewWatch(req, res);
+              }));
+  server.Get(R"(/api/watch/(\d+))",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
+               SendJson(res, FindWatch(req.matches[1])->Snapshot(nullptr));
+             }));
+  server.Get(R"(/api/watch/(\d+)/events)",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
+               WatchEvents(FindWatch(req.matches[1]), res);
+             }));
+
+  server.Post("/api/replay", Api([this](const httplib::Request& req, httplib::Response& res) {
+                Replay(req, res);
+              }));
+  server.Post("/api/think", Api([this](const httplib::Request& req, httplib::Response& res) {
+                Think(req, res);
+              }));
+}
+
+WebServer::WebServer(EngineRoster roster, ServeOptions options)
+    : impl_(std::make_unique<Impl>(std::move(roster), std::move(options))) {
+  impl_->Routes();
+}
+
+WebServer::~WebServer() {
+  Stop();
+  std::shared_ptr<WatchRun> run;
+  {
+    std::lock_guard lock(impl_->mutex);
+    run = impl_->watch;
+  }
+  if (run) run->WakeReaders();
+}
+
+int WebServer::Bind(std::string* error) {
+  const int port = impl_->options.port == 0
+                       ? impl_->server.bind_to_any_port(impl_->options.listen)
+                       : (impl_->server.bind_to_port(impl_->options.listen, impl_->options.port)
+                              ? impl_->options.port
+                              : -1);
+  if (port < 0 && error) {
+    *error = "cannot listen on " + impl_->options.listen + " port " +
+             std::to_string(impl_->options.port);
+  }
+  return port;
+}
+
+void WebServer::Run() { impl_->server.listen_after_bind(); }
+
+void WebServer::Stop() {
+  impl_->stopping = true;
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->watch) impl_->watch->WakeReaders();
+  }
+  impl_->server.stop();
+}
+
+}  // namespace host::web

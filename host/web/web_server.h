@@ -1,0 +1,56 @@
+#pragma once
+// The server behind `reversi serve`: the page's files, a JSON API and the
+// live events of matches.
+//
+//   GET  /api/engines                 the engines to choose from, by id
+//   POST /api/play   {engine, colour} a new game against an engine
+//   GET  /api/play/N                  its state
+//   POST /api/play/N/move {square}    the person's move; the engine answers
+//   POST /api/play/N/undo             back to the person's previous move
+//   GET  /api/play/N/ggf              the game as a GGF record
+//   POST /api/watch  {engines, games} a match (two engines) or round robin
+//   GET  /api/watch/N                 its standings and running games
+//   GET  /api/watch/N/events          the same as server-sent events
+//   POST /api/replay {ggf}            a GGF record as positions, checked
+//   POST /api/think  {engine, position}  one move of an engine
+//
+// Refused requests get a 4xx status and {"error": "..."}.  POST bodies must be
+// JSON (Content-Type application/json, which a page of another site cannot
+// send without asking first) of at most `max_body` bytes.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/web/engine_roster.h"
+
+namespace host::web {
+
+struct ServeOptions {
+  std::string listen = "127.0.0.1";
+  int port = 8088;  // 0: any free port
+  int jobs = 1;     // games at once in a match
+  std::optional<double> time_limit;
+  size_t max_body = 256 * 1024;
+  size_t max_play_games = 8;  // open games against an engine; the oldest is closed
+};
+
+class WebServer {
+ public:
+  WebServer(EngineRoster roster, ServeOptions options);
+  ~WebServer();
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+
+  // Binds the address; the port (the one chosen when 0 was asked), or -1 and
+  // an error.
+  int Bind(std::string* error);
+  // Serves until Stop() (from another thread or a signal handler's thread).
+  void Run();
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host::web
