@@ -14,6 +14,7 @@
 
 #include "game/game_perft.h"
 #include "host/cli/play.h"
+#include "host/external/external_player.h"
 #include "host/match/elo.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
-    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
+    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder;\n"
+    "  play, match and tournament also take an engine program: gtp:COMMAND or nboard:COMMAND\n";
 
 // A command's failure: one line for the user and the exit status.
 struct CommandError : std::runtime_error {
@@ -116,6 +118,12 @@ std::string PluginPath(const std::string& name) {
   const std::optional<std::string> path = ResolvePlugin(name, &error);
   if (!path) Fail(error);
   return *path;
+}
+
+// A player of match, tournament: a plug-in's path, or an external program's
+// "gtp:COMMAND" / "nboard:COMMAND" as given.
+std::string PlayerPath(const std::string& name) {
+  return IsExternalSpec(name) ? name : PluginPath(name);
 }
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
@@ -275,7 +283,7 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
   const RoundRobinOptions options = GameOptions(a);
   const std::vector<PlayerSpec> players =
-      PlayersFromPaths({PluginPath(a.positional[0]), PluginPath(a.positional[1])});
+      PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
       << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
@@ -304,7 +312,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
   const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
-  for (const std::string& name : a.positional) paths.push_back(PluginPath(name));
+  for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
   if (paths.empty()) {
     const std::string dir = DefaultPluginDir();
     paths = FindPlugins(dir);

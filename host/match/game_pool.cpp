@@ -50,6 +50,7 @@ std::string EncodeRecord(const GameRecord& record) {
         .Int(static_cast<int64_t>(record.forfeit->failure))
         .Bytes(record.forfeit->reason);
   }
+  out.Int(record.time_limit.has_value()).Double(record.time_limit.value_or(0.0));
   return out.body();
 }
 
@@ -82,6 +83,9 @@ std::optional<GameRecord> DecodeRecord(const std::string& body) {
     forfeit.reason = in.Bytes();
     record.forfeit = forfeit;
   }
+  const bool has_limit = in.Int() != 0;
+  const double limit = in.Double();
+  if (has_limit) record.time_limit = limit;
   if (!in.ok() || !in.AtEnd()) return std::nullopt;
   return record;
 }
@@ -106,6 +110,7 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit) {
     forfeit.reason = "could not be loaded: " + (black ? white_error : black_error);
     record.forfeit = forfeit;
   }
+  record.time_limit = time_limit;
   record.black = task.black.label;
   record.white = task.white.label;
   return record;

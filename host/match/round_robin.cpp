@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "host/external/external_player.h"
 #include "host/match/records.h"
 
 namespace host {
@@ -75,7 +76,8 @@ void Progress::Finish() {
 std::vector<PlayerSpec> PlayersFromPaths(const std::vector<std::string>& paths) {
   std::vector<PlayerSpec> players;
   for (const std::string& path : paths) {
-    const std::string stem = std::filesystem::path(path).stem().string();
+    const std::string stem =
+        IsExternalSpec(path) ? ExternalLabel(path) : std::filesystem::path(path).stem().string();
     std::string label = stem;
     for (int n = 2; std::any_of(players.begin(), players.end(),
                                 [&](const PlayerSpec& p) { return p.label == label; });
