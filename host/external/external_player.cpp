@@ -1,5 +1,6 @@
 #include "host/external/external_player.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/external/command_words.h"
@@ -59,6 +60,13 @@ std::optional<EngineProcess::Clock::time_point> ExternalSession::Deadline() cons
   if (!time_limit_) return std::nullopt;
   return EngineProcess::Clock::now() + std::chrono::duration_cast<EngineProcess::Clock::duration>(
                                            std::chrono::duration<double>(*time_limit_));
+}
+
+std::optional<EngineProcess::Clock::time_point> ExternalSession::StartupDeadline() const {
+  if (!time_limit_) return std::nullopt;
+  return EngineProcess::Clock::now() +
+         std::chrono::duration_cast<EngineProcess::Clock::duration>(
+             std::chrono::duration<double>(std::max(*time_limit_, kStartupSeconds)));
 }
 
 void ExternalSession::Fail(Failure failure, const std::string& reason) {

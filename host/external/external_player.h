@@ -39,6 +39,10 @@ class ExternalSession {
 
   // The deadline of a request that starts now (none without a time limit).
   std::optional<EngineProcess::Clock::time_point> Deadline() const;
+  // The same for the greeting after start-up, which may take longer than a
+  // move (an interpreter, an opening book): at least kStartupSeconds.
+  std::optional<EngineProcess::Clock::time_point> StartupDeadline() const;
+  static constexpr double kStartupSeconds = 30.0;
 
   // Sends one line; false (and `failure` set) when the program is gone.
   bool Send(const std::string& line);

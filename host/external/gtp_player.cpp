@@ -58,9 +58,8 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& spec,
     if (error) *error = why;
     return nullptr;
   };
-  auto ask = [&](const std::string& command) {
-    return player->Command(command, player->session_.Deadline());
-  };
+  const auto deadline = player->session_.StartupDeadline();
+  auto ask = [&](const std::string& command) { return player->Command(command, deadline); };
   const std::optional<Response> protocol = ask("protocol_version");
   if (!protocol) return failed(player->session_.failure()->reason);
   if (const std::optional<Response> name = ask("name"); name && name->success) {
