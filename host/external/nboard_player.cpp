@@ -63,7 +63,8 @@ std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& spec,
                                                  const PlayerOptions& options, std::string* error) {
   std::unique_ptr<NboardPlayer> player(new NboardPlayer(spec, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
-  if (!player->session_.Send("nboard 2") || !player->Synchronise(player->session_.StartupDeadline())) {
+  if (!player->session_.Send("nboard 2") ||
+      !player->Synchronise(player->session_.StartupDeadline())) {
     if (error) *error = player->session_.failure()->reason;
     return nullptr;
   }
