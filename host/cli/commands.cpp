@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "host/cli/play.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
+#include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/notation/position_text.h"
@@ -33,13 +35,17 @@ constexpr const char* kUsage =
     "  play PLUGIN [--human black|white] [--position POSITION]\n"
     "                                play the engine in the terminal\n"
     "  match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
+    "        [--sprt ELO0 ELO1 [ALPHA BETA]]\n"
     "                                pairs of games with the colours swapped\n"
-    "                                (default: every opening with both colours)\n"
+    "                                (default: every opening with both colours);\n"
+    "                                the SPRT stops the match once it decides\n"
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
     "  perft DEPTH                   leaves of the game tree from the start\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
+    "openings of match, tournament: --openings FILE (transcripts or boards) or\n"
+    "  --random-openings PLIES [--seed N] (random lines, each with both colours)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
     "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder;\n"
@@ -206,6 +212,58 @@ int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& o
   return RunPlay(*computer, human, start, in, out, interactive);
 }
 
+// --random-openings PLIES [--seed N]: as many openings as --games asks
+// for (by default as many as the built-in set).
+std::vector<Line> RandomOpeningsOption(const Arguments& a) {
+  const int plies = PositiveInt(a, "random-openings", 8);
+  if (plies > 40) Usage("--random-openings takes at most 40 plies, not " + std::to_string(plies));
+  const int count = a.options.count("games") ? PositiveInt(a, "games", 2) / 2
+                                             : static_cast<int>(BuiltInOpenings().size());
+  uint64_t seed = 1;
+  if (a.options.count("seed")) {
+    const std::string& text = a.options.at("seed");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      Usage("--seed needs a whole number, not \"" + text + "\"");
+    }
+  }
+  std::vector<Line> lines = RandomOpenings(plies, count, seed);
+  if (lines.empty()) Fail("no opening of " + std::to_string(plies) + " plies leaves a game");
+  return lines;
+}
+
+// "--sprt ELO0 ELO1 [ALPHA BETA]" takes two or four values: taken out of
+// `args` before the usual parsing, which knows one value an option.
+std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
+  const auto found = std::find(args.begin(), args.end(), "--sprt");
+  if (found == args.end()) return std::nullopt;
+  std::vector<double> values;
+  auto next = found + 1;
+  while (next != args.end() && values.size() < 4) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(next->data(), next->data() + next->size(), value);
+    if (error != std::errc() || end != next->data() + next->size()) break;
+    values.push_back(value);
+    ++next;
+  }
+  if (values.size() != 2 && values.size() != 4) {
+    Usage("--sprt needs ELO0 ELO1 and optionally ALPHA BETA");
+  }
+  SprtSettings sprt;
+  sprt.elo0 = values[0];
+  sprt.elo1 = values[1];
+  if (values.size() == 4) {
+    sprt.alpha = values[2];
+    sprt.beta = values[3];
+  }
+  if (!(sprt.elo0 < sprt.elo1)) Usage("--sprt needs ELO0 below ELO1");
+  if (!(sprt.alpha > 0 && sprt.alpha < 0.5 && sprt.beta > 0 && sprt.beta < 0.5)) {
+    Usage("--sprt needs ALPHA and BETA between 0 and 0.5");
+  }
+  args.erase(found, next);
+  return sprt;
+}
+
 // By default every opening is played once with each colour.
 RoundRobinOptions GameOptions(const Arguments& a) {
   RoundRobinOptions options;
@@ -216,7 +274,15 @@ RoundRobinOptions GameOptions(const Arguments& a) {
   const unsigned cores = std::thread::hardware_concurrency();
   options.pool.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   options.pool.time_limit = TimeLimit(a);
-  if (a.options.count("openings")) {
+  if (a.options.count("openings") && a.options.count("random-openings")) {
+    Usage("--openings and --random-openings exclude each other");
+  }
+  if (a.options.count("seed") && !a.options.count("random-openings")) {
+    Usage("--seed goes with --random-openings");
+  }
+  if (a.options.count("random-openings")) {
+    options.openings = RandomOpeningsOption(a);
+  } else if (a.options.count("openings")) {
     std::string error;
     std::optional<std::vector<Line>> openings = LoadOpenings(a.options.at("openings"), &error);
     if (!openings) Fail(error);
@@ -278,10 +344,13 @@ void ReportRecords(const Standings& standings, const RoundRobinOptions& options,
   for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
 }
 
-int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  const std::optional<SprtSettings> sprt = TakeSprt(args);
+  const Arguments a = Parse(
+      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
-  const RoundRobinOptions options = GameOptions(a);
+  RoundRobinOptions options = GameOptions(a);
+  options.sprt = sprt;
   const std::vector<PlayerSpec> players =
       PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
@@ -301,6 +370,8 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
       << score.discs_against << "\n";
   out << "Elo difference: " << EloText(score) << "\n";
+  out << FormatPairingReport(ReportPairing(standings.games, players[0].label), players[0].label);
+  if (standings.sprt) out << DescribeSprt(*sprt, *standings.sprt) << "\n";
   const std::string forfeits = FormatForfeits(standings);
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
@@ -309,7 +380,8 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+  const Arguments a = Parse(
+      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
   const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
