@@ -63,10 +63,9 @@ std::optional<EngineProcess::Clock::time_point> ExternalSession::Deadline() cons
 }
 
 std::optional<EngineProcess::Clock::time_point> ExternalSession::StartupDeadline() const {
-  if (!time_limit_) return std::nullopt;
   return EngineProcess::Clock::now() +
          std::chrono::duration_cast<EngineProcess::Clock::duration>(
-             std::chrono::duration<double>(std::max(*time_limit_, kStartupSeconds)));
+             std::chrono::duration<double>(std::max(time_limit_.value_or(0.0), kStartupSeconds)));
 }
 
 void ExternalSession::Fail(Failure failure, const std::string& reason) {

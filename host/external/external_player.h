@@ -39,8 +39,10 @@ class ExternalSession {
 
   // The deadline of a request that starts now (none without a time limit).
   std::optional<EngineProcess::Clock::time_point> Deadline() const;
-  // The same for the greeting after start-up, which may take longer than a
-  // move (an interpreter, an opening book): at least kStartupSeconds.
+  // The deadline of the greeting after start-up: the time limit, but at
+  // least kStartupSeconds (an interpreter or an opening book may take longer
+  // than a move), and kStartupSeconds without a time limit too, so that a
+  // program that never answers is reported instead of waited for.
   std::optional<EngineProcess::Clock::time_point> StartupDeadline() const;
   static constexpr double kStartupSeconds = 30.0;
 
