@@ -379,6 +379,28 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   return standings.record_errors.empty() ? 0 : 1;
 }
 
+// Every pairing's report, the first-named engine's side.
+std::string PairingReports(const Standings& standings) {
+  std::string text;
+  const std::vector<PlayerSpec>& players = standings.players;
+  for (size_t i = 0; i < players.size(); ++i) {
+    for (size_t j = i + 1; j < players.size(); ++j) {
+      std::vector<GameRecord> games;
+      for (const GameRecord& game : standings.games) {
+        const bool ij = game.black == players[i].label && game.white == players[j].label;
+        const bool ji = game.black == players[j].label && game.white == players[i].label;
+        if (ij || ji) games.push_back(game);
+      }
+      const PairingReport report = ReportPairing(games, players[i].label);
+      text += "\n" + players[i].label + " vs " + players[j].label + ": " +
+              std::to_string(report.score.wins) + "-" + std::to_string(report.score.draws) + "-" +
+              std::to_string(report.score.losses) + ", Elo " + FormatElo(report.elo) + "\n";
+      text += FormatPairingReport(report, players[i].label);
+    }
+  }
+  return text;
+}
+
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(
       args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
@@ -410,6 +432,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << "\n" << FormatCrosstable(standings);
   out << "(each cell: points of the row's engine against the column's, out of "
       << options.games_per_pairing << ")\n";
+  out << PairingReports(standings);
   const std::string forfeits = FormatForfeits(standings);
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);

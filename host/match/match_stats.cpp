@@ -21,12 +21,6 @@ std::string Signed(std::optional<double> value, const char* infinite) {
   return text;
 }
 
-std::string EloLine(const EloEstimate& e) {
-  const char* centre_inf = e.score >= 1.0 ? "+inf" : "-inf";
-  return Signed(e.elo, centre_inf) + " (95% interval " + Signed(e.low, "-inf") + " .. " +
-         Signed(e.high, "+inf") + ")";
-}
-
 std::string Wdl(const Score& s) {
   char text[48];
   std::snprintf(text, sizeof text, "+%d =%d -%d", s.wins, s.draws, s.losses);
@@ -34,6 +28,12 @@ std::string Wdl(const Score& s) {
 }
 
 }  // namespace
+
+std::string FormatElo(const EloEstimate& e) {
+  const char* centre_inf = e.score >= 1.0 ? "+inf" : "-inf";
+  return Signed(e.elo, centre_inf) + " (95% interval " + Signed(e.low, "-inf") + " .. " +
+         Signed(e.high, "+inf") + ")";
+}
 
 std::optional<double> LikelihoodOfSuperiority(int wins, int losses) {
   if (wins + losses == 0) return std::nullopt;
@@ -99,7 +99,7 @@ std::string FormatPairingReport(const PairingReport& r, const std::string& a) {
                 "pairs: %d (pentanomial 0:%d 1/2:%d 1:%d 3/2:%d 2:%d, %s's points per pair)\n",
                 r.pentanomial.pairs(), c[0], c[1], c[2], c[3], c[4], a.c_str());
   text += line;
-  if (r.pentanomial.pairs() > 0) text += "Elo from pairs: " + EloLine(r.pair_elo) + "\n";
+  if (r.pentanomial.pairs() > 0) text += "Elo from pairs: " + FormatElo(r.pair_elo) + "\n";
   return text;
 }
 

@@ -40,6 +40,10 @@ std::optional<double> LikelihoodOfSuperiority(int wins, int losses);
 // game and its spread (normal approximation).
 EloEstimate EstimatePairElo(const Pentanomial& pentanomial);
 
+// "+39 (95% interval -69 .. +154)"; "-inf" and "+inf" where there is no
+// finite value.
+std::string FormatElo(const EloEstimate& estimate);
+
 // The report as lines of text, A named `a`.
 std::string FormatPairingReport(const PairingReport& report, const std::string& a);
 

@@ -58,6 +58,22 @@ TEST(MatchCommand, RandomOpeningsAndAnExternalProgram) {
   EXPECT_FALSE(Contains(r.out, "forfeits:")) << r.out;
 }
 
+TEST(TournamentCommand, ReportsEveryPairing) {
+  const Outcome r = Command({"tournament", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                             host_test::BrokenZugPath(), "--games", "2", "--jobs", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* pairing :
+       {"\nOtter vs Broken: ", "\nOtter vs Broken#2: ", "\nBroken vs Broken#2: "}) {
+    EXPECT_TRUE(Contains(r.out, pairing)) << pairing << "\n" << r.out;
+  }
+  size_t reports = 0;
+  for (size_t at = r.out.find("\npairs: 1 ("); at != std::string::npos;
+       at = r.out.find("\npairs: 1 (", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 3u) << r.out;
+}
+
 TEST(MatchCommand, BadOptionsAndPrograms) {
   const std::string otter = host_test::OtterPath();
   const struct {
