@@ -11,6 +11,8 @@ done
 # Japanese text in the plug-ins' windows under wine.
 [ -f /usr/share/i18n/locales/ja_JP ] || missing=1
 [ -f /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ] || missing=1
+# The real GTP peer of the external-engine tests (package grhino).
+[ -x /usr/games/gtp-rhino ] || missing=1
 if [ "$missing" -eq 1 ]; then
   "$(dirname "$0")/install-deps.sh"
 fi
