@@ -115,11 +115,12 @@ bool EngineProcess::Send(const std::string& line) {
 
 void EngineProcess::ReadStderr() {
   char chunk[4096];
-  ssize_t n;
-  while (err_fd_ >= 0 && (n = read(err_fd_, chunk, sizeof chunk)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) CloseFd(err_fd_);
+  while (err_fd_ >= 0) {
+    const ssize_t n = read(err_fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;  // all read for now
+    if (n <= 0) {
+      CloseFd(err_fd_);  // the program closed it (or it failed)
       return;
     }
     stderr_tail_.append(chunk, static_cast<size_t>(n));
@@ -127,7 +128,6 @@ void EngineProcess::ReadStderr() {
       stderr_tail_.erase(0, stderr_tail_.size() - kStderrTail);
     }
   }
-  if (err_fd_ >= 0 && n == 0) CloseFd(err_fd_);
 }
 
 EngineProcess::Read EngineProcess::ReadLine(std::string* line,
