@@ -10,6 +10,7 @@ packages=(
   valgrind
   # reversi serve and its browser test
   libcpp-httplib-dev nlohmann-json3-dev pkg-config chromium chromium-driver python3-selenium
+  grhino
 )
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -15,7 +15,9 @@
 
 #include "game/game_perft.h"
 #include "host/cli/play.h"
+#include "host/external/external_player.h"
 #include "host/match/elo.h"
+#include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/notation/position_text.h"
@@ -34,8 +36,10 @@ constexpr const char* kUsage =
     "  play PLUGIN [--human black|white] [--position POSITION]\n"
     "                                play the engine in the terminal\n"
     "  match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
+    "        [--sprt ELO0 ELO1 [ALPHA BETA]]\n"
     "                                pairs of games with the colours swapped\n"
-    "                                (default: every opening with both colours)\n"
+    "                                (default: every opening with both colours);\n"
+    "                                the SPRT stops the match once it decides\n"
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
@@ -43,9 +47,12 @@ constexpr const char* kUsage =
     "  serve [PLUGINS...] [--port N] [--jobs N] [--listen ADDRESS]\n"
     "                                the engines in a web page (127.0.0.1, port 8088)\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
+    "openings of match, tournament: --openings FILE (transcripts or boards) or\n"
+    "  --random-openings PLIES [--seed N] (random lines, each with both colours)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
-    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
+    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder;\n"
+    "  play, match and tournament also take an engine program: gtp:COMMAND or nboard:COMMAND\n";
 
 // A command's failure: one line for the user and the exit status.
 struct CommandError : std::runtime_error {
@@ -120,6 +127,12 @@ std::string PluginPath(const std::string& name) {
   const std::optional<std::string> path = ResolvePlugin(name, &error);
   if (!path) Fail(error);
   return *path;
+}
+
+// A player of match, tournament: a plug-in's path, or an external program's
+// "gtp:COMMAND" / "nboard:COMMAND" as given.
+std::string PlayerPath(const std::string& name) {
+  return IsExternalSpec(name) ? name : PluginPath(name);
 }
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
@@ -202,6 +215,58 @@ int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& o
   return RunPlay(*computer, human, start, in, out, interactive);
 }
 
+// --random-openings PLIES [--seed N]: as many openings as --games asks
+// for (by default as many as the built-in set).
+std::vector<Line> RandomOpeningsOption(const Arguments& a) {
+  const int plies = PositiveInt(a, "random-openings", 8);
+  if (plies > 40) Usage("--random-openings takes at most 40 plies, not " + std::to_string(plies));
+  const int count = a.options.count("games") ? PositiveInt(a, "games", 2) / 2
+                                             : static_cast<int>(BuiltInOpenings().size());
+  uint64_t seed = 1;
+  if (a.options.count("seed")) {
+    const std::string& text = a.options.at("seed");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      Usage("--seed needs a whole number, not \"" + text + "\"");
+    }
+  }
+  std::vector<Line> lines = RandomOpenings(plies, count, seed);
+  if (lines.empty()) Fail("no opening of " + std::to_string(plies) + " plies leaves a game");
+  return lines;
+}
+
+// "--sprt ELO0 ELO1 [ALPHA BETA]" takes two or four values: taken out of
+// `args` before the usual parsing, which knows one value an option.
+std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
+  const auto found = std::find(args.begin(), args.end(), "--sprt");
+  if (found == args.end()) return std::nullopt;
+  std::vector<double> values;
+  auto next = found + 1;
+  while (next != args.end() && values.size() < 4) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(next->data(), next->data() + next->size(), value);
+    if (error != std::errc() || end != next->data() + next->size()) break;
+    values.push_back(value);
+    ++next;
+  }
+  if (values.size() != 2 && values.size() != 4) {
+    Usage("--sprt needs ELO0 ELO1 and optionally ALPHA BETA");
+  }
+  SprtSettings sprt;
+  sprt.elo0 = values[0];
+  sprt.elo1 = values[1];
+  if (values.size() == 4) {
+    sprt.alpha = values[2];
+    sprt.beta = values[3];
+  }
+  if (!(sprt.elo0 < sprt.elo1)) Usage("--sprt needs ELO0 below ELO1");
+  if (!(sprt.alpha > 0 && sprt.alpha < 0.5 && sprt.beta > 0 && sprt.beta < 0.5)) {
+    Usage("--sprt needs ALPHA and BETA between 0 and 0.5");
+  }
+  args.erase(found, next);
+  return sprt;
+}
+
 // By default every opening is played once with each colour.
 RoundRobinOptions GameOptions(const Arguments& a) {
   RoundRobinOptions options;
@@ -212,7 +277,15 @@ RoundRobinOptions GameOptions(const Arguments& a) {
   const unsigned cores = std::thread::hardware_concurrency();
   options.pool.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   options.pool.time_limit = TimeLimit(a);
-  if (a.options.count("openings")) {
+  if (a.options.count("openings") && a.options.count("random-openings")) {
+    Usage("--openings and --random-openings exclude each other");
+  }
+  if (a.options.count("seed") && !a.options.count("random-openings")) {
+    Usage("--seed goes with --random-openings");
+  }
+  if (a.options.count("random-openings")) {
+    options.openings = RandomOpeningsOption(a);
+  } else if (a.options.count("openings")) {
     std::string error;
     std::optional<std::vector<Line>> openings = LoadOpenings(a.options.at("openings"), &error);
     if (!openings) Fail(error);
@@ -274,12 +347,15 @@ void ReportRecords(const Standings& standings, const RoundRobinOptions& options,
   for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
 }
 
-int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  const std::optional<SprtSettings> sprt = TakeSprt(args);
+  const Arguments a = Parse(
+      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
-  const RoundRobinOptions options = GameOptions(a);
+  RoundRobinOptions options = GameOptions(a);
+  options.sprt = sprt;
   const std::vector<PlayerSpec> players =
-      PlayersFromPaths({PluginPath(a.positional[0]), PluginPath(a.positional[1])});
+      PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
       << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
@@ -297,6 +373,8 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
       << score.discs_against << "\n";
   out << "Elo difference: " << EloText(score) << "\n";
+  out << FormatPairingReport(ReportPairing(standings.games, players[0].label), players[0].label);
+  if (standings.sprt) out << DescribeSprt(*sprt, *standings.sprt) << "\n";
   const std::string forfeits = FormatForfeits(standings);
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
@@ -304,11 +382,34 @@ int Match(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return standings.record_errors.empty() ? 0 : 1;
 }
 
+// Every pairing's report, the first-named engine's side.
+std::string PairingReports(const Standings& standings) {
+  std::string text;
+  const std::vector<PlayerSpec>& players = standings.players;
+  for (size_t i = 0; i < players.size(); ++i) {
+    for (size_t j = i + 1; j < players.size(); ++j) {
+      std::vector<GameRecord> games;
+      for (const GameRecord& game : standings.games) {
+        const bool ij = game.black == players[i].label && game.white == players[j].label;
+        const bool ji = game.black == players[j].label && game.white == players[i].label;
+        if (ij || ji) games.push_back(game);
+      }
+      const PairingReport report = ReportPairing(games, players[i].label);
+      text += "\n" + players[i].label + " vs " + players[j].label + ": " +
+              std::to_string(report.score.wins) + "-" + std::to_string(report.score.draws) + "-" +
+              std::to_string(report.score.losses) + ", Elo " + FormatElo(report.elo) + "\n";
+      text += FormatPairingReport(report, players[i].label);
+    }
+  }
+  return text;
+}
+
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {"games", "jobs", "openings", "records", "time-limit"});
+  const Arguments a = Parse(
+      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
   const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
-  for (const std::string& name : a.positional) paths.push_back(PluginPath(name));
+  for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
   if (paths.empty()) {
     const std::string dir = DefaultPluginDir();
     paths = FindPlugins(dir);
@@ -334,6 +435,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << "\n" << FormatCrosstable(standings);
   out << "(each cell: points of the row's engine against the column's, out of "
       << options.games_per_pairing << ")\n";
+  out << PairingReports(standings);
   const std::string forfeits = FormatForfeits(standings);
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);

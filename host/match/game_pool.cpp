@@ -48,13 +48,15 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
     forfeit.reason = "could not be loaded: " + (black ? white_error : black_error);
     record.forfeit = forfeit;
   }
+  record.time_limit = time_limit;
   record.black = task.black.label;
   record.white = task.white.label;
   return record;
 }
 
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
-                                  const std::function<void(size_t, const GameRecord&)>& done) {
+                                  const std::function<void(size_t, const GameRecord&)>& done,
+                                  const std::function<bool()>& stop) {
   std::vector<GameRecord> records(tasks.size());
   struct Running {
     size_t index;
@@ -63,8 +65,9 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
   std::vector<Running> running;
   size_t next = 0;
   const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
-  while (next < tasks.size() || !running.empty()) {
-    while (next < tasks.size() && running.size() < jobs) {
+  auto more = [&] { return next < tasks.size() && !(stop && stop()); };
+  while (more() || !running.empty()) {
+    while (running.size() < jobs && more()) {
       auto process = std::make_unique<WorkerProcess>();
       const GameTask& task = tasks[next];
       const std::optional<double> limit = options.time_limit;
@@ -106,6 +109,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+  records.resize(next);
   return records;
 }
 

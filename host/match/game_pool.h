@@ -41,11 +41,14 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
 
 // Plays every task, at most `jobs` at once, and returns the records in task
 // order.  `done` runs in this process as each game ends, in finishing order,
-// and `options.on_move` after every move.
+// and `options.on_move` after every move.  Once `stop` (if given) returns true
+// no further game starts: the games running finish, and the records returned
+// are those of the tasks started.
 // Throws std::runtime_error when a game process fails (not a plug-in: the
 // plug-ins run in processes of their own).
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
-                                  const std::function<void(size_t, const GameRecord&)>& done);
+                                  const std::function<void(size_t, const GameRecord&)>& done,
+                                  const std::function<bool()>& stop = nullptr);
 
 // How the records travel between processes.
 template <>
@@ -76,7 +79,8 @@ template <>
 struct Wire<GameRecord> {
   static constexpr MessageKind kKind = MessageKind::kGameRecord;
   static auto Fields(auto& r) {
-    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit);
+    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit,
+                    r.time_limit);
   }
 };
 

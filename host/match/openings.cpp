@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <set>
 
 #include "host/input/bounded_line.h"
 
@@ -53,7 +55,7 @@ std::optional<std::vector<Line>> ReadOpenings(std::istream& in, const std::strin
     const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos || text[first] == '#') continue;
     std::string why;
-    std::optional<Line> line = ParseTranscript(text, &why);
+    std::optional<Line> line = ParseOpeningLine(text, &why);
     if (!line) {
       if (error) *error = path + ":" + std::to_string(number) + ": " + why;
       return std::nullopt;
@@ -87,6 +89,52 @@ std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::stri
     if (error) *error = path + ": cannot be read (" + std::strerror(errno) + ")";
     return std::nullopt;
   }
+}
+
+std::optional<Line> ParseOpeningLine(const std::string& text, std::string* error) {
+  std::string transcript_error;
+  if (std::optional<Line> line = ParseTranscript(text, &transcript_error)) return line;
+  // Not moves: a board, perhaps with a problem file's fields after ";".
+  const std::string board = text.substr(0, text.find(';'));
+  const bool looks_like_board = board.find_first_of("-.*|") != std::string::npos;
+  if (!looks_like_board) {
+    if (error) *error = transcript_error;
+    return std::nullopt;
+  }
+  std::optional<game::Position> start = ParsePosition(board, error);
+  if (!start) return std::nullopt;
+  Line line;
+  line.start = line.final = *start;
+  return line;
+}
+
+std::vector<Line> RandomOpenings(int plies, int count, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Line> lines;
+  std::set<std::vector<int>> seen;
+  // Short lengths have few different lines: give up after many repeats.
+  for (int tries = 0; static_cast<int>(lines.size()) < count && tries < 100 * count + 1000;
+       ++tries) {
+    Line line;
+    line.start = line.final = game::StartPosition();
+    game::Position& p = line.final;
+    int played = 0;
+    while (played < plies && !game::GameOver(p)) {
+      if (!game::LegalMoves(p)) {
+        game::Pass(p);
+        line.moves.push_back(kPass);
+        continue;
+      }
+      const std::vector<int> moves = game::Squares(game::LegalMoves(p));
+      const int square = moves[random() % moves.size()];  // the same lines everywhere
+      game::Play(p, square);
+      line.moves.push_back(square);
+      ++played;
+    }
+    if (game::GameOver(p) || !seen.insert(line.moves).second) continue;
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,23 @@ std::vector<Line> BuiltInLines();
 // into memory without end.
 constexpr std::size_t kMaxOpenings = 100000;
 
-// A file of transcripts, one a line; blank lines and lines starting with "#"
-// are skipped, so a transcript file written by a match reads back as an
-// opening.  nullopt and a one-line error naming the line when a line is bad
-// or longer than kMaxLineLength (a binary or endless file stops there).
+// A file of openings, one a line (ParseOpeningLine); blank lines and lines
+// starting with "#" are skipped, so a transcript file written by a match
+// reads back as an opening.  nullopt and a one-line error naming the line
+// when a line is bad or longer than kMaxLineLength (a binary or endless file
+// stops there).
 std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::string* error);
+
+// One opening: a transcript from the start ("f5d6c3"), or a board to start
+// from in any form ParsePosition reads ("---...--- X", a PositionString);
+// a problem-file line's fields after ";" ("... X; G8:+18;") are ignored.
+std::optional<Line> ParseOpeningLine(const std::string& text, std::string* error);
+
+// Random openings as XOT-style match runners use them: `count` different
+// lines of `plies` moves from the start, each move chosen uniformly among
+// the legal ones (forced passes do not count as moves), none ending the
+// game.  The same seed gives the same lines.  Fewer than `count` when there
+// are not that many different lines of that length.
+std::vector<Line> RandomOpenings(int plies, int count, uint64_t seed);
 
 }  // namespace host

@@ -36,6 +36,7 @@ struct GameRecord {
   game::Position final;
   std::vector<MoveRecord> moves;
   std::optional<Forfeit> forfeit;
+  std::optional<double> time_limit;  // per move, when the game had a clock
 
   // Final discs with the empty squares going to the winner (shared on a
   // draw), as tournaments count them; a forfeit counts 64 to 0.

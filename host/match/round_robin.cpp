@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "host/external/external_player.h"
 #include "host/match/records.h"
 
 namespace host {
@@ -23,6 +24,44 @@ std::string Padded(const std::string& text, size_t width, bool right) {
   const std::string pad(width - text.size(), ' ');
   return right ? pad + text : text + pad;
 }
+
+// Feeds the SPRT with each pair of a two-player match as its second game
+// ends (the pair's games are tasks 2k and 2k+1) and holds the state from
+// the moment it decided.
+class SprtWatch {
+ public:
+  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerSpec>& players,
+            size_t tasks)
+      : settings_(players.size() == 2 ? settings : std::nullopt),
+        first_(players.empty() ? "" : players[0].label),
+        pending_((tasks + 1) / 2) {}
+
+  void GameOver(size_t index, const GameRecord& record) {
+    if (!settings_ || decided()) return;
+    const int own = record.black == first_ ? record.BlackScore() : record.WhiteScore();
+    Pending& pair = pending_[index / 2];
+    pair.points += own > 32 ? 1.0 : own < 32 ? 0.0 : 0.5;
+    if (++pair.games < 2) return;
+    pentanomial_.Add(pair.points);
+    state_ = EvaluateSprt(*settings_, pentanomial_);
+  }
+  bool decided() const { return state_ && state_->decision != SprtDecision::kContinue; }
+  std::optional<SprtState> state() const {
+    if (settings_ && !state_) return EvaluateSprt(*settings_, pentanomial_);
+    return state_;
+  }
+
+ private:
+  struct Pending {
+    int games = 0;
+    double points = 0.0;
+  };
+  std::optional<SprtSettings> settings_;
+  std::string first_;
+  std::vector<Pending> pending_;
+  Pentanomial pentanomial_;
+  std::optional<SprtState> state_;
+};
 
 }  // namespace
 
@@ -75,7 +114,8 @@ void Progress::Finish() {
 std::vector<PlayerSpec> PlayersFromPaths(const std::vector<std::string>& paths) {
   std::vector<PlayerSpec> players;
   for (const std::string& path : paths) {
-    const std::string stem = std::filesystem::path(path).stem().string();
+    const std::string stem =
+        IsExternalSpec(path) ? ExternalLabel(path) : std::filesystem::path(path).stem().string();
     std::string label = stem;
     for (int n = 2; std::any_of(players.begin(), players.end(),
                                 [&](const PlayerSpec& p) { return p.label == label; });
@@ -118,8 +158,11 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
   };
   const size_t width = std::to_string(standings.tasks.size()).size();
   size_t finished = 0;
-  standings.games =
-      PlayGames(standings.tasks, options.pool, [&](size_t index, const GameRecord& record) {
+  SprtWatch sprt(options.sprt, players, standings.tasks.size());
+  standings.games = PlayGames(
+      standings.tasks, options.pool,
+      [&](size_t index, const GameRecord& record) {
+        sprt.GameOver(index, record);
         const GameTask& task = standings.tasks[index];
         const size_t black = index_of(task.black.label);
         const size_t white = index_of(task.white.label);
@@ -152,7 +195,10 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
           if (record.forfeit) line += " (forfeit)";
           progress->Update(line, finished, standings.tasks.size());
         }
-      });
+      },
+      [&] { return sprt.decided(); });
+  standings.tasks.resize(standings.games.size());
+  standings.sprt = sprt.state();
   if (progress) progress->Finish();
   standings.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

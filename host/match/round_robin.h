@@ -1,11 +1,13 @@
 #pragma once
 // Matches and tournaments: every pair of players plays each opening twice,
 // once with each colour; games run in parallel processes.
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/match/game_pool.h"
+#include "host/match/sprt.h"
 
 namespace host {
 
@@ -28,6 +30,8 @@ struct RoundRobinOptions {
   PoolOptions pool;
   std::vector<Line> openings;  // used in order, from the first again when they run out
   std::string records_dir;     // empty: no files
+  // Two players only: stop starting games once the test decides.
+  std::optional<SprtSettings> sprt;
 };
 
 struct Standings {
@@ -36,6 +40,8 @@ struct Standings {
   std::vector<GameTask> tasks;
   std::vector<GameRecord> games;           // in task order
   std::vector<std::string> record_errors;  // files that could not be written
+  // With options.sprt: the test when it decided (or after the last pair).
+  std::optional<SprtState> sprt;
   double seconds = 0.0;
 
   Score Total(size_t player) const;

@@ -1,7 +1,9 @@
 #include "host/notation/ggf.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/input/printable.h"
 
@@ -81,17 +83,103 @@ std::optional<game::Position> ParseBoard(const std::string& value, std::string* 
 
 }  // namespace
 
+// Seconds as GGF writes clocks, [[h:]m]:s: "00:05", "01:30", "1:00:00";
+// fractions of a second kept to the millisecond.
+std::string GgfClock(double seconds) {
+  const long long millis = std::llround(seconds * 1000.0);
+  const long long whole = millis / 1000;
+  char text[48];
+  char second[16];
+  if (millis % 1000 == 0) {
+    std::snprintf(second, sizeof second, "%02lld", whole % 60);
+  } else {
+    std::snprintf(second, sizeof second, "%02lld.%03lld", whole % 60, millis % 1000);
+  }
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%s", whole / 3600, whole / 60 % 60, second);
+  } else {
+    std::snprintf(text, sizeof text, "%02lld:%s", whole / 60, second);
+  }
+  return std::string("00:00/") + text + "/00:00";
+}
+
+std::string FormatGgfMove(const MoveRecord& move) {
+  std::string text = move.colour == game::Colour::Black ? "B[" : "W[";
+  text += move.square == kPass ? "PA" : game::SquareName(move.square);
+  if (!move.opening && move.square != kPass) {
+    // No evaluation: the engines' scores are in units of their own.
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "//%.2f", move.seconds);
+    text += seconds;
+  }
+  return text + "]";
+}
+
+std::string FormatGgfGame(const game::Position& start, const std::vector<int>& moves) {
+  std::string text = "(;GM[Othello]PC[reversi]TY[8]BO[" + Board(start) + "]";
+  game::Position p = start;
+  for (int square : moves) {
+    MoveRecord move;
+    move.colour = p.to_move;
+    move.square = square;
+    move.opening = true;
+    text += FormatGgfMove(move);
+    if (square == kPass) {
+      game::Pass(p);
+    } else {
+      game::Play(p, square);
+    }
+  }
+  return text + ";)";
+}
+
 std::string FormatGgf(const GameRecord& record) {
   std::string text = "(;GM[Othello]PC[reversi]DT[" + Date(record.date) + "]PB[" +
                      Escape(record.black) + "]PW[" + Escape(record.white) + "]RE[" +
-                     Result(record) + "]TY[8]BO[" + Board(record.start) + "]";
-  for (const MoveRecord& move : record.moves) {
-    text += move.colour == game::Colour::Black ? "B[" : "W[";
-    text += move.square == kPass ? "PA" : game::SquareName(move.square);
-    text += "]";
-  }
+                     Result(record) + "]";
+  if (record.time_limit) text += "TI[" + GgfClock(*record.time_limit) + "]";
+  text += "TY[8]BO[" + Board(record.start) + "]";
+  for (const MoveRecord& move : record.moves) text += FormatGgfMove(move);
   text += ";)";
   return text;
+}
+
+bool IsOthelloGame(const std::string& gm) {
+  std::string lower;
+  for (char c : gm) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "othello";
+}
+
+std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value) {
+  // Other tools write passes as "PA", "pass", "PASS" or "--", and leave
+  // fields empty ("d3//1.05", "d3/").
+  std::vector<std::string> fields(1);
+  for (char c : value) {
+    if (c == '/') {
+      fields.emplace_back();
+    } else if (!std::isspace(static_cast<unsigned char>(c))) {
+      fields.back() += c;
+    }
+  }
+  GgfMoveField field;
+  std::string move;
+  for (char c : fields[0]) move += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (move == "pa" || move == "pass" || move == "--") {
+    field.square = kPass;
+  } else {
+    field.square = game::ParseSquare(move);
+    if (field.square < 0) return std::nullopt;
+  }
+  auto number = [](const std::string& text) -> std::optional<double> {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+  };
+  if (fields.size() > 1) field.eval = number(fields[1]);
+  if (fields.size() > 2) field.seconds = number(fields[2]);
+  return field;
 }
 
 std::optional<GgfGame> ParseGgf(const std::string& text, std::string* error) {
@@ -106,7 +194,7 @@ std::optional<GgfGame> ParseGgf(const std::string& text, std::string* error) {
   while (i < text.size()) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     if (text.compare(i, 2, ";)") == 0) {
-      if (game.properties["GM"] != "Othello") {
+      if (!IsOthelloGame(game.properties["GM"])) {
         if (error) *error = "not an Othello record (GM is not Othello)";
         return std::nullopt;
       }
@@ -136,17 +224,12 @@ std::optional<GgfGame> ParseGgf(const std::string& text, std::string* error) {
     if (name == "B" || name == "W") {
       // "f5", "PA", with optional "/evaluation/time" after the move.
       game.movers.push_back(name == "B" ? game::Colour::Black : game::Colour::White);
-      const std::string move = value.substr(0, value.find('/'));
-      if (move == "PA" || move == "pa") {
-        game.moves.push_back(kPass);
-      } else {
-        const int square = game::ParseSquare(move);
-        if (square < 0) {
-          if (error) *error = "move \"" + Printable(value) + "\" is not a square";
-          return std::nullopt;
-        }
-        game.moves.push_back(square);
+      const std::optional<GgfMoveField> move = ParseGgfMoveField(value);
+      if (!move) {
+        if (error) *error = "move \"" + Printable(value) + "\" is not a square";
+        return std::nullopt;
       }
+      game.moves.push_back(move->square);
     } else if (name == "BO") {
       const std::optional<game::Position> board = ParseBoard(value, error);
       if (!board) return std::nullopt;

@@ -14,7 +14,32 @@
 
 namespace host {
 
+// A whole game; TI when the game had a clock (a per-move limit is written as
+// no main time and the limit as the increment, "00:00/00:05/00:00"), every
+// move the players chose with its time ("B[f5//1.25]"), passes as "PA".
 std::string FormatGgf(const GameRecord& record);
+
+// One move property, "B[f5//1.25]", "W[PA]"; opening moves without a time.
+std::string FormatGgfMove(const MoveRecord& move);
+
+// A game so far, for engines that read GGF (NBoard's "set game"): only the
+// board and the moves.
+std::string FormatGgfGame(const game::Position& start, const std::vector<int>& moves);
+
+// The clock property's value for a per-move limit.
+std::string GgfClock(double seconds);
+
+// A move property's value as other tools write it: the move ("f5", "F5",
+// "PA", "pass", "--"), then "/EVAL/SECONDS", either of which may be empty.
+struct GgfMoveField {
+  int square = kPass;
+  std::optional<double> eval;
+  std::optional<double> seconds;
+};
+std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value);
+
+// GM names the game; NBoard writes "Othello", some engines "othello".
+bool IsOthelloGame(const std::string& gm);
 
 struct GgfGame {
   std::map<std::string, std::string> properties;  // the first value of each, unescaped

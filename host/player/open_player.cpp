@@ -1,5 +1,6 @@
 #include "host/player/open_player.h"
 
+#include "host/external/external_player.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
 
@@ -7,6 +8,7 @@ namespace host {
 
 std::unique_ptr<Player> OpenPlayer(const std::string& spec, const PlayerOptions& options,
                                    std::string* error) {
+  if (IsExternalSpec(spec)) return OpenExternalPlayer(spec, options, error);
   const std::optional<std::string> path = ResolvePlugin(spec, error);
   if (!path) return nullptr;
   Plugin::Options plugin_options;

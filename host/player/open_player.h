@@ -13,7 +13,8 @@ struct PlayerOptions {
 };
 
 // `spec` names a plug-in: a file ("build/plugins/Kite.rvs") or a plug-in of
-// the build by its name ("Otter", "Ember.zug").  nullptr and a one-line
+// the build by its name ("Otter", "Ember.zug"), or an external program:
+// "gtp:COMMAND" or "nboard:COMMAND" (host/external/).  nullptr and a one-line
 // `error` when it cannot be opened.
 std::unique_ptr<Player> OpenPlayer(const std::string& spec, const PlayerOptions& options,
                                    std::string* error);

@@ -1,0 +1,116 @@
+#include "host/external/external_player.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/external/command_words.h"
+#include "host/external/gtp_player.h"
+#include "host/external/nboard_player.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kGtpPrefix = "gtp:";
+constexpr const char* kNboardPrefix = "nboard:";
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string AfterPrefix(const std::string& spec) { return spec.substr(spec.find(':') + 1); }
+
+}  // namespace
+
+bool IsExternalSpec(const std::string& spec) {
+  return StartsWith(spec, kGtpPrefix) || StartsWith(spec, kNboardPrefix);
+}
+
+std::string ExternalLabel(const std::string& spec) {
+  const std::optional<std::vector<std::string>> words =
+      SplitCommandWords(AfterPrefix(spec), nullptr);
+  if (!words) return "external";
+  std::string label = std::filesystem::path((*words)[0]).filename().string();
+  for (size_t i = 1; i < words->size(); ++i) {
+    const std::string& word = (*words)[i];
+    if (word.empty() || word[0] == '-') continue;
+    label += '-';
+    label += std::filesystem::path(word).stem().string();
+  }
+  return label.empty() ? "external" : label;
+}
+
+std::unique_ptr<Player> OpenExternalPlayer(const std::string& spec, const PlayerOptions& options,
+                                           std::string* error) {
+  std::string why;
+  const std::optional<std::vector<std::string>> argv = SplitCommandWords(AfterPrefix(spec), &why);
+  if (!argv) {
+    if (error) *error = spec + ": " + why;
+    return nullptr;
+  }
+  std::unique_ptr<Player> player;
+  if (StartsWith(spec, kGtpPrefix)) {
+    player = GtpPlayer::Open(spec, *argv, options, &why);
+  } else {
+    player = NboardPlayer::Open(spec, *argv, options, &why);
+  }
+  if (!player && error) *error = spec + ": " + why;
+  return player;
+}
+
+std::optional<EngineProcess::Clock::time_point> ExternalSession::Deadline() const {
+  if (!time_limit_) return std::nullopt;
+  return EngineProcess::Clock::now() + std::chrono::duration_cast<EngineProcess::Clock::duration>(
+                                           std::chrono::duration<double>(*time_limit_));
+}
+
+std::optional<EngineProcess::Clock::time_point> ExternalSession::StartupDeadline() const {
+  return EngineProcess::Clock::now() +
+         std::chrono::duration_cast<EngineProcess::Clock::duration>(
+             std::chrono::duration<double>(std::max(time_limit_.value_or(0.0), kStartupSeconds)));
+}
+
+void ExternalSession::Fail(Failure failure, const std::string& reason) {
+  if (failure_) return;
+  MoveAnswer answer;
+  answer.failure = failure;
+  answer.reason = reason;
+  failure_ = answer;
+  process_.Stop(0.0);
+}
+
+bool ExternalSession::Send(const std::string& line) {
+  if (failure_) return false;
+  if (process_.Send(line)) return true;
+  Fail(Failure::kCrashed, process_.DescribeEnd());
+  return false;
+}
+
+std::optional<std::string> ExternalSession::ReadLine(
+    std::optional<EngineProcess::Clock::time_point> deadline) {
+  if (failure_) return std::nullopt;
+  std::string line;
+  switch (process_.ReadLine(&line, deadline)) {
+    case EngineProcess::Read::kLine:
+      return line;
+    case EngineProcess::Read::kClosed:
+      Fail(Failure::kCrashed, process_.DescribeEnd());
+      return std::nullopt;
+    case EngineProcess::Read::kTimedOut:
+      Fail(Failure::kTimedOut, "exceeded the time limit");
+      return std::nullopt;
+    case EngineProcess::Read::kTooLong:
+      Fail(Failure::kMalformed,
+           "sent a line longer than " + std::to_string(EngineProcess::kMaxLine) + " bytes");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string Printable(const std::string& text, size_t limit) {
+  std::string out = text.size() > limit ? text.substr(0, limit) + "..." : text;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,171 @@
+#include "host/external/nboard_player.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/notation/ggf.h"
+
+namespace host {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    const size_t start = i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<double> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool IsPass(const std::string& move) {
+  std::string lower;
+  for (char c : move) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "pa" || lower == "pass" || lower == "--";
+}
+
+}  // namespace
+
+std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string& text) {
+  const std::vector<std::string> words = Words(text);
+  if (words.empty()) return std::nullopt;
+  const std::string& field = words[0];
+  const size_t slash = field.find('/');
+  const std::string move = field.substr(0, slash);
+  Answer answer;
+  if (!IsPass(move)) {
+    answer.square = game::ParseSquare(move);
+    if (answer.square < 0) return std::nullopt;
+  }
+  if (slash != std::string::npos) {
+    const size_t next = field.find('/', slash + 1);
+    answer.score = Number(
+        field.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
+  }
+  return answer;
+}
+
+std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& spec,
+                                                 const std::vector<std::string>& argv,
+                                                 const PlayerOptions& options, std::string* error) {
+  std::unique_ptr<NboardPlayer> player(new NboardPlayer(spec, argv, options.time_limit));
+  if (!player->session_.Start(error)) return nullptr;
+  if (!player->session_.Send("nboard 2") ||
+      !player->Synchronise(player->session_.StartupDeadline())) {
+    if (error) *error = player->session_.failure()->reason;
+    return nullptr;
+  }
+  if (player->name_.empty()) {
+    player->name_ = std::filesystem::path(argv[0]).filename().string();
+  }
+  return player;
+}
+
+NboardPlayer::~NboardPlayer() {
+  if (!session_.failure() && session_.process().running()) {
+    session_.process().Send("quit");
+    session_.process().Stop(0.5);
+  }
+}
+
+void NboardPlayer::Note(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() >= 3 && words[0] == "set" && words[1] == "myname") {
+    name_ = Printable(words[2], 60);
+  }
+}
+
+bool NboardPlayer::Synchronise(std::optional<EngineProcess::Clock::time_point> deadline) {
+  const int ping = next_ping_++;
+  if (!session_.Send("ping " + std::to_string(ping))) return false;
+  for (;;) {
+    const std::optional<std::string> line = session_.ReadLine(deadline);
+    if (!line) return false;
+    const std::vector<std::string> words = Words(*line);
+    if (words.size() >= 2 && words[0] == "pong") {
+      int number = 0;
+      const auto [end, problem] =
+          std::from_chars(words[1].data(), words[1].data() + words[1].size(), number);
+      if (problem == std::errc() && number >= ping) return true;
+      continue;
+    }
+    Note(*line);
+  }
+}
+
+bool NboardPlayer::Tell(const GameSoFar& game) {
+  const bool continues = told_ && start_ == game.start && known_.size() <= game.moves.size() &&
+                         std::equal(known_.begin(), known_.end(), game.moves.begin());
+  if (!continues) {
+    if (!session_.Send("set game " + FormatGgfGame(game.start, game.moves))) return false;
+  } else {
+    for (size_t i = known_.size(); i < game.moves.size(); ++i) {
+      const int square = game.moves[i];
+      if (!session_.Send("move " +
+                         (square == kPass ? std::string("PA") : game::SquareName(square)))) {
+        return false;
+      }
+    }
+  }
+  told_ = true;
+  start_ = game.start;
+  known_ = game.moves;
+  return true;
+}
+
+MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
+  const auto started = EngineProcess::Clock::now();
+  const auto deadline = session_.Deadline();
+  auto finish = [&](MoveAnswer answer) {
+    answer.seconds = std::chrono::duration<double>(EngineProcess::Clock::now() - started).count();
+    if (!answer.ok()) session_.Fail(answer.failure, answer.reason);
+    return answer;
+  };
+  if (session_.failure()) return finish(*session_.failure());
+  if (!Tell(game) || !session_.Send("set depth " + std::to_string(kDepth)) ||
+      !Synchronise(deadline) || !session_.Send("go")) {
+    return finish(*session_.failure());
+  }
+  for (;;) {
+    const std::optional<std::string> line = session_.ReadLine(deadline);
+    if (!line) return finish(*session_.failure());
+    const size_t first = line->find_first_not_of(" \t");
+    if (first == std::string::npos || line->compare(first, 3, "===") != 0) {
+      Note(*line);
+      continue;
+    }
+    const std::string text = line->substr(first + 3);
+    const std::optional<Answer> parsed = ParseAnswer(text);
+    MoveAnswer answer;
+    if (!parsed) {
+      answer.failure = Failure::kMalformed;
+      answer.reason = "answered \"" + Printable(*line) + "\", which is not a move";
+    } else if (parsed->square == kPass) {
+      answer.failure = Failure::kNoMove;
+      answer.reason = "passed although it has a legal move";
+    } else {
+      answer.square = parsed->square;
+      answer.score = parsed->score;
+      if (!(game::LegalMoves(game.current) & game::SquareBit(parsed->square))) {
+        answer.failure = Failure::kIllegal;
+        answer.reason = "played " + game::SquareName(parsed->square) + ", an illegal move";
+      }
+    }
+    return finish(answer);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#pragma once
+// An NBoard engine as a player.  The host acts as the GUI: "nboard 2", the
+// game as "set game GGF" (or "move MV" for moves since the engine last
+// heard), "set depth", "ping N", then "go"; replies before the matching
+// "pong" are stale and dropped, and the answer is "=== MV[/EVAL[/TIME]]".
+// Lines the host does not know ("search", "status", anything else) are
+// skipped, as the protocol asks of both sides.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/external/external_player.h"
+
+namespace host {
+
+class NboardPlayer : public Player {
+ public:
+  // The depth sent with "set depth" before every "go".
+  static constexpr int kDepth = 20;
+
+  struct Answer {
+    int square = kPass;           // kPass for "PA", "pass", "--"
+    std::optional<double> score;  // EVAL, from the side to move, in discs
+  };
+
+  static std::unique_ptr<NboardPlayer> Open(const std::string& spec,
+                                            const std::vector<std::string>& argv,
+                                            const PlayerOptions& options, std::string* error);
+  ~NboardPlayer() override;
+
+  std::string Name() const override { return name_; }
+  std::string Source() const override { return spec_; }
+  std::string Description() const override { return spec_ + ": " + name_ + ", NBoard"; }
+  MoveAnswer Move(const GameSoFar& game) override;
+
+  // The text after "=== ": "F5", "f5/1.5/0.2", "PA", "D6//". nullopt when it
+  // is not a move.
+  static std::optional<Answer> ParseAnswer(const std::string& text);
+
+ private:
+  NboardPlayer(const std::string& spec, const std::vector<std::string>& argv,
+               std::optional<double> time_limit)
+      : spec_(spec), session_(argv, time_limit) {}
+
+  // "ping N", then reads up to "pong N" (or a later number); other lines
+  // only update the name.  False once the program failed.
+  bool Synchronise(std::optional<EngineProcess::Clock::time_point> deadline);
+  bool Tell(const GameSoFar& game);
+  void Note(const std::string& line);  // "set myname NAME"
+
+  std::string spec_;
+  ExternalSession session_;
+  std::string name_;
+  int next_ping_ = 1;
+  bool told_ = false;
+  game::Position start_;
+  std::vector<int> known_;  // the moves the engine has been told
+};
+
+}  // namespace host

@@ -1,0 +1,275 @@
+// External engines as players: the command words, the protocols' answers
+// read tolerantly, whole games against the fake peers in tests/host/peers,
+// and every way a peer can fail, each ending in a forfeit and in the end of
+// the peer's whole process group.
+#include "host/external/external_player.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "host/external/command_words.h"
+#include "host/external/gtp_player.h"
+#include "host/external/nboard_player.h"
+#include "host/match/referee.h"
+#include "host/player/open_player.h"
+#include "host_test_support.h"
+
+namespace {
+
+using host::Failure;
+
+std::string Peer(const std::string& protocol, const std::string& mode) {
+  return protocol + ":python3 " + PEERS_DIR + "/fake_" + protocol + ".py " + mode;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::unique_ptr<host::Player> Open(const std::string& spec, std::optional<double> limit = 20.0) {
+  std::string error;
+  host::PlayerOptions options;
+  options.time_limit = limit;
+  std::unique_ptr<host::Player> player = host::OpenPlayer(spec, options, &error);
+  EXPECT_TRUE(player) << spec << ": " << error;
+  return player;
+}
+
+host::Line Opening(const std::string& transcript) {
+  return *host::ParseTranscript(transcript, nullptr);
+}
+
+// Whether any process of the group is still there after a while (a process
+// killed takes a moment to go).
+bool GroupLingers(pid_t group) {
+  for (int i = 0; i < 500; ++i) {
+    if (kill(-group, 0) != 0 && errno == ESRCH) return false;
+    usleep(10000);
+  }
+  return true;
+}
+
+TEST(CommandWords, SplitLikeAShellWithoutOne) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"/usr/games/gtp-rhino", {"/usr/games/gtp-rhino"}},
+      {"  my-engine   --level 10 ", {"my-engine", "--level", "10"}},
+      {"reversi nboard 'My Engine.rvs'", {"reversi", "nboard", "My Engine.rvs"}},
+      {R"(a "b \"c\" $d" e\ f '')", {"a", "b \"c\" $d", "e f", ""}},
+      {R"("it's" 'say "hi"')", {"it's", "say \"hi\""}},
+      {"x *.rvs $HOME", {"x", "*.rvs", "$HOME"}},  // no globs, no variables
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto words = host::SplitCommandWords(c.text, &error);
+    ASSERT_TRUE(words) << c.text << ": " << error;
+    EXPECT_EQ(*words, c.words) << c.text;
+  }
+  for (const char* bad : {"a 'b", "a \"b", "a\\", "", "   "}) {
+    std::string error;
+    EXPECT_FALSE(host::SplitCommandWords(bad, &error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ExternalLabel, ProgramAndItsNonOptionWords) {
+  EXPECT_EQ(host::ExternalLabel("gtp:/usr/games/gtp-rhino"), "gtp-rhino");
+  EXPECT_EQ(host::ExternalLabel("nboard:reversi nboard build/Kite.rvs"), "reversi-nboard-Kite");
+  EXPECT_EQ(host::ExternalLabel("gtp:edax --level 10"), "edax-10");
+  EXPECT_TRUE(host::IsExternalSpec("gtp:x"));
+  EXPECT_TRUE(host::IsExternalSpec("nboard:x"));
+  EXPECT_FALSE(host::IsExternalSpec("Otter.rvs"));
+}
+
+TEST(GtpResponse, ReadTolerantly) {
+  const struct {
+    std::vector<std::string> lines;
+    int id;
+    bool success;
+    const char* text;
+  } cases[] = {
+      {{"=5 D3"}, 5, true, "D3"},
+      {{"= 5 d3"}, 5, true, "d3"},  // the id set apart
+      {{"= d3"}, 5, true, "d3"},    // no id at all
+      {{"= PASS"}, 1, true, "PASS"},
+      {{"", "  ", "=7 e6"}, 7, true, "e6"},  // blank lines before it
+      {{"?3 illegal move"}, 3, false, "illegal move"},
+      {{"=2 protocol_version", "name"}, 2, true, "protocol_version\nname"},
+      {{"= 5"}, 5, true, "5"},  // a lone number is the answer, not an id
+  };
+  for (const auto& c : cases) {
+    const auto response = host::GtpPlayer::ParseResponse(c.lines, c.id);
+    ASSERT_TRUE(response) << c.lines.back();
+    EXPECT_EQ(response->success, c.success) << c.lines.back();
+    EXPECT_EQ(response->text, c.text) << c.lines.back();
+  }
+  EXPECT_FALSE(host::GtpPlayer::ParseResponse({"hello"}, 1));
+  EXPECT_FALSE(host::GtpPlayer::ParseResponse({""}, 1));
+}
+
+TEST(NboardAnswer, ReadTolerantly) {
+  const struct {
+    const char* text;
+    int square;
+    std::optional<double> score;
+  } cases[] = {
+      {" F5", game::ParseSquare("f5"), std::nullopt},
+      {" f5/1.50/0.2", game::ParseSquare("f5"), 1.5},
+      {" D6//", game::ParseSquare("d6"), std::nullopt},
+      {" D6/2.7680000000000002", game::ParseSquare("d6"), 2.768},
+      {" PA", host::kPass, std::nullopt},
+      {" pass/-3", host::kPass, -3.0},
+      {" --", host::kPass, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto answer = host::NboardPlayer::ParseAnswer(c.text);
+    ASSERT_TRUE(answer) << c.text;
+    EXPECT_EQ(answer->square, c.square) << c.text;
+    ASSERT_EQ(answer->score.has_value(), c.score.has_value()) << c.text;
+    if (c.score) EXPECT_NEAR(*answer->score, *c.score, 1e-9) << c.text;
+  }
+  for (const char* bad : {"", " ", " z9", " F55", " f5d6"}) {
+    EXPECT_FALSE(host::NboardPlayer::ParseAnswer(bad)) << bad;
+  }
+}
+
+// The two fakes play each other to the end through the referee: an opening
+// with a pass in it (black cannot move after h6, white plays c5), then every
+// move checked.
+// Each fake keeps its own board and refuses a move it thinks illegal, so a
+// finished game shows both were told the game correctly.
+TEST(ExternalPlayers, FakesPlayAWholeGameThroughPassesWithBothProtocols) {
+  for (const char* gtp_mode : {"good", "nopass"}) {
+    host_test::TempDir dir;
+    const std::string gtp_log = dir.path() + "/gtp.log";
+    const std::string nboard_log = dir.path() + "/nboard.log";
+    std::unique_ptr<host::Player> gtp;
+    std::unique_ptr<host::Player> nboard;
+    {
+      host_test::ScopedEnv env;
+      env.Set("FAKE_LOG", gtp_log);
+      gtp = Open(Peer("gtp", gtp_mode));
+      env.Set("FAKE_LOG", nboard_log);
+      nboard = Open(Peer("nboard", "good"));
+    }
+    ASSERT_TRUE(gtp && nboard);
+    EXPECT_EQ(gtp->Name(), "Fake GTP");
+    EXPECT_EQ(nboard->Name(), "FakeNBoard");
+    const host::Line opening = Opening("f5f6c4g5h5h4g7h6c5");
+    ASSERT_EQ(opening.moves[8], host::kPass);
+    for (int game = 0; game < 2; ++game) {
+      host::Player& black = game == 0 ? *gtp : *nboard;
+      host::Player& white = game == 0 ? *nboard : *gtp;
+      const host::GameRecord record = host::PlayGame(black, white, opening);
+      EXPECT_FALSE(record.forfeit) << gtp_mode << ": " << record.forfeit->reason;
+      EXPECT_TRUE(game::GameOver(record.final)) << gtp_mode;
+      for (const host::MoveRecord& move : record.moves) {
+        const bool nboard_moved = (move.colour == game::Colour::Black) == (game == 1);
+        if (!move.opening && move.square != host::kPass && nboard_moved) {
+          EXPECT_EQ(move.score, 1.5);  // the eval of "=== F5/1.50/0.01"
+        }
+      }
+    }
+    gtp.reset();
+    nboard.reset();
+    const std::string gtp_said = ReadFile(gtp_log);
+    EXPECT_NE(gtp_said.find("set_game Othello"), std::string::npos);
+    EXPECT_NE(gtp_said.find("play b pass"), std::string::npos);
+    EXPECT_NE(gtp_said.find("genmove w"), std::string::npos);
+    EXPECT_NE(gtp_said.find("clear_board"), std::string::npos);  // the second game
+    const std::string nboard_said = ReadFile(nboard_log);
+    EXPECT_EQ(nboard_said.rfind("nboard 2\n", 0), 0u);
+    EXPECT_NE(nboard_said.find("set game (;GM[Othello]"), std::string::npos);
+    EXPECT_NE(nboard_said.find("move PA"), std::string::npos);
+    EXPECT_NE(nboard_said.find("set depth"), std::string::npos);
+  }
+}
+
+// A set-up board reaches an NBoard engine in "set game"; GTP has no way to
+// give one, so the GTP engine loses at its first move and says why.
+TEST(ExternalPlayers, SetUpBoards) {
+  host::Line from_board;
+  from_board.start = from_board.final = host_test::TwoPassPosition();
+  std::unique_ptr<host::Player> nboard = Open(Peer("nboard", "good"));
+  std::unique_ptr<host::Player> gtp = Open(Peer("gtp", "good"));
+  ASSERT_TRUE(nboard && gtp);
+  const host::GameRecord played = host::PlayGame(*nboard, *nboard, from_board);
+  EXPECT_FALSE(played.forfeit);
+  EXPECT_EQ(host::FormatTranscript(played.Squares()), "c1a3");
+  const host::GameRecord refused = host::PlayGame(*gtp, *gtp, from_board);
+  ASSERT_TRUE(refused.forfeit);
+  EXPECT_EQ(refused.forfeit->failure, Failure::kRejected);
+  EXPECT_NE(refused.forfeit->reason.find("set-up board"), std::string::npos);
+}
+
+// Each misbehaving fake plays Otter; it loses by forfeit with the reason,
+// and when its player goes, so does its process group (the hanging fakes
+// leave a helper "sleep" behind them).
+TEST(ExternalPlayers, FailuresAreForfeitsAndTheProgramGoes) {
+  const struct {
+    const char* protocol;
+    const char* mode;
+    Failure failure;
+    const char* reason;
+  } cases[] = {
+      {"gtp", "illegal", Failure::kIllegal, "played d4, an illegal move"},
+      {"gtp", "die", Failure::kCrashed, "exited with status 3 (stderr: fake_gtp: giving up)"},
+      {"gtp", "hang", Failure::kTimedOut, "exceeded the time limit"},
+      {"gtp", "garbage", Failure::kMalformed, "which is not a GTP response"},
+      {"nboard", "illegal", Failure::kIllegal, "played d4, an illegal move"},
+      {"nboard", "die", Failure::kCrashed, "exited with status 3 (stderr: fake_nboard: giving up)"},
+      {"nboard", "hang", Failure::kTimedOut, "exceeded the time limit"},
+      {"nboard", "garbage", Failure::kMalformed, "answered \"=== \", which is not a move"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.protocol) + " " + c.mode);
+    host_test::TempDir dir;
+    const std::string pid_file = dir.path() + "/pid";
+    std::unique_ptr<host::Player> peer;
+    {
+      host_test::ScopedEnv env;
+      env.Set("FAKE_PID", pid_file);
+      peer = Open(Peer(c.protocol, c.mode), 1.5);
+    }
+    std::unique_ptr<host::Player> otter = Open(host_test::OtterPath());
+    ASSERT_TRUE(peer && otter);
+    const host::GameRecord record = host::PlayGame(*otter, *peer, Opening("f5"));
+    ASSERT_TRUE(record.forfeit);
+    EXPECT_EQ(record.forfeit->loser, game::Colour::White);
+    EXPECT_EQ(record.forfeit->failure, c.failure);
+    EXPECT_NE(record.forfeit->reason.find(c.reason), std::string::npos) << record.forfeit->reason;
+    const pid_t group = std::stoi(ReadFile(pid_file));
+    peer.reset();
+    EXPECT_FALSE(GroupLingers(group));
+  }
+}
+
+TEST(ExternalPlayers, ProgramsThatCannotStartOrGreet) {
+  const struct {
+    std::string spec;
+    const char* error;
+  } cases[] = {
+      {"gtp:/nonexistent/engine", "cannot run /nonexistent/engine: No such file or directory"},
+      {"nboard:'unclosed", "an unclosed single quote"},
+      {"gtp:true", "exited with status 0"},  // ends before it answers
+      {"gtp:" + std::string(PEERS_DIR) + "/fake_board.py", "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(host::OpenPlayer(c.spec, {}, &error)) << c.spec;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.rfind(c.spec + ": ", 0), 0u) << error;
+  }
+}
+
+}  // namespace

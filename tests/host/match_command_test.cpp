@@ -1,0 +1,105 @@
+// The match command's report, its SPRT, its openings options and external
+// programs named on the command line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/cli/commands.h"
+#include "host_test_support.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Command(const std::vector<std::string>& args) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = host::RunCommand(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(MatchCommand, ReportsEveryFigureAndStopsOnTheSprt) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_RVS_MODE", "illegal");  // every game a loss for Broken
+  const Outcome r = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(), "--jobs",
+                             "1", "--sprt", "0", "10", "0.05", "0.05"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* line : {
+           "Otter vs Broken: +2 =0 -0 (100.0% for Otter)\n",
+           "score: 100.0% (2.0 of 2), draws 0.0%\n",
+           "LOS: 92.1%\n",
+           "by colour: Otter as black +1 =0 -0, as white +1 =0 -0\n",
+           "pairs: 1 (pentanomial 0:0 1/2:0 1:0 3/2:0 2:1, Otter's points per pair)\n",
+           "Elo from pairs: +inf (95% interval -inf .. +inf)\n",
+           "SPRT elo0 0, elo1 10, alpha 0.05, beta 0.05: LLR ",
+           "after 1 pair: H1 accepted\n",
+       }) {
+    EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+  }
+}
+
+TEST(MatchCommand, RandomOpeningsAndAnExternalProgram) {
+  const std::string gtp = std::string("gtp:python3 ") + PEERS_DIR + "/fake_gtp.py";
+  const Outcome r = Command({"match", host_test::OtterPath(), gtp, "--random-openings", "6",
+                             "--seed", "5", "--games", "2", "--jobs", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "vs python3-fake_gtp (" + gtp + ": Fake GTP good, GTP), 2 games"))
+      << r.out;
+  EXPECT_TRUE(Contains(r.out, "Otter vs python3-fake_gtp: +")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "forfeits:")) << r.out;
+}
+
+TEST(TournamentCommand, ReportsEveryPairing) {
+  const Outcome r = Command({"tournament", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                             host_test::BrokenZugPath(), "--games", "2", "--jobs", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* pairing :
+       {"\nOtter vs Broken: ", "\nOtter vs Broken#2: ", "\nBroken vs Broken#2: "}) {
+    EXPECT_TRUE(Contains(r.out, pairing)) << pairing << "\n" << r.out;
+  }
+  size_t reports = 0;
+  for (size_t at = r.out.find("\npairs: 1 ("); at != std::string::npos;
+       at = r.out.find("\npairs: 1 (", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 3u) << r.out;
+}
+
+TEST(MatchCommand, BadOptionsAndPrograms) {
+  const std::string otter = host_test::OtterPath();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* error;
+  } cases[] = {
+      {{"match", otter, otter, "--sprt", "0"}, 2, "--sprt needs ELO0 ELO1"},
+      {{"match", otter, otter, "--sprt", "10", "0"}, 2, "--sprt needs ELO0 below ELO1"},
+      {{"match", otter, otter, "--sprt", "0", "5", "0.7", "0.05"}, 2, "ALPHA and BETA between"},
+      {{"match", otter, otter, "--openings", "x", "--random-openings", "8"},
+       2,
+       "exclude each other"},
+      {{"match", otter, otter, "--seed", "3"}, 2, "--seed goes with --random-openings"},
+      {{"match", otter, otter, "--random-openings", "41"}, 2, "at most 40 plies"},
+      {{"match", otter, otter, "--random-openings", "8", "--seed", "x"}, 2, "--seed needs"},
+      {{"match", otter, "gtp:/nonexistent/engine"}, 1, "cannot run /nonexistent/engine"},
+      {{"match", otter, "nboard:"}, 1, "no program named"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Command(c.args);
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.err;
+    EXPECT_TRUE(Contains(r.err, c.error)) << shown << r.err;
+  }
+}
+
+}  // namespace

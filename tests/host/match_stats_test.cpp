@@ -1,0 +1,170 @@
+// The match report's figures against values worked out by hand, and the
+// SPRT stopping a match whose result is planted (a plug-in that always
+// forfeits).
+#include "host/match/match_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/match/openings.h"
+#include "host_test_support.h"
+
+namespace {
+
+// A game between "A" and "B" with the result given from A's side:
+// 'W', 'D' or 'L'.  A win and a loss are forfeits; a draw ends at the start
+// (2-2, the empty squares shared).
+host::GameRecord Game(bool a_black, char a_result) {
+  host::GameRecord game;
+  game.black = a_black ? "A" : "B";
+  game.white = a_black ? "B" : "A";
+  game.start = game.final = game::StartPosition();
+  if (a_result != 'D') {
+    const bool a_loses = a_result == 'L';
+    host::Forfeit forfeit;
+    forfeit.loser = (a_loses == a_black) ? game::Colour::Black : game::Colour::White;
+    game.forfeit = forfeit;
+  }
+  return game;
+}
+
+// Pairs, A black first: "WL" is A winning with black and losing with white.
+std::vector<host::GameRecord> Games(const std::vector<std::string>& pairs) {
+  std::vector<host::GameRecord> games;
+  for (const std::string& pair : pairs) {
+    for (size_t i = 0; i < pair.size(); ++i) games.push_back(Game(i == 0, pair[i]));
+  }
+  return games;
+}
+
+TEST(PairingReport, FiguresOfASmallMatch) {
+  // Six pairs worth 2, 1, 1, 1/2, 0, 3/2 to A, and a pair cut short after
+  // A's win with black: +5 =4 -4 in 13 games.
+  const host::PairingReport r =
+      host::ReportPairing(Games({"WW", "WL", "DD", "LD", "LL", "DW", "W"}), "A");
+  EXPECT_EQ(r.score.wins, 5);
+  EXPECT_EQ(r.score.draws, 4);
+  EXPECT_EQ(r.score.losses, 4);
+  EXPECT_EQ(r.score.discs_for, 5 * 64 + 4 * 32);
+  EXPECT_NEAR(r.score_fraction, 7.0 / 13.0, 1e-12);
+  EXPECT_NEAR(r.draw_ratio, 4.0 / 13.0, 1e-12);
+  ASSERT_TRUE(r.los);
+  EXPECT_NEAR(*r.los, 0.630559, 1e-6);  // 0.5 + 0.5 erf(1 / sqrt(18))
+  EXPECT_NEAR(*r.elo.elo, 26.7787, 1e-3);
+  EXPECT_NEAR(*r.elo.low, -136.3385, 1e-3);
+  EXPECT_NEAR(*r.elo.high, 203.7285, 1e-3);
+  EXPECT_EQ((std::vector<int>{r.as_black.wins, r.as_black.draws, r.as_black.losses}),
+            (std::vector<int>{3, 2, 2}));
+  EXPECT_EQ((std::vector<int>{r.as_white.wins, r.as_white.draws, r.as_white.losses}),
+            (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(r.pentanomial.counts, (std::array<int, 5>{1, 1, 2, 1, 1}));
+  // Per game 0, 1/4, 1/2, 1/2, 3/4, 1: mean 1/2, variance 0.625 / 6, so
+  // the interval is 1/2 -+ 1.96 sqrt(0.625 / 36) = 0.24175 .. 0.75825.
+  EXPECT_NEAR(*r.pair_elo.elo, 0.0, 1e-9);
+  EXPECT_NEAR(*r.pair_elo.low, -198.5764, 1e-3);
+  EXPECT_NEAR(*r.pair_elo.high, 198.5764, 1e-3);
+}
+
+TEST(PairingReport, EdgeCases) {
+  const host::PairingReport draws = host::ReportPairing(Games({"DD", "DD"}), "A");
+  EXPECT_FALSE(draws.los);  // no decisive game
+  EXPECT_NEAR(draws.draw_ratio, 1.0, 1e-12);
+  EXPECT_EQ(draws.pentanomial.counts, (std::array<int, 5>{0, 0, 2, 0, 0}));
+  EXPECT_NEAR(*draws.pair_elo.low, 0.0, 1e-9);  // no spread at all
+  const host::PairingReport sweep = host::ReportPairing(Games({"WW", "WW"}), "A");
+  EXPECT_FALSE(sweep.pair_elo.elo);  // no finite value for 100%
+  EXPECT_NEAR(*sweep.los, 0.5 + 0.5 * std::erf(4 / std::sqrt(8.0)), 1e-12);
+  const host::PairingReport none = host::ReportPairing({}, "A");
+  EXPECT_EQ(none.pentanomial.pairs(), 0);
+  EXPECT_FALSE(none.pair_elo.elo);
+  // Named the other way round, every figure turns over.
+  const host::PairingReport b = host::ReportPairing(Games({"WW", "WL", "LD"}), "B");
+  EXPECT_EQ(b.pentanomial.counts, (std::array<int, 5>{1, 0, 1, 1, 0}));
+  EXPECT_EQ((std::vector<int>{b.as_white.wins, b.as_white.draws, b.as_white.losses}),
+            (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ((std::vector<int>{b.as_black.wins, b.as_black.draws, b.as_black.losses}),
+            (std::vector<int>{1, 1, 1}));
+}
+
+TEST(Sprt, LogLikelihoodRatioAndBounds) {
+  const struct {
+    std::array<int, 5> counts;
+    host::SprtSettings settings;
+    double llr;
+    host::SprtDecision decision;
+  } cases[] = {
+      // m = 1/2, v = 0.75 / 9, s0 = 1/2, s1 = 0.5143872:
+      // 9 (s1 - s0)(1 - s0 - s1) / (2v) = -0.0111775.
+      {{1, 2, 3, 2, 1}, {0, 10, 0.05, 0.05}, -0.0111775, host::SprtDecision::kContinue},
+      // m = 0.675, v = 0.050625: 20 (s1 - s0)(1.35 - s0 - s1) / (2v) = 0.9537824
+      // (0.9532 with the empty bin counted as 0.001 pairs).
+      {{0, 2, 6, 8, 4}, {0, 10, 0.05, 0.05}, 0.95321, host::SprtDecision::kContinue},
+      // The same pairs ten times over: ten times the ratio, past ln(19).
+      {{0, 20, 60, 80, 40}, {0, 10, 0.05, 0.05}, 9.5373, host::SprtDecision::kAcceptH1},
+      // ... and between 190 and 200 Elo they favour 190 (m = 0.675 is
+      // 127 Elo): past ln(1/9) with alpha = beta = 0.1.
+      {{0, 20, 60, 80, 40}, {190, 200, 0.1, 0.1}, -3.3457, host::SprtDecision::kAcceptH0},
+  };
+  for (const auto& c : cases) {
+    host::Pentanomial p;
+    p.counts = c.counts;
+    const host::SprtState state = host::EvaluateSprt(c.settings, p);
+    EXPECT_NEAR(state.llr, c.llr, 2e-4) << c.counts[0] << c.counts[1] << c.counts[2];
+    EXPECT_EQ(state.decision, c.decision);
+    EXPECT_NEAR(state.upper, std::log((1 - c.settings.beta) / c.settings.alpha), 1e-12);
+    EXPECT_NEAR(state.lower, std::log(c.settings.beta / (1 - c.settings.alpha)), 1e-12);
+  }
+}
+
+TEST(Sprt, IdenticalPairsGiveAFiniteRatio) {
+  host::Pentanomial p;
+  p.counts = {0, 0, 10, 0, 0};  // every pair one win each: v = 0 without a prior
+  const host::SprtState state = host::EvaluateSprt({0, 10, 0.05, 0.05}, p);
+  EXPECT_TRUE(std::isfinite(state.llr));
+  EXPECT_LT(state.llr, 0.0);
+}
+
+// Otter against a plug-in that forfeits every game: the first pair already
+// accepts H0 for the forfeiting side (H1 for Otter) and no further game
+// starts; with one game at a time exactly one pair is played.
+TEST(Sprt, StopsAMatchWithAPlantedResult) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_RVS_MODE", "illegal");
+  for (const bool otter_first : {true, false}) {
+    const std::string otter = host_test::OtterPath();
+    const std::string broken = host_test::BrokenRvsPath();
+    const auto players = host::PlayersFromPaths(otter_first ? std::vector{otter, broken}
+                                                            : std::vector{broken, otter});
+    host::RoundRobinOptions options;
+    options.games_per_pairing = 20;
+    options.pool.jobs = 1;
+    options.openings = host::BuiltInLines();
+    options.sprt = host::SprtSettings{0, 10, 0.05, 0.05};
+    const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+    ASSERT_TRUE(standings.sprt);
+    EXPECT_EQ(standings.sprt->decision,
+              otter_first ? host::SprtDecision::kAcceptH1 : host::SprtDecision::kAcceptH0);
+    EXPECT_EQ(standings.sprt->pairs, 1);
+    EXPECT_EQ(standings.games.size(), 2u);
+    EXPECT_EQ(standings.tasks.size(), 2u);
+    EXPECT_EQ(standings.pairs[0][1].games(), 2);
+    const std::string text = host::DescribeSprt(*options.sprt, *standings.sprt);
+    EXPECT_NE(text.find(otter_first ? "H1 accepted" : "H0 accepted"), std::string::npos) << text;
+  }
+}
+
+TEST(Sprt, NoDecisionLetsTheMatchRunOut) {
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::OtterPath()});
+  host::RoundRobinOptions options;
+  options.games_per_pairing = 4;
+  options.pool.jobs = 2;
+  options.openings = host::BuiltInLines();
+  options.sprt = host::SprtSettings{-10, 10, 0.05, 0.05};
+  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  EXPECT_EQ(standings.games.size(), 4u);
+  ASSERT_TRUE(standings.sprt);
+  EXPECT_EQ(standings.sprt->pairs, 2);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""A tiny NBoard engine for the host's tests.  It plays the first legal
+square (a1, b1, ..., h8).  argv[1] chooses how it behaves:
+  good     answers as the protocol asks, with search lines and an eval
+  illegal  answers go with an occupied square
+  die      exits with status 3 at the first go (after a line on stderr)
+  hang     starts a helper process, then never answers go
+  garbage  answers go with "=== " and no move
+Every line it reads is appended to $FAKE_LOG when that is set; its pid to
+$FAKE_PID."""
+import os
+import re
+import subprocess
+import sys
+import time
+
+from fake_board import Board, parse_square, square_name
+
+MODE = sys.argv[1] if len(sys.argv) > 1 else "good"
+board = Board()
+log = open(os.environ["FAKE_LOG"], "a") if os.environ.get("FAKE_LOG") else None
+if os.environ.get("FAKE_PID"):
+    with open(os.environ["FAKE_PID"], "w") as f:
+        f.write(str(os.getpid()))
+
+
+def say(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+def play(move):
+    if move.lower() in ("pa", "pass", "--"):
+        board.to_move = board.other(board.to_move)
+        return True
+    square = parse_square(move)
+    return bool(square) and board.play(board.to_move, *square)
+
+
+def set_game(ggf):
+    found = re.search(r"BO\[8\s*([^\]]*)\]", ggf)
+    cells = re.sub(r"\s", "", found.group(1))
+    board.set_board(cells[:64], cells[64])
+    for colour, value in re.findall(r"\b([BW])\[([^\]]*)\]", ggf):
+        play(value.split("/")[0])
+
+
+for line in sys.stdin:
+    if log:
+        log.write(line)
+        log.flush()
+    words = line.split()
+    if not words:
+        continue
+    command = words[0]
+    if command == "nboard":
+        say("set myname FakeNBoard")
+    elif command == "set" and len(words) > 2 and words[1] == "game":
+        set_game(line)
+    elif command == "move" and len(words) > 1:
+        play(words[1].split("/")[0])
+    elif command == "ping":
+        say("pong " + words[1])
+    elif command == "go":
+        if MODE == "die":
+            sys.stderr.write("fake_nboard: giving up\n")
+            sys.exit(3)
+        if MODE == "hang":
+            subprocess.Popen(["sleep", "300"])
+            time.sleep(300)
+        if MODE == "garbage":
+            say("=== ")
+            continue
+        if MODE == "illegal":
+            say("=== D4")
+            continue
+        moves = board.legal(board.to_move)
+        if not moves:
+            say("=== PA")
+            continue
+        say("status thinking")
+        say("search " + square_name(moves[0]).upper() + " 1.50 0 4")
+        say("=== " + square_name(moves[0]).upper() + "/1.50/0.01")
+    elif command == "quit":
+        break
