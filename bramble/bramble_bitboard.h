@@ -36,7 +36,18 @@ inline uint64_t SquaresOf(const CandidateList* list) {
   return squares;
 }
 
-inline int CountBits(uint64_t bits) { return std::popcount(bits); }
+// Without a population-count instruction in the target, std::popcount is a
+// library call; the searches count bits at every node, so count inline.
+inline int CountBits(uint64_t bits) {
+#ifdef __POPCNT__
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 namespace bramble_bits {
 
@@ -49,12 +60,16 @@ constexpr uint64_t kInnerColumns = 0x7E7E7E7E7E7E7E7Eull;
 template <int kShift>
 inline uint64_t FlanksOneWay(uint64_t mover, uint64_t other) {
   const auto step = [](uint64_t b) { return kShift > 0 ? b << kShift : b >> -kShift; };
+  const auto two_steps = [](uint64_t b) {
+    return kShift > 0 ? b << (2 * kShift) : b >> (-2 * kShift);
+  };
+  // Runs of up to six discs: two single steps, then two double steps over
+  // pairs of `other`.
   uint64_t run = other & step(mover);
   run |= other & step(run);
-  run |= other & step(run);
-  run |= other & step(run);
-  run |= other & step(run);
-  run |= other & step(run);
+  const uint64_t pairs = other & step(other);
+  run |= pairs & two_steps(run);
+  run |= pairs & two_steps(run);
   return step(run);
 }
 

@@ -17,7 +17,10 @@ constexpr int kNoMoveTaken = -30000;
 constexpr int kShallowEmpties = 6;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
-constexpr int kLookAheadEmpties = 10;
+constexpr int kLookAheadEmpties = 12;
+
+// Only a window this high may be cut by the stable discs.
+constexpr int kStabilityAlpha = 0;
 
 constexpr uint64_t kCorners = 0x8100000000000081ull;
 
@@ -39,6 +42,40 @@ inline int FinalBalance(uint64_t mover, uint64_t other) {
   return CountBits(mover) - CountBits(other);
 }
 
+// Discs of `discs` that no move can turn any more: on each of the four lines
+// through it the line is full, or a neighbour on the line is the edge of the
+// board or such a disc of the same colour.  Diagonal lines are never taken
+// as full, so some stable discs may be missed; none is claimed wrongly.
+uint64_t StableDiscs(uint64_t discs, uint64_t occupied) {
+  constexpr uint64_t kBorder = 0xFF818181818181FFull;
+  constexpr uint64_t kColumnsAH = 0x8181818181818181ull;
+  constexpr uint64_t kRows18 = 0xFF000000000000FFull;
+  uint64_t full_rows = 0;
+  for (int row = 0; row < 8; ++row) {
+    if (((occupied >> (8 * row)) & 0xFF) == 0xFF) full_rows |= uint64_t{0xFF} << (8 * row);
+  }
+  uint64_t columns = occupied;
+  columns &= columns >> 32;
+  columns &= columns >> 16;
+  columns &= columns >> 8;
+  const uint64_t full_columns = (columns & 0xFF) * 0x0101010101010101ull;
+  const uint64_t across = full_rows | kColumnsAH;
+  const uint64_t down = full_columns | kRows18;
+  uint64_t stable = 0;
+  for (;;) {
+    const uint64_t horizontal = across | ((stable << 1) & bramble_bits::kNotColumnA) |
+                                ((stable >> 1) & bramble_bits::kNotColumnH);
+    const uint64_t vertical = down | (stable << 8) | (stable >> 8);
+    const uint64_t diagonal = kBorder | ((stable << 9) & bramble_bits::kNotColumnA) |
+                              ((stable >> 9) & bramble_bits::kNotColumnH);
+    const uint64_t anti_diagonal = kBorder | ((stable << 7) & bramble_bits::kNotColumnH) |
+                                   ((stable >> 7) & bramble_bits::kNotColumnA);
+    const uint64_t next = discs & horizontal & vertical & diagonal & anti_diagonal;
+    if (next == stable) return stable;
+    stable = next;
+  }
+}
+
 // One position's bounds on its final balance.  The key is the whole
 // position, so a hit is never another position; `stamp` ties the entry to
 // one root call, so every call starts from an empty table.
@@ -49,10 +86,13 @@ struct TableEntry {
   int8_t upper;
   uint8_t move;  // best move found, 64 for none
   uint8_t stamp;
+  uint8_t empties;
 };
 
+// Two entries a slot: a new position replaces the one with fewer empty
+// squares (or one of an earlier call), so deep results survive.
 constexpr int kTableBits = 19;
-TableEntry Table[1u << kTableBits];
+TableEntry Table[2u << kTableBits];
 uint8_t CurrentStamp = 0;
 
 // Starts a new root call: entries of earlier calls stop counting.
@@ -63,45 +103,106 @@ void FreshTable() {
   }
 }
 
-inline TableEntry* Slot(uint64_t mover, uint64_t other) {
+inline TableEntry* Bucket(uint64_t mover, uint64_t other) {
   uint64_t h = mover * 0x9E3779B97F4A7C15ull;
   h ^= (other * 0xC2B2AE3D27D4EB4Full) >> 7;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
-  return &Table[h >> (64 - kTableBits)];
+  return &Table[2 * (h >> (64 - kTableBits))];
+}
+
+inline bool Holds(const TableEntry& e, uint64_t mover, uint64_t other) {
+  return e.stamp == CurrentStamp && e.mover == mover && e.other == other;
 }
 
 inline const TableEntry* Find(uint64_t mover, uint64_t other) {
-  const TableEntry* e = Slot(mover, other);
-  return e->stamp == CurrentStamp && e->mover == mover && e->other == other ? e : nullptr;
+  const TableEntry* e = Bucket(mover, other);
+  if (Holds(e[0], mover, other)) return &e[0];
+  if (Holds(e[1], mover, other)) return &e[1];
+  return nullptr;
 }
 
 // Records what a search with the window (alpha, beta) found.
-void Store(uint64_t mover, uint64_t other, int alpha, int beta, int best, int move) {
-  TableEntry* e = Slot(mover, other);
-  if (e->stamp != CurrentStamp || e->mover != mover || e->other != other) {
-    *e = TableEntry{mover, other, -kInfinity, kInfinity, 64, CurrentStamp};
+void Store(uint64_t mover, uint64_t other, int empties, int alpha, int beta, int best, int move) {
+  TableEntry* bucket = Bucket(mover, other);
+  TableEntry* e;
+  if (Holds(bucket[0], mover, other)) {
+    e = &bucket[0];
+  } else if (Holds(bucket[1], mover, other)) {
+    e = &bucket[1];
+  } else {
+    const auto depth = [](const TableEntry& t) { return t.stamp == CurrentStamp ? t.empties : -1; };
+    e = depth(bucket[0]) <= depth(bucket[1]) ? &bucket[0] : &bucket[1];
+    *e = TableEntry{
+        mover, other, -kInfinity, kInfinity, 64, CurrentStamp, static_cast<uint8_t>(empties)};
   }
   if (best > alpha && e->lower < best) e->lower = static_cast<int8_t>(best);
   if (best < beta && e->upper > best) e->upper = static_cast<int8_t>(best);
   if (best > alpha) e->move = static_cast<uint8_t>(move);
 }
 
+// The discs around each square: a move there needs one of the other side's.
+struct NeighbourTable {
+  uint64_t around[64];
+};
+
+constexpr NeighbourTable MakeNeighbourTable() {
+  NeighbourTable table{};
+  for (int square = 0; square < 64; ++square) {
+    const uint64_t b = uint64_t{1} << square;
+    const uint64_t sides =
+        ((b << 1) & bramble_bits::kNotColumnA) | ((b >> 1) & bramble_bits::kNotColumnH);
+    const uint64_t row = b | sides;
+    table.around[square] = sides | (row << 8) | (row >> 8);
+  }
+  return table;
+}
+
+constexpr NeighbourTable kAround = MakeNeighbourTable();
+
+// The discs a move on `square` turns, 0 when it is no move; most squares
+// without a neighbouring disc of `other` are refused at once.
+inline uint64_t Flips(uint64_t mover, uint64_t other, int square) {
+  if (!(kAround.around[square] & other)) return 0;
+  return FlippedBy(mover, other, square);
+}
+
 // The game's last empty square: the mover plays it if it can, else the
-// other side, else it stays empty.
+// other side, else it stays empty.  `mover` and `other` fill the other 63.
 inline int LastSquare(uint64_t mover, uint64_t other, int square) {
   BRAMBLE_COUNT_NODE();
-  const int balance = FinalBalance(mover, other);
-  int flipped = CountBits(FlippedBy(mover, other, square));
+  const int balance = 2 * CountBits(mover) - 63;
+  int flipped = CountBits(Flips(mover, other, square));
   if (flipped) return balance + 2 * flipped + 1;
-  flipped = CountBits(FlippedBy(other, mover, square));
+  flipped = CountBits(Flips(other, mover, square));
   if (flipped) return balance - 2 * flipped - 1;
   return balance;
+}
+
+// Two empty squares, `first` and `second`.
+int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, bool passed) {
+  BRAMBLE_COUNT_NODE();
+  int best = -kInfinity;
+  if (const uint64_t f = Flips(mover, other, first)) {
+    best = -LastSquare(other & ~f, mover | f | BitOf(first), second);
+    if (best >= beta) return best;
+  }
+  if (const uint64_t f = Flips(mover, other, second)) {
+    const int v = -LastSquare(other & ~f, mover | f | BitOf(second), first);
+    if (v > best) best = v;
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return 2 * CountBits(mover) - 62;
+  return -LastTwo(other, mover, -best, first, second, true);
 }
 
 // Few empty squares: no table, no sorting.
 int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int empties, bool passed) {
   const uint64_t empty = ~(mover | other);
+  if (empties == 2) {
+    const int first = std::countr_zero(empty);
+    return LastTwo(mover, other, beta, first, std::countr_zero(empty & (empty - 1)), passed);
+  }
   if (empties == 1) return LastSquare(mover, other, std::countr_zero(empty));
   BRAMBLE_COUNT_NODE();
   if (empties == 0) return FinalBalance(mover, other);
@@ -110,7 +211,7 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
   for (uint64_t group : {odd, empty & ~odd}) {
     for (; group; group &= group - 1) {
       const int square = std::countr_zero(group);
-      const uint64_t flipped = FlippedBy(mover, other, square);
+      const uint64_t flipped = Flips(mover, other, square);
       if (!flipped) continue;
       const int v = -SolveShallow(other & ~flipped, mover | flipped | BitOf(square), -beta,
                                   -(best > alpha ? best : alpha), empties - 1, false);
@@ -147,6 +248,12 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
     return -SolveDeep(other, mover, -beta, -alpha, empties);
   }
 
+  // The other side's stable discs cap the mover's final balance.
+  if (alpha >= kStabilityAlpha) {
+    const int cap = 64 - 2 * CountBits(StableDiscs(other, mover | other));
+    if (cap <= alpha) return cap;
+  }
+
   int table_move = 64;
   if (const TableEntry* e = Find(mover, other)) {
     if (e->lower >= beta) return e->lower;
@@ -174,8 +281,10 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
     }
     // Fewest replies first (corners count twice), odd regions before even.
     const uint64_t replies = LegalMoves(c.mover, c.other);
-    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) +
-              ((odd & BitOf(square)) ? 4 : 0) + ((kCorners & BitOf(square)) ? 2 : 0);
+    const uint64_t open = ~(c.mover | c.other);
+    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
+              CountBits(NeighbourSquares(c.other) & open) + ((odd & BitOf(square)) ? 4 : 0) +
+              ((kCorners & BitOf(square)) ? 2 : 0);
     if (square == table_move) c.order = 1 << 20;
   }
   // Insertion sort, best order first.
@@ -205,7 +314,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
       if (v >= beta) break;
     }
   }
-  Store(mover, other, alpha, beta, best, best_move);
+  Store(mover, other, empties, alpha, beta, best, best_move);
   return best;
 }
 
@@ -221,27 +330,22 @@ int BrambleExactRoot(const BrambleBoard* root, const CandidateList* list, int32_
                      int32_t* move_y) {
   FreshTable();
   const BitPosition p = ToBitPosition(root);
-  int best = kNoMoveTaken;
+  if (!LegalMoves(p.own, p.opponent)) return kNoMoveTaken;
+  // The root's value is the largest balance of its moves; the answer is the
+  // first entry of the list that reaches it, found with null windows.
+  const int value = SolveExactBalance(p.own, p.opponent, -kInfinity, kInfinity);
   for (int n = 0; n < list->count; ++n) {
     const CandidateSquare s = list->entries[n];
     const int square = BitSquare(s.x, s.y);
     const uint64_t flipped = FlippedBy(p.own, p.opponent, square);
     if (!flipped) continue;
-    const uint64_t child_mover = p.opponent & ~flipped;
-    const uint64_t child_other = p.own | flipped | BitOf(square);
-    int v;
-    if (best == kNoMoveTaken) {
-      v = -SolveExactBalance(child_mover, child_other, -kInfinity, kInfinity);
-    } else {
-      // Only a strictly larger balance replaces the move held, so a null
-      // window around `best` decides, and only a better move is solved.
-      v = -SolveExactBalance(child_mover, child_other, -best - 1, -best);
-      if (v <= best) continue;
-      v = -SolveExactBalance(child_mover, child_other, -kInfinity, -(v - 1));
+    if (-SolveExactBalance(p.opponent & ~flipped, p.own | flipped | BitOf(square), -value,
+                           -value + 1) < value) {
+      continue;
     }
     *move_x = s.x - 1;
     *move_y = s.y - 1;
-    best = v;
+    break;
   }
-  return best;
+  return value;
 }
