@@ -28,15 +28,33 @@ constexpr uint64_t kCorners = 0x8100000000000081ull;
 constexpr uint64_t kQuarters[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
                                    0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
 
-// The empty squares that lie in a quarter with an odd number of them: the
-// last move in such a region tends to be the mover's, so they come first.
-inline uint64_t OddRegions(uint64_t empty) {
-  uint64_t odd = 0;
-  for (uint64_t quarter : kQuarters) {
-    if (CountBits(empty & quarter) & 1) odd |= quarter;
-  }
-  return empty & odd;
+// Bit q is set when quarter q holds an odd number of empty squares: the
+// last move in such a region tends to be the mover's, so its squares come
+// first.  Kept up to date move by move in the shallow search.
+inline unsigned OddQuarters(uint64_t empty) {
+  unsigned odd = 0;
+  for (int q = 0; q < 4; ++q) odd |= (CountBits(empty & kQuarters[q]) & 1u) << q;
+  return odd;
 }
+
+inline unsigned QuarterBit(int square) { return 1u << (((square >> 2) & 1) | ((square >> 4) & 2)); }
+
+// The squares of the quarters named by a set of quarter bits.
+struct QuarterMasks {
+  uint64_t squares[16];
+};
+
+constexpr QuarterMasks MakeQuarterMasks() {
+  QuarterMasks masks{};
+  for (unsigned set = 0; set < 16; ++set) {
+    for (int q = 0; q < 4; ++q) {
+      if (set & (1u << q)) masks.squares[set] |= kQuarters[q];
+    }
+  }
+  return masks;
+}
+
+constexpr QuarterMasks kQuarterMasks = MakeQuarterMasks();
 
 inline int FinalBalance(uint64_t mover, uint64_t other) {
   return CountBits(mover) - CountBits(other);
@@ -196,8 +214,10 @@ int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, boo
   return -LastTwo(other, mover, -best, first, second, true);
 }
 
-// Few empty squares: no table, no sorting.
-int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int empties, bool passed) {
+// Few empty squares: no table, no sorting.  `odd` is OddQuarters of the
+// empty squares.
+int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int empties, unsigned odd,
+                 bool passed) {
   const uint64_t empty = ~(mover | other);
   if (empties == 2) {
     const int first = std::countr_zero(empty);
@@ -207,14 +227,15 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
   BRAMBLE_COUNT_NODE();
   if (empties == 0) return FinalBalance(mover, other);
   int best = -kInfinity;
-  const uint64_t odd = OddRegions(empty);
-  for (uint64_t group : {odd, empty & ~odd}) {
+  const uint64_t first = empty & kQuarterMasks.squares[odd];
+  for (uint64_t group : {first, empty & ~first}) {
     for (; group; group &= group - 1) {
       const int square = std::countr_zero(group);
       const uint64_t flipped = Flips(mover, other, square);
       if (!flipped) continue;
       const int v = -SolveShallow(other & ~flipped, mover | flipped | BitOf(square), -beta,
-                                  -(best > alpha ? best : alpha), empties - 1, false);
+                                  -(best > alpha ? best : alpha), empties - 1,
+                                  odd ^ QuarterBit(square), false);
       if (v > best) {
         best = v;
         if (v >= beta) return v;
@@ -223,7 +244,7 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
   }
   if (best != -kInfinity) return best;
   if (passed) return FinalBalance(mover, other);
-  return -SolveShallow(other, mover, -beta, -alpha, empties, true);
+  return -SolveShallow(other, mover, -beta, -alpha, empties, odd, true);
 }
 
 struct Child {
@@ -236,8 +257,11 @@ struct Child {
 int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties);
 
 inline int SolveChild(const Child& c, int alpha, int beta, int empties) {
-  return empties <= kShallowEmpties ? -SolveShallow(c.mover, c.other, -beta, -alpha, empties, false)
-                                    : -SolveDeep(c.mover, c.other, -beta, -alpha, empties);
+  if (empties <= kShallowEmpties) {
+    return -SolveShallow(c.mover, c.other, -beta, -alpha, empties,
+                         OddQuarters(~(c.mover | c.other)), false);
+  }
+  return -SolveDeep(c.mover, c.other, -beta, -alpha, empties);
 }
 
 int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) {
@@ -266,7 +290,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
 
   Child children[32];
   int count = 0;
-  const uint64_t odd = OddRegions(~(mover | other));
+  const uint64_t odd = ~(mover | other) & kQuarterMasks.squares[OddQuarters(~(mover | other))];
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
@@ -274,6 +298,8 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
     c.mover = other & ~flipped;
     c.other = mover | flipped | BitOf(square);
     c.square = square;
+    // The child will look itself up first: start fetching its slot now.
+    if (empties - 1 > kShallowEmpties) __builtin_prefetch(Bucket(c.mover, c.other));
     if (empties >= kLookAheadEmpties) {
       if (const TableEntry* e = Find(c.mover, c.other)) {
         if (-e->upper >= beta) return -e->upper;
@@ -322,8 +348,10 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
 
 int SolveExactBalance(uint64_t mover, uint64_t other, int alpha, int beta) {
   const int empties = CountBits(~(mover | other));
-  return empties <= kShallowEmpties ? SolveShallow(mover, other, alpha, beta, empties, false)
-                                    : SolveDeep(mover, other, alpha, beta, empties);
+  if (empties <= kShallowEmpties) {
+    return SolveShallow(mover, other, alpha, beta, empties, OddQuarters(~(mover | other)), false);
+  }
+  return SolveDeep(mover, other, alpha, beta, empties);
 }
 
 int BrambleExactRoot(const BrambleBoard* root, const CandidateList* list, int32_t* move_x,
