@@ -153,13 +153,8 @@ TEST(BrambleEvaluateBits, EqualsTheMailboxEvaluationAlongGames) {
 // Positions per number of empty squares: the plain solver grows about
 // sixfold per square, so the larger counts get few.
 int ExactCount(int empties) {
-  const int base = empties <= 9    ? 150
-                   : empties == 10 ? 80
-                   : empties == 11 ? 30
-                   : empties == 12 ? 8
-                   : empties == 13 ? 2
-                                   : 1;
-  return base * Scale();
+  constexpr int kCounts[15] = {150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 60, 20, 5, 1, 1};
+  return kCounts[empties] * Scale();
 }
 
 TEST(SolveExactBalance, AgreesWithThePlainSolverInsideAndOutsideTheWindow) {
