@@ -109,7 +109,7 @@ struct TableEntry {
 
 // Two entries a slot: a new position replaces the one with fewer empty
 // squares (or one of an earlier call), so deep results survive.
-constexpr int kTableBits = 19;
+constexpr int kTableBits = 18;
 TableEntry Table[2u << kTableBits];
 uint8_t CurrentStamp = 0;
 
@@ -288,7 +288,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
     table_move = e->move;
   }
 
-  Child children[32];
+  Child children[kCandidateCapacity];  // a move needs an empty square
   int count = 0;
   const uint64_t odd = ~(mover | other) & kQuarterMasks.squares[OddQuarters(~(mover | other))];
   for (uint64_t m = moves; m; m &= m - 1) {
