@@ -17,6 +17,10 @@ constexpr int kNoMoveTaken = -30000;
 constexpr int kShallowEmpties = 6;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
+// From this many empty squares on, where nodes are few and their subtrees
+// large, the moves are ordered by a one-ply look-ahead at the mobilities.
+constexpr int kLookAheadOrderEmpties = 12;
+constexpr int kLookAheadPlies = 1;
 constexpr int kLookAheadEmpties = 12;
 
 // Only a window this high may be cut by the stable discs.
@@ -247,6 +251,31 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
   return -SolveShallow(other, mover, -beta, -alpha, empties, odd, true);
 }
 
+// A rough score for ordering: the mover's mobility minus the other side's
+// (corners counting twice), searched `depth` plies ahead (negamax with
+// alpha-beta; a pass counts as a ply).
+int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
+  const uint64_t moves = LegalMoves(mover, other);
+  if (depth == 0) {
+    const uint64_t replies = LegalMoves(other, mover);
+    return CountBits(moves) + CountBits(moves & kCorners) - CountBits(replies) -
+           CountBits(replies & kCorners);
+  }
+  if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
+  int best = -1000;
+  for (uint64_t m = moves; m; m &= m - 1) {
+    const int square = std::countr_zero(m);
+    const uint64_t flipped = FlippedBy(mover, other, square);
+    const int v = -MobilityLookAhead(other & ~flipped, mover | flipped | BitOf(square), depth - 1,
+                                     -beta, -(best > alpha ? best : alpha));
+    if (v > best) {
+      best = v;
+      if (v >= beta) break;
+    }
+  }
+  return best;
+}
+
 struct Child {
   uint64_t mover;  // the child's mover: the other side
   uint64_t other;
@@ -305,12 +334,18 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
         if (-e->upper >= beta) return -e->upper;
       }
     }
-    // Fewest replies first (corners count twice), odd regions before even.
-    const uint64_t replies = LegalMoves(c.mover, c.other);
-    const uint64_t open = ~(c.mover | c.other);
-    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
-              CountBits(NeighbourSquares(c.other) & open) + ((odd & BitOf(square)) ? 4 : 0) +
-              ((kCorners & BitOf(square)) ? 2 : 0);
+    const int parity = (odd & BitOf(square)) ? 4 : 0;
+    if (empties >= kLookAheadOrderEmpties) {
+      // The look-ahead scores the child for the side that replies.
+      c.order = -64 * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000) + parity;
+    } else {
+      // Fewest replies first (corners count twice), odd regions before even.
+      const uint64_t replies = LegalMoves(c.mover, c.other);
+      const uint64_t open = ~(c.mover | c.other);
+      c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
+                CountBits(NeighbourSquares(c.other) & open) + parity +
+                ((kCorners & BitOf(square)) ? 2 : 0);
+    }
     if (square == table_move) c.order = 1 << 20;
   }
   // Insertion sort, best order first.
