@@ -15,15 +15,16 @@ constexpr int kNoMoveTaken = -30000;
 // Positions with this many empty squares or fewer are searched without the
 // table and without sorting, squares in odd regions first.
 constexpr int kShallowEmpties = 6;
-// From this many empty squares on, a node first looks up its children in the
-// table (enhanced transposition cut-off).
 // From this many empty squares on, where nodes are few and their subtrees
 // large, the moves are ordered by a one-ply look-ahead at the mobilities.
 constexpr int kLookAheadOrderEmpties = 12;
 constexpr int kLookAheadPlies = 1;
-constexpr int kLookAheadEmpties = 12;
+// From this many empty squares on, a node first looks up its children in the
+// table (enhanced transposition cut-off).
+constexpr int kChildLookUpEmpties = 12;
 
-// Only a window this high may be cut by the stable discs.
+// The stable discs are counted only from this alpha up: below it the cap
+// they give almost never cuts.
 constexpr int kStabilityAlpha = 0;
 
 constexpr uint64_t kCorners = 0x8100000000000081ull;
@@ -329,7 +330,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
     c.square = square;
     // The child will look itself up first: start fetching its slot now.
     if (empties - 1 > kShallowEmpties) __builtin_prefetch(Bucket(c.mover, c.other));
-    if (empties >= kLookAheadEmpties) {
+    if (empties >= kChildLookUpEmpties) {
       if (const TableEntry* e = Find(c.mover, c.other)) {
         if (-e->upper >= beta) return -e->upper;
       }
