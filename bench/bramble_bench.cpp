@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "bench/bramble_positions.h"
+#include "bramble/bramble_bit_evaluate.h"
+#include "bramble/bramble_bitboard.h"
 #include "bramble/bramble_board.h"
+#include "bramble/bramble_endgame.h"
 #include "bramble/bramble_evaluate.h"
 #include "bramble/bramble_search.h"
 #include "bramble/bramble_settings.h"
@@ -24,6 +27,7 @@
 namespace {
 
 using bramble_bench::kEarlyMidgame;
+using bramble_bench::kFfoEndgames;
 using bramble_bench::kFourteenEmpty;
 using bramble_bench::kSeventeenEmpty;
 using bramble_bench::kThirteenEmpty;
@@ -64,8 +68,12 @@ void AddNodeCounters(benchmark::State& state, uint64_t nodes, int64_t moves) {
   state.counters["nodes_per_move"] = static_cast<double>(nodes) / static_cast<double>(moves);
 }
 
+using ThinkFunction = const char* (*)(int32_t, const uint8_t*, int32_t, int32_t, int32_t*,
+                                      int32_t*);
+
 // One iteration answers every position of the set once.
-void ThinkOverSet(benchmark::State& state, std::span<const char* const> texts) {
+void ThinkOverSet(benchmark::State& state, std::span<const char* const> texts,
+                  ThinkFunction think = BrambleThink) {
   UseDefaultSettings();
   const std::vector<ZugPosition> positions = ToZug(texts);
   BrambleNodes = 0;
@@ -74,7 +82,7 @@ void ThinkOverSet(benchmark::State& state, std::span<const char* const> texts) {
     for (const ZugPosition& p : positions) {
       SeedRandom(1);
       int32_t x = -1, y = -1;
-      benchmark::DoNotOptimize(BrambleThink(0, p.cells, 2, 1, &x, &y));
+      benchmark::DoNotOptimize(think(0, p.cells, 2, 1, &x, &y));
       benchmark::DoNotOptimize(x);
       ++moves;
     }
@@ -92,6 +100,54 @@ BENCHMARK(BM_Think14EmptyDepth7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think17EmptyDepth6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think21EmptyDepth5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinkEarlyMidgame)->Unit(benchmark::kMillisecond);
+
+// The same through the plain evaluation and searches (BrambleThinkPlain).
+void BM_Plain13EmptyExact(benchmark::State& state) {
+  ThinkOverSet(state, kThirteenEmpty, BrambleThinkPlain);
+}
+void BM_Plain14EmptyDepth7(benchmark::State& state) {
+  ThinkOverSet(state, kFourteenEmpty, BrambleThinkPlain);
+}
+void BM_Plain17EmptyDepth6(benchmark::State& state) {
+  ThinkOverSet(state, kSeventeenEmpty, BrambleThinkPlain);
+}
+void BM_Plain21EmptyDepth5(benchmark::State& state) {
+  ThinkOverSet(state, kTwentyOneEmpty, BrambleThinkPlain);
+}
+void BM_PlainEarlyMidgame(benchmark::State& state) {
+  ThinkOverSet(state, kEarlyMidgame, BrambleThinkPlain);
+}
+BENCHMARK(BM_Plain13EmptyExact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain14EmptyDepth7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain17EmptyDepth6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain21EmptyDepth5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainEarlyMidgame)->Unit(benchmark::kMillisecond);
+
+// One FFO position (argument 0 to 6 for #40 to #46) answered in exact mode:
+// AllSettingDepth 24.  Reports the move (0-based x * 8 + y) and the final
+// balance found.
+void BM_ExactFfo(benchmark::State& state) {
+  UseDefaultSettings();
+  AllSettingDepth = 24;
+  AllSettingForWinDepth = 24;
+  const ZugPosition p = ToZug(kFfoEndgames[state.range(0)]);
+  BrambleNodes = 0;
+  int64_t moves = 0;
+  int32_t x = -1, y = -1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BrambleThink(0, p.cells, 2, 1, &x, &y));
+    ++moves;
+  }
+  AddNodeCounters(state, BrambleNodes, moves);
+  BrambleOwnCode = 1;
+  BrambleBoard board;
+  ConvertZugBoard(&board, p.cells);
+  const BitPosition bits = ToBitPosition(&board);
+  state.counters["move"] = 8 * x + y;
+  state.counters["balance"] = SolveExactBalance(bits.own, bits.opponent, -65, 65);
+  UseDefaultSettings();
+}
+BENCHMARK(BM_ExactFfo)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The hot routines alone, over the 21-empty and early positions.
 struct Root {
@@ -164,6 +220,25 @@ void BM_BrambleEvaluate(benchmark::State& state) {
   state.SetItemsProcessed(calls);
 }
 BENCHMARK(BM_BrambleEvaluate);
+
+void BM_BrambleEvaluateBits(benchmark::State& state) {
+  std::vector<BitPosition> positions;
+  std::vector<uint64_t> listed;
+  for (const Root& root : Roots()) {
+    positions.push_back(ToBitPosition(&root.board));
+    listed.push_back(SquaresOf(&root.list));
+  }
+  int64_t calls = 0;
+  for (auto _ : state) {
+    for (size_t n = 0; n < positions.size(); ++n) {
+      benchmark::DoNotOptimize(
+          BrambleEvaluateBits(positions[n].own, positions[n].opponent, listed[n]));
+      ++calls;
+    }
+  }
+  state.SetItemsProcessed(calls);
+}
+BENCHMARK(BM_BrambleEvaluateBits);
 
 // CPU time of this thread, so that other load on the machine does not count.
 double ThreadSeconds() {

@@ -66,4 +66,16 @@ inline const char* const kEarlyMidgame[] = {
     "-----------X-------X-------XO------XXOO-----XO-----OOX-----O----",
 };
 
+// FFO endgame test positions #40 to #46 (20 to 24 empty squares), with the
+// side to move as 'X': solved exactly once the exact read-ahead is raised.
+inline const char* const kFfoEndgames[] = {
+    "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------",  // #40, 20 empty
+    "-OOOOO----OOOOX--OOOOOO-XXXXXOO--XXOOX--OOXOXX----OXXO---OOO--O-",  // #41, 22 empty
+    "--OOO-------XX-OOOOOOXOO-OOOOXOOX-OOOXXO---OOXOO---OOOXO--OOOO--",  // #42, 22 empty
+    "--OOOOO---OOOO---XXXOO---XXOOOO--XXOOOX-XXXXOXX----OXO----OOOOO-",  // #43, 23 empty
+    "--X-O-X---X-OX-X-XXOOOXXXXXXOOOXXXXXOO--OOXXOX----OOOO-----OOO--",  // #44, 23 empty
+    "---XXXX-X-XXXO--XXOXOO--XXXOXO--XXOXXO---OXXXOO-O-OOOO------OO--",  // #45, 24 empty
+    "---XXX----OOOX----OOOXX--OOOOXXX--OOOOXX--OXOXXX--XXOO---XXXX-O-",  // #46, 24 empty
+};
+
 }  // namespace bramble_bench

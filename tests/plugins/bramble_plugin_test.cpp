@@ -4,6 +4,9 @@
 #include <set>
 #include <string>
 
+#include "bramble/bramble_registry.h"
+#include "bramble/bramble_settings.h"
+#include "bramble/bramble_think.h"
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
 #include "host/plugins/rvs_codec.h"
@@ -92,6 +95,37 @@ TEST_F(BramblePluginTest, LeavesTheOutParametersWithoutAMove) {
   EXPECT_EQ(x, -7);
   EXPECT_EQ(y, -9);
   EXPECT_EQ(encoding::Cp932ToUtf8(think_(0, nullptr, 2, 1, &x, &y)), "敗勢です(~o~;)");
+}
+
+// With the exact read-ahead raised to 14 in the saved settings, the plug-in
+// solves with its fast solver; the plain searches linked here (given the
+// same settings) must give the same square and remark.
+TEST_F(BramblePluginTest, SolvesLikeThePlainSearchesWithRaisedSettings) {
+  Depth = 5;
+  AllSettingDepth = 14;
+  AllSettingForWinDepth = 14;
+  ASSERT_EQ(SaveSettings(), 1);
+  ASSERT_EQ(init_(0), 1);
+  const int counts[] = {0, 0, 40, 40, 40, 40, 40, 40, 40, 40, 20, 10, 4, 2, 2};
+  for (int empties = 2; empties <= 14; ++empties) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(1400 + empties, counts[empties], empties)) {
+      int32_t x = -1, y = -1;
+      const std::string remark = Think(p, &x, &y);
+      uint8_t board[64];
+      game::ToZugBoard(p, board, 1, 2);
+      const int own = p.to_move == game::Colour::Black ? 1 : 2;
+      int32_t plain_x = -1, plain_y = -1;
+      const std::string plain_remark =
+          encoding::Cp932ToUtf8(BrambleThinkPlain(0, board, 3 - own, own, &plain_x, &plain_y));
+      EXPECT_EQ(x, plain_x) << game::ToPositionString(p);
+      EXPECT_EQ(y, plain_y) << game::ToPositionString(p);
+      EXPECT_EQ(remark, plain_remark) << game::ToPositionString(p);
+    }
+  }
+  Depth = kDefaultDepth;
+  AllSettingDepth = kDefaultAllSettingDepth;
+  AllSettingForWinDepth = kDefaultAllSettingForWinDepth;
 }
 
 }  // namespace

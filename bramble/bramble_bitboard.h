@@ -1,0 +1,158 @@
+#pragma once
+// Bramble's positions as two 64-bit sets, for the fast searches and the fast
+// evaluation.  Square (x, y) of the BrambleBoard (x, y = 1..8) is bit
+// (x - 1) + 8 * (y - 1): row 1 is the low byte, a1 bit 0, h1 bit 7, h8 bit 63.
+#include <bit>
+#include <cstdint>
+
+#include "bramble/bramble_board.h"
+
+constexpr int BitSquare(int x, int y) { return (x - 1) + 8 * (y - 1); }
+constexpr uint64_t BitOf(int square) { return uint64_t{1} << square; }
+
+// The discs of a BrambleBoard: `own` the +1 cells, `opponent` the -1 cells.
+struct BitPosition {
+  uint64_t own;
+  uint64_t opponent;
+};
+
+inline BitPosition ToBitPosition(const BrambleBoard* board) {
+  BitPosition p{0, 0};
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int cell = board->cells[BrambleIndex(x, y)];
+      if (cell > 0) p.own |= BitOf(BitSquare(x, y));
+      if (cell < 0) p.opponent |= BitOf(BitSquare(x, y));
+    }
+  }
+  return p;
+}
+
+inline uint64_t SquaresOf(const CandidateList* list) {
+  uint64_t squares = 0;
+  for (int n = 0; n < list->count; ++n) {
+    squares |= BitOf(BitSquare(list->entries[n].x, list->entries[n].y));
+  }
+  return squares;
+}
+
+// Without a population-count instruction in the target, std::popcount is a
+// library call; the searches count bits at every node, so count inline.
+inline int CountBits(uint64_t bits) {
+#ifdef __POPCNT__
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555ull;
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+namespace bramble_bits {
+
+constexpr uint64_t kNotColumnA = 0xFEFEFEFEFEFEFEFEull;
+constexpr uint64_t kNotColumnH = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kInnerColumns = 0x7E7E7E7E7E7E7E7Eull;
+
+// Squares from which `mover` would flank a run of `other` in the direction
+// of `shift` (positive shifts towards higher bits), whatever they hold.
+template <int kShift>
+inline uint64_t FlanksOneWay(uint64_t mover, uint64_t other) {
+  const auto step = [](uint64_t b) { return kShift > 0 ? b << kShift : b >> -kShift; };
+  const auto two_steps = [](uint64_t b) {
+    return kShift > 0 ? b << (2 * kShift) : b >> (-2 * kShift);
+  };
+  // Runs of up to six discs: two single steps, then two double steps over
+  // pairs of `other`.
+  uint64_t run = other & step(mover);
+  run |= other & step(run);
+  const uint64_t pairs = other & step(other);
+  run |= pairs & two_steps(run);
+  run |= pairs & two_steps(run);
+  return step(run);
+}
+
+// One step towards each of the eight neighbours, no wrap between rows.
+inline uint64_t Neighbours(uint64_t b) {
+  const uint64_t sides = ((b << 1) & kNotColumnA) | ((b >> 1) & kNotColumnH);
+  const uint64_t row = b | sides;
+  return sides | (row << 8) | (row >> 8);
+}
+
+}  // namespace bramble_bits
+
+// Every square on which a disc of `mover` would flank at least one run of
+// `other`, whatever the square holds (as CanFlip answers).
+inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+  using namespace bramble_bits;
+  const uint64_t inner = other & kInnerColumns;
+  return FlanksOneWay<1>(mover, inner) | FlanksOneWay<-1>(mover, inner) |
+         FlanksOneWay<8>(mover, other) | FlanksOneWay<-8>(mover, other) |
+         FlanksOneWay<7>(mover, inner) | FlanksOneWay<-7>(mover, inner) |
+         FlanksOneWay<9>(mover, inner) | FlanksOneWay<-9>(mover, inner);
+}
+
+// The legal moves of `mover`.
+inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
+  return FlankingSquares(mover, other) & ~(mover | other);
+}
+
+// The squares around the discs of `b` (not the discs themselves, unless
+// they touch another disc of `b`).
+inline uint64_t NeighbourSquares(uint64_t b) { return bramble_bits::Neighbours(b); }
+
+namespace bramble_bits {
+
+// For every square, the squares along each direction away from it: the
+// first four directions run towards higher bits, the last four towards
+// lower ones.
+struct Rays {
+  uint64_t ray[64][8];
+};
+
+constexpr Rays MakeRays() {
+  constexpr int kDx[8] = {1, 0, 1, -1, -1, 0, -1, 1};
+  constexpr int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  Rays rays{};
+  for (int square = 0; square < 64; ++square) {
+    for (int d = 0; d < 8; ++d) {
+      int x = square % 8 + kDx[d];
+      int y = square / 8 + kDy[d];
+      uint64_t ray = 0;
+      while (x >= 0 && x < 8 && y >= 0 && y < 8) {
+        ray |= uint64_t{1} << (x + 8 * y);
+        x += kDx[d];
+        y += kDy[d];
+      }
+      rays.ray[square][d] = ray;
+    }
+  }
+  return rays;
+}
+
+inline constexpr Rays kRays = MakeRays();
+
+}  // namespace bramble_bits
+
+// The discs of `other` that a disc of `mover` on `square` would turn (0:
+// not a move there).  The square's own content is not looked at.
+inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
+  const uint64_t* rays = bramble_bits::kRays.ray[square];
+  uint64_t flipped = 0;
+  for (int d = 0; d < 4; ++d) {
+    // Towards higher bits the nearest square that is not `other` ends the run.
+    const uint64_t ray = rays[d];
+    const uint64_t end = ray & ~other;
+    const uint64_t first = end & (0 - end);
+    if (first & mover) flipped |= ray & (first - 1);
+  }
+  for (int d = 4; d < 8; ++d) {
+    const uint64_t ray = rays[d];
+    const uint64_t end = ray & ~other;
+    if (end == 0) continue;
+    const uint64_t last = uint64_t{1} << (63 - std::countl_zero(end));
+    if (last & mover) flipped |= ray & ~((last << 1) - 1);
+  }
+  return flipped;
+}

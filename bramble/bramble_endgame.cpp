@@ -1,0 +1,415 @@
+#include "bramble/bramble_endgame.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "bramble/bramble_bitboard.h"
+#include "bramble/bramble_search.h"
+
+namespace {
+
+// Beyond every final balance (-64..64).
+constexpr int kInfinity = 65;
+constexpr int kNoMoveTaken = -30000;
+
+// Positions with this many empty squares or fewer are searched without the
+// table and without sorting, squares in odd regions first.
+constexpr int kShallowEmpties = 6;
+// From this many empty squares on, where nodes are few and their subtrees
+// large, the moves are ordered by a one-ply look-ahead at the mobilities.
+constexpr int kLookAheadOrderEmpties = 12;
+constexpr int kLookAheadPlies = 1;
+// From this many empty squares on, a node first looks up its children in the
+// table (enhanced transposition cut-off).
+constexpr int kChildLookUpEmpties = 12;
+
+// The stable discs are counted only from this alpha up: below it the cap
+// they give almost never cuts.
+constexpr int kStabilityAlpha = 0;
+
+constexpr uint64_t kCorners = 0x8100000000000081ull;
+
+// The four 4 x 4 quarters of the board.
+constexpr uint64_t kQuarters[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
+                                   0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
+
+// Bit q is set when quarter q holds an odd number of empty squares: the
+// last move in such a region tends to be the mover's, so its squares come
+// first.  Kept up to date move by move in the shallow search.
+inline unsigned OddQuarters(uint64_t empty) {
+  unsigned odd = 0;
+  for (int q = 0; q < 4; ++q) odd |= (CountBits(empty & kQuarters[q]) & 1u) << q;
+  return odd;
+}
+
+inline unsigned QuarterBit(int square) { return 1u << (((square >> 2) & 1) | ((square >> 4) & 2)); }
+
+// The squares of the quarters named by a set of quarter bits.
+struct QuarterMasks {
+  uint64_t squares[16];
+};
+
+constexpr QuarterMasks MakeQuarterMasks() {
+  QuarterMasks masks{};
+  for (unsigned set = 0; set < 16; ++set) {
+    for (int q = 0; q < 4; ++q) {
+      if (set & (1u << q)) masks.squares[set] |= kQuarters[q];
+    }
+  }
+  return masks;
+}
+
+constexpr QuarterMasks kQuarterMasks = MakeQuarterMasks();
+
+inline int FinalBalance(uint64_t mover, uint64_t other) {
+  return CountBits(mover) - CountBits(other);
+}
+
+// Discs of `discs` that no move can turn any more: on each of the four lines
+// through it the line is full, or a neighbour on the line is the edge of the
+// board or such a disc of the same colour.  Diagonal lines are never taken
+// as full, so some stable discs may be missed; none is claimed wrongly.
+uint64_t StableDiscs(uint64_t discs, uint64_t occupied) {
+  constexpr uint64_t kBorder = 0xFF818181818181FFull;
+  constexpr uint64_t kColumnsAH = 0x8181818181818181ull;
+  constexpr uint64_t kRows18 = 0xFF000000000000FFull;
+  uint64_t full_rows = 0;
+  for (int row = 0; row < 8; ++row) {
+    if (((occupied >> (8 * row)) & 0xFF) == 0xFF) full_rows |= uint64_t{0xFF} << (8 * row);
+  }
+  uint64_t columns = occupied;
+  columns &= columns >> 32;
+  columns &= columns >> 16;
+  columns &= columns >> 8;
+  const uint64_t full_columns = (columns & 0xFF) * 0x0101010101010101ull;
+  const uint64_t across = full_rows | kColumnsAH;
+  const uint64_t down = full_columns | kRows18;
+  uint64_t stable = 0;
+  for (;;) {
+    const uint64_t horizontal = across | ((stable << 1) & bramble_bits::kNotColumnA) |
+                                ((stable >> 1) & bramble_bits::kNotColumnH);
+    const uint64_t vertical = down | (stable << 8) | (stable >> 8);
+    const uint64_t diagonal = kBorder | ((stable << 9) & bramble_bits::kNotColumnA) |
+                              ((stable >> 9) & bramble_bits::kNotColumnH);
+    const uint64_t anti_diagonal = kBorder | ((stable << 7) & bramble_bits::kNotColumnH) |
+                                   ((stable >> 7) & bramble_bits::kNotColumnA);
+    const uint64_t next = discs & horizontal & vertical & diagonal & anti_diagonal;
+    if (next == stable) return stable;
+    stable = next;
+  }
+}
+
+// One position's bounds on its final balance.  The key is the whole
+// position, so a hit is never another position; `stamp` ties the entry to
+// one root call, so every call starts from an empty table.
+struct TableEntry {
+  uint64_t mover;
+  uint64_t other;
+  int8_t lower;
+  int8_t upper;
+  uint8_t move;  // best move found, 64 for none
+  uint8_t stamp;
+  uint8_t empties;
+};
+
+// Two entries a slot: a new position replaces the one with fewer empty
+// squares (or one of an earlier call), so deep results survive.
+constexpr int kTableBits = 18;
+TableEntry Table[2u << kTableBits];
+uint8_t CurrentStamp = 0;
+
+// Starts a new root call: entries of earlier calls stop counting.
+void FreshTable() {
+  if (++CurrentStamp == 0) {
+    std::memset(Table, 0, sizeof Table);
+    CurrentStamp = 1;
+  }
+}
+
+inline TableEntry* Bucket(uint64_t mover, uint64_t other) {
+  uint64_t h = mover * 0x9E3779B97F4A7C15ull;
+  h ^= (other * 0xC2B2AE3D27D4EB4Full) >> 7;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return &Table[2 * (h >> (64 - kTableBits))];
+}
+
+inline bool Holds(const TableEntry& e, uint64_t mover, uint64_t other) {
+  return e.stamp == CurrentStamp && e.mover == mover && e.other == other;
+}
+
+inline const TableEntry* Find(uint64_t mover, uint64_t other) {
+  const TableEntry* e = Bucket(mover, other);
+  if (Holds(e[0], mover, other)) return &e[0];
+  if (Holds(e[1], mover, other)) return &e[1];
+  return nullptr;
+}
+
+// Records what a search with the window (alpha, beta) found.
+void Store(uint64_t mover, uint64_t other, int empties, int alpha, int beta, int best, int move) {
+  TableEntry* bucket = Bucket(mover, other);
+  TableEntry* e;
+  if (Holds(bucket[0], mover, other)) {
+    e = &bucket[0];
+  } else if (Holds(bucket[1], mover, other)) {
+    e = &bucket[1];
+  } else {
+    const auto depth = [](const TableEntry& t) { return t.stamp == CurrentStamp ? t.empties : -1; };
+    e = depth(bucket[0]) <= depth(bucket[1]) ? &bucket[0] : &bucket[1];
+    *e = TableEntry{
+        mover, other, -kInfinity, kInfinity, 64, CurrentStamp, static_cast<uint8_t>(empties)};
+  }
+  if (best > alpha && e->lower < best) e->lower = static_cast<int8_t>(best);
+  if (best < beta && e->upper > best) e->upper = static_cast<int8_t>(best);
+  if (best > alpha) e->move = static_cast<uint8_t>(move);
+}
+
+// The discs around each square: a move there needs one of the other side's.
+struct NeighbourTable {
+  uint64_t around[64];
+};
+
+constexpr NeighbourTable MakeNeighbourTable() {
+  NeighbourTable table{};
+  for (int square = 0; square < 64; ++square) {
+    const uint64_t b = uint64_t{1} << square;
+    const uint64_t sides =
+        ((b << 1) & bramble_bits::kNotColumnA) | ((b >> 1) & bramble_bits::kNotColumnH);
+    const uint64_t row = b | sides;
+    table.around[square] = sides | (row << 8) | (row >> 8);
+  }
+  return table;
+}
+
+constexpr NeighbourTable kAround = MakeNeighbourTable();
+
+// The discs a move on `square` turns, 0 when it is no move; most squares
+// without a neighbouring disc of `other` are refused at once.
+inline uint64_t Flips(uint64_t mover, uint64_t other, int square) {
+  if (!(kAround.around[square] & other)) return 0;
+  return FlippedBy(mover, other, square);
+}
+
+// The game's last empty square: the mover plays it if it can, else the
+// other side, else it stays empty.  `mover` and `other` fill the other 63.
+inline int LastSquare(uint64_t mover, uint64_t other, int square) {
+  BRAMBLE_COUNT_NODE();
+  const int balance = 2 * CountBits(mover) - 63;
+  int flipped = CountBits(Flips(mover, other, square));
+  if (flipped) return balance + 2 * flipped + 1;
+  flipped = CountBits(Flips(other, mover, square));
+  if (flipped) return balance - 2 * flipped - 1;
+  return balance;
+}
+
+// Two empty squares, `first` and `second`.
+int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, bool passed) {
+  BRAMBLE_COUNT_NODE();
+  int best = -kInfinity;
+  if (const uint64_t f = Flips(mover, other, first)) {
+    best = -LastSquare(other & ~f, mover | f | BitOf(first), second);
+    if (best >= beta) return best;
+  }
+  if (const uint64_t f = Flips(mover, other, second)) {
+    const int v = -LastSquare(other & ~f, mover | f | BitOf(second), first);
+    if (v > best) best = v;
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return 2 * CountBits(mover) - 62;
+  return -LastTwo(other, mover, -best, first, second, true);
+}
+
+// Few empty squares: no table, no sorting.  `odd` is OddQuarters of the
+// empty squares.
+int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int empties, unsigned odd,
+                 bool passed) {
+  const uint64_t empty = ~(mover | other);
+  if (empties == 2) {
+    const int first = std::countr_zero(empty);
+    return LastTwo(mover, other, beta, first, std::countr_zero(empty & (empty - 1)), passed);
+  }
+  if (empties == 1) return LastSquare(mover, other, std::countr_zero(empty));
+  BRAMBLE_COUNT_NODE();
+  if (empties == 0) return FinalBalance(mover, other);
+  int best = -kInfinity;
+  const uint64_t first = empty & kQuarterMasks.squares[odd];
+  for (uint64_t group : {first, empty & ~first}) {
+    for (; group; group &= group - 1) {
+      const int square = std::countr_zero(group);
+      const uint64_t flipped = Flips(mover, other, square);
+      if (!flipped) continue;
+      const int v = -SolveShallow(other & ~flipped, mover | flipped | BitOf(square), -beta,
+                                  -(best > alpha ? best : alpha), empties - 1,
+                                  odd ^ QuarterBit(square), false);
+      if (v > best) {
+        best = v;
+        if (v >= beta) return v;
+      }
+    }
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return FinalBalance(mover, other);
+  return -SolveShallow(other, mover, -beta, -alpha, empties, odd, true);
+}
+
+// A rough score for ordering: the mover's mobility minus the other side's
+// (corners counting twice), searched `depth` plies ahead (negamax with
+// alpha-beta; a pass counts as a ply).
+int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
+  const uint64_t moves = LegalMoves(mover, other);
+  if (depth == 0) {
+    const uint64_t replies = LegalMoves(other, mover);
+    return CountBits(moves) + CountBits(moves & kCorners) - CountBits(replies) -
+           CountBits(replies & kCorners);
+  }
+  if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
+  int best = -1000;
+  for (uint64_t m = moves; m; m &= m - 1) {
+    const int square = std::countr_zero(m);
+    const uint64_t flipped = FlippedBy(mover, other, square);
+    const int v = -MobilityLookAhead(other & ~flipped, mover | flipped | BitOf(square), depth - 1,
+                                     -beta, -(best > alpha ? best : alpha));
+    if (v > best) {
+      best = v;
+      if (v >= beta) break;
+    }
+  }
+  return best;
+}
+
+struct Child {
+  uint64_t mover;  // the child's mover: the other side
+  uint64_t other;
+  int square;
+  int order;
+};
+
+int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties);
+
+inline int SolveChild(const Child& c, int alpha, int beta, int empties) {
+  if (empties <= kShallowEmpties) {
+    return -SolveShallow(c.mover, c.other, -beta, -alpha, empties,
+                         OddQuarters(~(c.mover | c.other)), false);
+  }
+  return -SolveDeep(c.mover, c.other, -beta, -alpha, empties);
+}
+
+int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) {
+  BRAMBLE_COUNT_NODE();
+  const uint64_t moves = LegalMoves(mover, other);
+  if (!moves) {
+    if (!LegalMoves(other, mover)) return FinalBalance(mover, other);
+    return -SolveDeep(other, mover, -beta, -alpha, empties);
+  }
+
+  // The other side's stable discs cap the mover's final balance.
+  if (alpha >= kStabilityAlpha) {
+    const int cap = 64 - 2 * CountBits(StableDiscs(other, mover | other));
+    if (cap <= alpha) return cap;
+  }
+
+  int table_move = 64;
+  if (const TableEntry* e = Find(mover, other)) {
+    if (e->lower >= beta) return e->lower;
+    if (e->upper <= alpha) return e->upper;
+    if (e->lower == e->upper) return e->lower;
+    if (e->lower > alpha) alpha = e->lower;
+    if (e->upper < beta) beta = e->upper;
+    table_move = e->move;
+  }
+
+  Child children[kCandidateCapacity];  // a move needs an empty square
+  int count = 0;
+  const uint64_t odd = ~(mover | other) & kQuarterMasks.squares[OddQuarters(~(mover | other))];
+  for (uint64_t m = moves; m; m &= m - 1) {
+    const int square = std::countr_zero(m);
+    const uint64_t flipped = FlippedBy(mover, other, square);
+    Child& c = children[count++];
+    c.mover = other & ~flipped;
+    c.other = mover | flipped | BitOf(square);
+    c.square = square;
+    // The child will look itself up first: start fetching its slot now.
+    if (empties - 1 > kShallowEmpties) __builtin_prefetch(Bucket(c.mover, c.other));
+    if (empties >= kChildLookUpEmpties) {
+      if (const TableEntry* e = Find(c.mover, c.other)) {
+        if (-e->upper >= beta) return -e->upper;
+      }
+    }
+    const int parity = (odd & BitOf(square)) ? 4 : 0;
+    if (empties >= kLookAheadOrderEmpties) {
+      // The look-ahead scores the child for the side that replies.
+      c.order = -64 * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000) + parity;
+    } else {
+      // Fewest replies first (corners count twice), odd regions before even.
+      const uint64_t replies = LegalMoves(c.mover, c.other);
+      const uint64_t open = ~(c.mover | c.other);
+      c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
+                CountBits(NeighbourSquares(c.other) & open) + parity +
+                ((kCorners & BitOf(square)) ? 2 : 0);
+    }
+    if (square == table_move) c.order = 1 << 20;
+  }
+  // Insertion sort, best order first.
+  for (int i = 1; i < count; ++i) {
+    const Child c = children[i];
+    int j = i;
+    for (; j > 0 && children[j - 1].order < c.order; --j) children[j] = children[j - 1];
+    children[j] = c;
+  }
+
+  int best = -kInfinity;
+  int best_move = 64;
+  for (int i = 0; i < count; ++i) {
+    const Child& c = children[i];
+    const int floor = best > alpha ? best : alpha;
+    int v;
+    if (i == 0) {
+      v = SolveChild(c, floor, beta, empties - 1);
+    } else {
+      // A null window first; a full one only when the move is better.
+      v = SolveChild(c, floor, floor + 1, empties - 1);
+      if (v > floor && v < beta) v = SolveChild(c, v - 1, beta, empties - 1);
+    }
+    if (v > best) {
+      best = v;
+      best_move = c.square;
+      if (v >= beta) break;
+    }
+  }
+  Store(mover, other, empties, alpha, beta, best, best_move);
+  return best;
+}
+
+}  // namespace
+
+int SolveExactBalance(uint64_t mover, uint64_t other, int alpha, int beta) {
+  const int empties = CountBits(~(mover | other));
+  if (empties <= kShallowEmpties) {
+    return SolveShallow(mover, other, alpha, beta, empties, OddQuarters(~(mover | other)), false);
+  }
+  return SolveDeep(mover, other, alpha, beta, empties);
+}
+
+int BrambleExactRoot(const BrambleBoard* root, const CandidateList* list, int32_t* move_x,
+                     int32_t* move_y) {
+  FreshTable();
+  const BitPosition p = ToBitPosition(root);
+  if (!LegalMoves(p.own, p.opponent)) return kNoMoveTaken;
+  // The root's value is the largest balance of its moves; the answer is the
+  // first entry of the list that reaches it, found with null windows.
+  const int value = SolveExactBalance(p.own, p.opponent, -kInfinity, kInfinity);
+  for (int n = 0; n < list->count; ++n) {
+    const CandidateSquare s = list->entries[n];
+    const int square = BitSquare(s.x, s.y);
+    const uint64_t flipped = FlippedBy(p.own, p.opponent, square);
+    if (!flipped) continue;
+    if (-SolveExactBalance(p.opponent & ~flipped, p.own | flipped | BitOf(square), -value,
+                           -value + 1) < value) {
+      continue;
+    }
+    *move_x = s.x - 1;
+    *move_y = s.y - 1;
+    break;
+  }
+  return value;
+}

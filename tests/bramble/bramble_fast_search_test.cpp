@@ -1,0 +1,251 @@
+// The fast board work, evaluation and searches against the plain forms they
+// replace: on many random positions every answer must be the same.
+// BRAMBLE_PROOF_SCALE=N (environment) multiplies the numbers of positions,
+// for a longer run by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "bramble/bramble_bit_evaluate.h"
+#include "bramble/bramble_bit_midgame.h"
+#include "bramble/bramble_bitboard.h"
+#include "bramble/bramble_endgame.h"
+#include "bramble/bramble_evaluate.h"
+#include "bramble/bramble_search.h"
+#include "bramble/bramble_think.h"
+#include "rng/draw_random.h"
+#include "tests/bramble/bramble_test_boards.h"
+#include "tests/bramble/bramble_test_settings.h"
+#include "tests/support/random_games.h"
+
+namespace {
+
+using bramble_test::BoardFromPosition;
+using bramble_test::EmptySquares;
+using bramble_test::SettingsGuard;
+
+int Scale() {
+  const char* text = std::getenv("BRAMBLE_PROOF_SCALE");
+  const int scale = text ? std::atoi(text) : 1;
+  return scale > 0 ? scale : 1;
+}
+
+// A board with every square drawn at random: own with `own_percent`, the
+// opponent with `opponent_percent`, else empty.  Such boards reach patterns
+// that games rarely show (full edges between empty corners, lone C-squares).
+BrambleBoard RandomBoard(std::mt19937& rng, int own_percent, int opponent_percent) {
+  BrambleBoard board{};
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int r = static_cast<int>(rng() % 100);
+      board.cells[BrambleIndex(x, y)] = r < own_percent                      ? 1
+                                        : r < own_percent + opponent_percent ? -1
+                                                                             : 0;
+    }
+  }
+  return board;
+}
+
+// A list of some squares, occupied ones included, in random order.
+CandidateList RandomList(std::mt19937& rng) {
+  CandidateList list{};
+  for (int x = 1; x <= 8; ++x) {
+    for (int y = 1; y <= 8; ++y) {
+      if (rng() % 3 != 0 && list.count < kCandidateCapacity) list.entries[list.count++] = {x, y};
+    }
+  }
+  std::shuffle(list.entries, list.entries + list.count, rng);
+  return list;
+}
+
+std::string Describe(const BrambleBoard& board) {
+  std::string text;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int c = board.cells[BrambleIndex(x, y)];
+      text += c > 0 ? 'X' : c < 0 ? 'O' : '-';
+    }
+    text += y < 8 ? "/" : "";
+  }
+  return text;
+}
+
+TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
+  std::mt19937 rng(5);
+  for (int n = 0; n < 3000; ++n) {
+    const int own = static_cast<int>(rng() % 60);
+    const BrambleBoard board = RandomBoard(rng, own, static_cast<int>(rng() % (100 - own)));
+    const BitPosition p = ToBitPosition(&board);
+    for (int colour : {1, -1}) {
+      const uint64_t mover = colour == 1 ? p.own : p.opponent;
+      const uint64_t other = colour == 1 ? p.opponent : p.own;
+      const uint64_t flanks = FlankingSquares(mover, other);
+      const uint64_t moves = LegalMoves(mover, other);
+      for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+          const uint64_t bit = BitOf(BitSquare(x, y));
+          const int can = CanFlip(&board, x, y, colour);
+          ASSERT_EQ((flanks & bit) != 0, can == 1) << Describe(board) << " " << x << y;
+          ASSERT_EQ((moves & bit) != 0, can == 1 && board.cells[BrambleIndex(x, y)] == 0);
+          BrambleBoard played;
+          const uint64_t flipped = FlippedBy(mover, other, BitSquare(x, y));
+          ASSERT_EQ(PlayAndFlip(&board, &played, x, y, colour), flipped != 0 ? 1 : 0);
+          if (!flipped) continue;
+          const BitPosition after = ToBitPosition(&played);
+          const uint64_t new_mover = mover | flipped | bit;
+          const uint64_t new_other = other & ~(flipped | bit);
+          EXPECT_EQ(after.own, colour == 1 ? new_mover : new_other) << Describe(board);
+          EXPECT_EQ(after.opponent, colour == 1 ? new_other : new_mover) << Describe(board);
+        }
+      }
+    }
+  }
+}
+
+TEST(BrambleEvaluateBits, EqualsTheMailboxEvaluationOnRandomBoardsAndLists) {
+  std::mt19937 rng(11);
+  // Dense and sparse boards, and boards whose corners are mostly empty so
+  // that the C-square rules come into play.
+  for (int n = 0; n < 200000 * Scale(); ++n) {
+    const int own = static_cast<int>(rng() % 70);
+    BrambleBoard board = RandomBoard(rng, own, static_cast<int>(rng() % (100 - own)));
+    if (n % 2) {
+      for (int corner :
+           {BrambleIndex(1, 1), BrambleIndex(8, 1), BrambleIndex(1, 8), BrambleIndex(8, 8)}) {
+        board.cells[corner] = 0;
+      }
+    }
+    const CandidateList list = n % 3 ? EmptySquares(board) : RandomList(rng);
+    if (list.count == 0 && n % 3) continue;
+    const BitPosition p = ToBitPosition(&board);
+    ASSERT_EQ(BrambleEvaluateBits(p.own, p.opponent, SquaresOf(&list)),
+              BrambleEvaluate(&board, &list))
+        << Describe(board);
+  }
+}
+
+// In games, and as OrderCandidates calls it: the root list that still holds
+// the square just played.
+TEST(BrambleEvaluateBits, EqualsTheMailboxEvaluationAlongGames) {
+  for (const game::Position& position : test_support::RandomPlayablePositions(17, 400 * Scale())) {
+    for (game::Colour bramble : {position.to_move, game::Opponent(position.to_move)}) {
+      const BrambleBoard board = BoardFromPosition(position, bramble);
+      const CandidateList list = EmptySquares(board);
+      const BitPosition p = ToBitPosition(&board);
+      ASSERT_EQ(BrambleEvaluateBits(p.own, p.opponent, SquaresOf(&list)),
+                BrambleEvaluate(&board, &list))
+          << Describe(board);
+      for (int n = 0; n < list.count; ++n) {
+        BrambleBoard child;
+        if (!PlayAndFlip(&board, &child, list.entries[n].x, list.entries[n].y, 1)) continue;
+        const BitPosition c = ToBitPosition(&child);
+        ASSERT_EQ(BrambleEvaluateBits(c.own, c.opponent, SquaresOf(&list)),
+                  BrambleEvaluate(&child, &list))
+            << Describe(child);
+      }
+    }
+  }
+}
+
+// Positions per number of empty squares: the plain solver grows about
+// sixfold per square, so the larger counts get few.
+int ExactCount(int empties) {
+  constexpr int kCounts[15] = {150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 60, 20, 5, 1, 1};
+  return kCounts[empties] * Scale();
+}
+
+TEST(SolveExactBalance, AgreesWithThePlainSolverInsideAndOutsideTheWindow) {
+  std::mt19937 rng(23);
+  int cut = 0;
+  for (int empties = 0; empties <= 14; ++empties) {
+    for (const game::Position& position :
+         test_support::RandomPositionsWithEmpties(600 + empties, ExactCount(empties), empties)) {
+      const game::Colour bramble = position.to_move;
+      BrambleBoard board = BoardFromPosition(position, bramble);
+      CandidateList list = EmptySquares(board);
+      const int truth = BrambleExactSolve(&board, &list, 1, kBrambleNodeStart, 0);
+      const BitPosition p = ToBitPosition(&board);
+      ASSERT_EQ(SolveExactBalance(p.own, p.opponent, -65, 65), truth)
+          << game::ToPositionString(position);
+      // A null window somewhere near the value: the answer must fall on the
+      // right side, and beyond the window it bounds the value.
+      const int alpha = truth + static_cast<int>(rng() % 9) - 4;
+      const int v = SolveExactBalance(p.own, p.opponent, alpha, alpha + 1);
+      if (truth <= alpha) {
+        EXPECT_LE(v, alpha);
+        EXPECT_GE(v, truth);
+        cut += v != truth;
+      } else {
+        EXPECT_GE(v, alpha + 1);
+        EXPECT_LE(v, truth);
+      }
+    }
+  }
+  EXPECT_GT(cut, 0);
+}
+
+// One answer of a think routine: the square, the remark and the generator's
+// next draw, which tells whether both drew as often.
+struct Answer {
+  int32_t x, y;
+  std::string remark;
+  int next_draw;
+  bool operator==(const Answer&) const = default;
+};
+
+using ThinkFunction = const char* (*)(int32_t, const uint8_t*, int32_t, int32_t, int32_t*,
+                                      int32_t*);
+
+Answer AnswerOf(ThinkFunction think, const game::Position& position, uint32_t seed) {
+  const std::array<uint8_t, 64> zug = bramble_test::ZugBoardOf(position);
+  SeedRandom(seed);
+  Answer answer{-1, -1, "", 0};
+  answer.remark = think(0, zug.data(), 2, 1, &answer.x, &answer.y);
+  answer.next_draw = DrawRandom();
+  return answer;
+}
+
+void ExpectSameAnswers(const std::vector<game::Position>& positions, const std::string& what) {
+  uint32_t seed = 1;
+  for (const game::Position& position : positions) {
+    ++seed;
+    const Answer fast = AnswerOf(BrambleThink, position, seed);
+    const Answer plain = AnswerOf(BrambleThinkPlain, position, seed);
+    EXPECT_TRUE(fast == plain) << what << " " << game::ToPositionString(position) << ": fast "
+                               << fast.x << "," << fast.y << " plain " << plain.x << "," << plain.y;
+  }
+}
+
+TEST(BrambleThink, AnswersAsThePlainSearchesInExactMode) {
+  const SettingsGuard settings(5, 14, 14);
+  for (int empties = 2; empties <= 14; ++empties) {
+    ExpectSameAnswers(
+        test_support::RandomPositionsWithEmpties(700 + empties, ExactCount(empties), empties),
+        "exact " + std::to_string(empties));
+  }
+}
+
+// Midgame mode draws at every tie; equal draws show equal values.  Win/loss
+// mode runs the plain search in both.
+TEST(BrambleThink, AnswersAsThePlainSearchesInMidgameAndWinLossModes) {
+  const struct {
+    int depth, exact, win;
+    int min_empties, max_empties, per_count;
+  } cases[] = {
+      {1, 0, 0, 10, 60, 3}, {2, 0, 0, 10, 60, 3},   {3, 4, 8, 10, 60, 2},
+      {4, 6, 6, 10, 58, 1}, {5, 13, 13, 14, 58, 1}, {2, 6, 11, 7, 11, 10},
+  };
+  for (const auto& c : cases) {
+    const SettingsGuard settings(c.depth, c.exact, c.win);
+    for (int empties = c.min_empties; empties <= c.max_empties; ++empties) {
+      ExpectSameAnswers(
+          test_support::RandomPositionsWithEmpties(900 + empties, c.per_count * Scale(), empties),
+          "depth " + std::to_string(c.depth) + " empties " + std::to_string(empties));
+    }
+  }
+}
+
+}  // namespace
