@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "game/game_perft.h"
+#include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/match/elo.h"
 #include "host/match/openings.h"
@@ -37,7 +38,9 @@ constexpr const char* kUsage =
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
-    "  perft DEPTH                   leaves of the game tree from the start\n"
+    "  perft DEPTH [--hash] [--hash-mb N]\n"
+    "                                leaves of the game tree from the start; --hash\n"
+    "                                counts transpositions once (table of N MiB)\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
@@ -382,16 +385,40 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-int Perft(const std::vector<std::string>& args, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {});
-  ExpectPositional(a, 1, "perft DEPTH");
+// `perft DEPTH [--hash] [--hash-mb N]`: the count on standard output, the
+// time and the rate on standard error (so scripts can read the count alone).
+int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest;
+  bool hashed = false;
+  for (const std::string& arg : args) {
+    if (arg == "--hash") {
+      hashed = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  const Arguments a = Parse(rest, 1, {"hash-mb"});
+  ExpectPositional(a, 1, "perft DEPTH [--hash] [--hash-mb N]");
   int depth = 0;
   const std::string& text = a.positional[0];
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
   if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
     Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
   }
-  out << game::Perft(game::StartPosition(), depth) << "\n";
+  size_t table_bytes = game::DefaultPerftTableBytes(depth);
+  if (a.options.count("hash-mb")) {
+    hashed = true;
+    table_bytes = static_cast<size_t>(PositiveInt(a, "hash-mb", 1)) << 20;
+  }
+  const PerftTimer timer;
+  const uint64_t leaves = hashed ? game::HashedPerft(game::StartPosition(), depth, table_bytes)
+                                 : game::Perft(game::StartPosition(), depth);
+  out << leaves << "\n";
+  out.flush();
+  err << timer.Report(leaves,
+                      hashed ? "hashed walk, " + std::to_string(table_bytes >> 20) + " MiB table"
+                             : "plain walk")
+      << "\n";
   return 0;
 }
 
@@ -412,7 +439,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "tournament") return Tournament(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
-    if (command == "perft") return Perft(args, out);
+    if (command == "perft") return Perft(args, out, err);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();
