@@ -5,24 +5,18 @@
 
 namespace game {
 
-namespace {
-
-bool HasAvx2() {
 #if defined(GAME_PERFT_AVX2)
-  static const bool has = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt") &&
-                          __builtin_cpu_supports("bmi") && __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
+bool perft_walks::CanRunAvx2() {
+  static const bool can = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                          __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi");
+  return can;
 }
-
-}  // namespace
+#endif
 
 uint64_t Perft(const Position& p, int depth) {
   if (depth <= 0) return 1;
 #if defined(GAME_PERFT_AVX2)
-  if (HasAvx2()) return perft_walks::PlainAvx2(p.Own(), p.Other(), depth);
+  if (perft_walks::CanRunAvx2()) return perft_walks::PlainAvx2(p.Own(), p.Other(), depth);
 #endif
   return perft_walks::PlainPortable(p.Own(), p.Other(), depth);
 }
@@ -31,7 +25,7 @@ uint64_t HashedPerft(const Position& p, int depth, size_t table_bytes) {
   if (depth <= 0) return 1;
   PerftTable table(table_bytes);
 #if defined(GAME_PERFT_AVX2)
-  if (HasAvx2()) {
+  if (perft_walks::CanRunAvx2()) {
     return perft_walks::HashedAvx2(p.Own(), p.Other(), depth, table);
   }
 #endif

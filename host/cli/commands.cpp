@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -411,8 +412,13 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     table_bytes = static_cast<size_t>(PositiveInt(a, "hash-mb", 1)) << 20;
   }
   const PerftTimer timer;
-  const uint64_t leaves = hashed ? game::HashedPerft(game::StartPosition(), depth, table_bytes)
-                                 : game::Perft(game::StartPosition(), depth);
+  uint64_t leaves = 0;
+  try {
+    leaves = hashed ? game::HashedPerft(game::StartPosition(), depth, table_bytes)
+                    : game::Perft(game::StartPosition(), depth);
+  } catch (const std::bad_alloc&) {
+    Fail("no room for a table of " + std::to_string(table_bytes >> 20) + " MiB");
+  }
   out << leaves << "\n";
   out.flush();
   err << timer.Report(leaves,
