@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game/game_perft.h"
+#include "host/bench/engine_bench.h"
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/match/elo.h"
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "  perft DEPTH [--hash] [--hash-mb N]\n"
     "                                leaves of the game tree from the start; --hash\n"
     "                                counts transpositions once (table of N MiB)\n"
+    "  bench [ENGINE...]             the bench positions through each engine (default:\n"
+    "                                every plug-in of the build): time and signature\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
@@ -428,6 +431,42 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return 0;
 }
 
+// `bench [ENGINE...]`: the bench positions through each engine's worker.
+int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1, {});
+  std::vector<std::string> specs = a.positional;
+  if (specs.empty()) {
+    specs = FindPlugins(DefaultPluginDir());
+    if (specs.empty()) Fail("no plug-ins in " + DefaultPluginDir());
+  }
+  out << "bench: " << BenchPositions().size()
+      << " positions per engine (52 to 10 empty squares), one worker per engine\n";
+  out << "engine          answers   time (s)   nodes   nodes/s   signature\n";
+  bool failed = false;
+  for (const std::string& spec : specs) {
+    std::string error;
+    const std::optional<EngineBench> bench = RunEngineBench(spec, &error);
+    if (!bench) Fail(error);
+    char row[160];
+    const std::string nodes = bench->nodes ? std::to_string(*bench->nodes) : "-";
+    const std::string rate =
+        bench->nodes && bench->seconds > 0
+            ? std::to_string(static_cast<uint64_t>(*bench->nodes / bench->seconds))
+            : "-";
+    std::snprintf(row, sizeof row, "%-14s %8d %10.3f %7s %9s   %s\n", bench->label.c_str(),
+                  bench->answered, bench->seconds, nodes.c_str(), rate.c_str(),
+                  SignatureText(bench->signature).c_str());
+    out << row;
+    if (!bench->failure.empty()) {
+      out.flush();
+      err << "reversi: " << bench->label << " " << bench->failure << "\n";
+      failed = true;
+    }
+  }
+  out << "nodes: - where the engine reports none (no plug-in interface carries a count)\n";
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -446,6 +485,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
     if (command == "perft") return Perft(args, out, err);
+    if (command == "bench") return Bench(args, out, err);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();
