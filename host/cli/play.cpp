@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cli/board_view.h"
+#include "host/input/bounded_line.h"
 #include "host/match/referee.h"
 #include "host/notation/position_text.h"
 
@@ -46,9 +47,15 @@ class HumanPlayer : public Player {
       out_ << "Your move (" << DiscSymbol(p.to_move) << " " << ColourName(p.to_move) << "): ";
       out_.flush();
       std::string line;
-      if (!std::getline(in_, line)) {
+      const LineRead read = ReadBoundedLine(in_, &line);
+      if (read == LineRead::kEnd) {
         out_ << '\n';
         return Stop("input ended before the game did", true);
+      }
+      if (read == LineRead::kTooLong) {
+        SkipRestOfLine(in_);
+        out_ << "That line is too long; type a square such as d3, or q to resign.\n";
+        continue;
       }
       const std::string text = Trimmed(line);
       if (text.empty()) continue;

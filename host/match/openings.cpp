@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "host/input/bounded_line.h"
+
 namespace host {
 
 const std::vector<std::string>& BuiltInOpenings() {
@@ -33,8 +35,21 @@ std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::stri
   std::vector<Line> lines;
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  for (;;) {
+    const LineRead read = ReadBoundedLine(in, &text);
+    if (read == LineRead::kEnd) break;
     ++number;
+    if (read == LineRead::kTooLong) {
+      if (error)
+        *error = path + ":" + std::to_string(number) + ": line longer than " +
+                 std::to_string(kMaxLineLength) + " characters";
+      return std::nullopt;
+    }
+    if (lines.size() >= kMaxOpenings) {
+      if (error)
+        *error = path + ": more than " + std::to_string(kMaxOpenings) + " openings in the file";
+      return std::nullopt;
+    }
     const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos || text[first] == '#') continue;
     std::string why;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/input/bounded_line.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/notation/ggf.h"
@@ -189,6 +190,20 @@ TEST(Openings, FileSkipsCommentsAndNamesTheBadLine) {
   std::ofstream(empty) << "# nothing\n";
   EXPECT_FALSE(host::LoadOpenings(empty, &error));
   EXPECT_EQ(error, empty + ": no openings in the file");
+}
+
+// An endless or binary file is refused at its first over-long line, with
+// memory bounded by that line (a read of /dev/zero must end).
+TEST(Openings, EndlessOrOverLongInputIsRefusedAtTheLine) {
+  std::string error;
+  EXPECT_FALSE(host::LoadOpenings("/dev/zero", &error));
+  EXPECT_EQ(error, "/dev/zero:1: line longer than 65536 characters");
+
+  host_test::TempDir dir;
+  const std::string long_line = dir.path() + "/long.txt";
+  std::ofstream(long_line) << "f5d6\n" << std::string(host::kMaxLineLength + 1, 'x') << "\n";
+  EXPECT_FALSE(host::LoadOpenings(long_line, &error));
+  EXPECT_EQ(error, long_line + ":2: line longer than 65536 characters");
 }
 
 }  // namespace
