@@ -137,9 +137,10 @@ static uint64_t Plain(uint64_t own, uint64_t other, int depth) {
 }
 
 // Plain for the given depth, with the counts of nodes `kFirstHashedDepth`
-// or more plies above the leaves kept in `table`.  Positions are looked up
-// in their least form under the board's eight symmetries, which all have
-// the same count.
+// or more plies above the leaves kept in `table` (nearer the leaves a look-up
+// costs more than walking: measured, 2 and 3 plies are slower).  Positions are
+// looked up in their least form under the board's eight symmetries, which all
+// have the same count.
 constexpr int kFirstHashedDepth = 4;
 
 static uint64_t Hashed(uint64_t own, uint64_t other, int depth, PerftTable& table) {
