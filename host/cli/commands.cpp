@@ -413,6 +413,11 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (a.options.count("hash-mb")) {
     hashed = true;
     table_bytes = static_cast<size_t>(PositiveInt(a, "hash-mb", 1)) << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0 && table_bytes / page_size > static_cast<size_t>(pages)) {
+      Usage("--hash-mb " + a.options.at("hash-mb") + " is more than this machine's memory");
+    }
   }
   const PerftTimer timer;
   uint64_t leaves = 0;

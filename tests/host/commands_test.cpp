@@ -168,7 +168,7 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"perft", "0"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"perft", "six"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"perft", "6", "--hash-mb", "0"}, 2, "--hash-mb needs a positive whole number"},
-      {{"perft", "6", "--hash-mb", "2000000000"}, 1, "no room for a table of 2000000000 MiB"},
+      {{"perft", "6", "--hash-mb", "2000000000"}, 2, "is more than this machine's memory"},
       {{"match", otter, otter, "--games", "3"}, 2, "--games must be even"},
       {{"match", otter, otter, "--jobs", "0"}, 2, "--jobs needs a positive whole number"},
       {{"match", otter, otter, "--openings", dir.path() + "/none.txt"},
