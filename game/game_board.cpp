@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "game/bitboard_moves.h"
+
 namespace game {
 
 Position StartPosition() {
@@ -12,50 +14,11 @@ Position StartPosition() {
   return p;
 }
 
-uint64_t LegalMoves(uint64_t own, uint64_t other) {
-  // Parallel prefix along each direction: at most six opponent discs lie
-  // between the mover's disc and the empty square.  Masking the opponent with
-  // the inner columns stops the horizontal and diagonal runs at the edges.
-  const uint64_t empty = ~(own | other);
-  const uint64_t inner = other & 0x7E7E7E7E7E7E7E7Eull;
-  uint64_t moves = 0;
-  auto sweep = [&](uint64_t through, int shift) {
-    uint64_t up = through & (own << shift);
-    uint64_t down = through & (own >> shift);
-    for (int i = 0; i < 5; ++i) {
-      up |= through & (up << shift);
-      down |= through & (down >> shift);
-    }
-    moves |= (up << shift) | (down >> shift);
-  };
-  sweep(inner, 1);
-  sweep(other, 8);
-  sweep(inner, 7);
-  sweep(inner, 9);
-  return moves & empty;
-}
+uint64_t LegalMoves(uint64_t own, uint64_t other) { return bitboard::Moves(own, other); }
 
 uint64_t Flips(uint64_t own, uint64_t other, int square) {
-  const uint64_t move = SquareBit(square);
-  if ((own | other) & move) return 0;
-  const uint64_t inner = other & 0x7E7E7E7E7E7E7E7Eull;
-  uint64_t flips = 0;
-  // A run of opponent discs from the move counts when the mover's disc closes it.
-  auto ray = [&](uint64_t through, int shift) {
-    uint64_t up = through & (move << shift);
-    uint64_t down = through & (move >> shift);
-    for (int i = 0; i < 5; ++i) {
-      up |= through & (up << shift);
-      down |= through & (down >> shift);
-    }
-    if ((up << shift) & own) flips |= up;
-    if ((down >> shift) & own) flips |= down;
-  };
-  ray(inner, 1);
-  ray(other, 8);
-  ray(inner, 7);
-  ray(inner, 9);
-  return flips;
+  if (square < 0 || square > 63 || ((own | other) & SquareBit(square))) return 0;
+  return bitboard::Flips(own, other, square);
 }
 
 bool Play(Position& p, int square) {

@@ -1,38 +1,44 @@
 #include "game/game_perft.h"
 
-#include <bit>
+#include "game/perft_table.h"
+#include "game/perft_walk_variants.h"
 
 namespace game {
 
-namespace {
-
-// `own` is to move.  `passed` tells that the previous ply was a pass, so a
-// second one in a row ends the game.
-uint64_t Count(uint64_t own, uint64_t other, int depth, bool passed) {
-  uint64_t moves = LegalMoves(own, other);
-  if (!moves) {
-    if (passed) return 1;
-    // The pass takes a ply; at the last ply the passing position is the leaf,
-    // unless the opponent cannot move either (game over, also one leaf).
-    if (depth == 1) return 1;
-    return Count(other, own, depth - 1, true);
-  }
-  if (depth == 1) return static_cast<uint64_t>(std::popcount(moves));
-  uint64_t leaves = 0;
-  while (moves) {
-    const int square = std::countr_zero(moves);
-    moves &= moves - 1;
-    const uint64_t flips = Flips(own, other, square);
-    leaves += Count(other & ~flips, own | flips | SquareBit(square), depth - 1, false);
-  }
-  return leaves;
+#if defined(GAME_PERFT_AVX2)
+bool perft_walks::CanRunAvx2() {
+  static const bool can = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                          __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi");
+  return can;
 }
-
-}  // namespace
+#endif
 
 uint64_t Perft(const Position& p, int depth) {
   if (depth <= 0) return 1;
-  return Count(p.Own(), p.Other(), depth, false);
+#if defined(GAME_PERFT_AVX2)
+  if (perft_walks::CanRunAvx2()) return perft_walks::PlainAvx2(p.Own(), p.Other(), depth);
+#endif
+  return perft_walks::PlainPortable(p.Own(), p.Other(), depth);
+}
+
+uint64_t HashedPerft(const Position& p, int depth, size_t table_bytes) {
+  if (depth <= 0) return 1;
+  PerftTable table(table_bytes);
+#if defined(GAME_PERFT_AVX2)
+  if (perft_walks::CanRunAvx2()) {
+    return perft_walks::HashedAvx2(p.Own(), p.Other(), depth, table);
+  }
+#endif
+  return perft_walks::HashedPortable(p.Own(), p.Other(), depth, table);
+}
+
+size_t DefaultPerftTableBytes(int depth) {
+  // The positions worth keeping grow about sevenfold a ply.  A small table
+  // for the small depths: clearing a large one would cost more than the walk.
+  constexpr size_t kMiB = size_t{1} << 20;
+  if (depth <= 11) return 16 * kMiB;
+  if (depth == 12) return 256 * kMiB;
+  return 1024 * kMiB;
 }
 
 }  // namespace game

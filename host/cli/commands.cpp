@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "game/game_perft.h"
+#include "host/bench/engine_bench.h"
+#include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
@@ -43,7 +46,11 @@ constexpr const char* kUsage =
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
-    "  perft DEPTH                   leaves of the game tree from the start\n"
+    "  perft DEPTH [--hash] [--hash-mb N]\n"
+    "                                leaves of the game tree from the start; --hash\n"
+    "                                counts transpositions once (table of N MiB)\n"
+    "  bench [ENGINE...]             the bench positions through each engine (default:\n"
+    "                                every plug-in of the build): time and signature\n"
     "  serve [PLUGINS...] [--port N] [--jobs N] [--listen ADDRESS]\n"
     "                                the engines in a web page (127.0.0.1, port 8088)\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
@@ -488,16 +495,50 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-int Perft(const std::vector<std::string>& args, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {});
-  ExpectPositional(a, 1, "perft DEPTH");
+// `perft DEPTH [--hash] [--hash-mb N]`: the count on standard output, the
+// time and the rate on standard error (so scripts can read the count alone).
+int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest;
+  bool hashed = false;
+  for (const std::string& arg : args) {
+    if (arg == "--hash") {
+      hashed = true;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  const Arguments a = Parse(rest, 1, {"hash-mb"});
+  ExpectPositional(a, 1, "perft DEPTH [--hash] [--hash-mb N]");
   int depth = 0;
   const std::string& text = a.positional[0];
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
   if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
     Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
   }
-  out << game::Perft(game::StartPosition(), depth) << "\n";
+  size_t table_bytes = game::DefaultPerftTableBytes(depth);
+  if (a.options.count("hash-mb")) {
+    hashed = true;
+    table_bytes = static_cast<size_t>(PositiveInt(a, "hash-mb", 1)) << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0 && table_bytes / page_size > static_cast<size_t>(pages)) {
+      Usage("--hash-mb " + a.options.at("hash-mb") + " is more than this machine's memory");
+    }
+  }
+  const PerftTimer timer;
+  uint64_t leaves = 0;
+  try {
+    leaves = hashed ? game::HashedPerft(game::StartPosition(), depth, table_bytes)
+                    : game::Perft(game::StartPosition(), depth);
+  } catch (const std::bad_alloc&) {
+    Fail("no room for a table of " + std::to_string(table_bytes >> 20) + " MiB");
+  }
+  out << leaves << "\n";
+  out.flush();
+  err << timer.Report(leaves,
+                      hashed ? "hashed walk, " + std::to_string(table_bytes >> 20) + " MiB table"
+                             : "plain walk")
+      << "\n";
   return 0;
 }
 
@@ -527,6 +568,42 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return web::Serve(paths, options, out, err);
 }
 
+// `bench [ENGINE...]`: the bench positions through each engine's worker.
+int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1, {});
+  std::vector<std::string> specs = a.positional;
+  if (specs.empty()) {
+    specs = FindPlugins(DefaultPluginDir());
+    if (specs.empty()) Fail("no plug-ins in " + DefaultPluginDir());
+  }
+  out << "bench: " << BenchPositions().size()
+      << " positions per engine (52 to 10 empty squares), one worker per engine\n";
+  out << "engine          answers   time (s)   nodes   nodes/s   signature\n";
+  bool failed = false;
+  for (const std::string& spec : specs) {
+    std::string error;
+    const std::optional<EngineBench> bench = RunEngineBench(spec, &error);
+    if (!bench) Fail(error);
+    char row[160];
+    const std::string nodes = bench->nodes ? std::to_string(*bench->nodes) : "-";
+    const std::string rate =
+        bench->nodes && bench->seconds > 0
+            ? std::to_string(static_cast<uint64_t>(*bench->nodes / bench->seconds))
+            : "-";
+    std::snprintf(row, sizeof row, "%-14s %8d %10.3f %7s %9s   %s\n", bench->label.c_str(),
+                  bench->answered, bench->seconds, nodes.c_str(), rate.c_str(),
+                  SignatureText(bench->signature).c_str());
+    out << row;
+    if (!bench->failure.empty()) {
+      out.flush();
+      err << "reversi: " << bench->label << " " << bench->failure << "\n";
+      failed = true;
+    }
+  }
+  out << "nodes: - where the engine reports none (no plug-in interface carries a count)\n";
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -544,8 +621,9 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "tournament") return Tournament(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
-    if (command == "perft") return Perft(args, out);
     if (command == "serve") return Serve(args, out, err);
+    if (command == "perft") return Perft(args, out, err);
+    if (command == "bench") return Bench(args, out, err);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();

@@ -4,6 +4,7 @@
 
 #include "game/game_board.h"
 #include "game/game_perft.h"
+#include "game/perft_walk_variants.h"
 #include "tests/support/random_games.h"
 
 namespace {
@@ -78,6 +79,92 @@ TEST(HostBoard, RunsStopAtTheEdges) {
           << c.name << " at " << game::SquareName(square);
     }
   }
+}
+
+// The perft walk as first written, square by square over the reference
+// moves: `passed` tells that the previous ply was a pass.
+uint64_t ReferencePerft(uint64_t own, uint64_t other, int depth, bool passed = false) {
+  const uint64_t moves = ReferenceMoves(own, other);
+  if (!moves) {
+    if (passed || depth == 1) return 1;
+    return ReferencePerft(other, own, depth - 1, true);
+  }
+  if (depth == 1) return game::CountDiscs(moves);
+  uint64_t leaves = 0;
+  for (int square : game::Squares(moves)) {
+    const uint64_t flips = ReferenceFlips(own, other, square);
+    leaves += ReferencePerft(other & ~flips, own | flips | game::SquareBit(square), depth - 1);
+  }
+  return leaves;
+}
+
+// Every build of the walks the processor can run: the portable one is
+// checked here even where the AVX2 one is what Perft picks.
+struct Walk {
+  const char* name;
+  uint64_t (*plain)(uint64_t, uint64_t, int);
+  uint64_t (*hashed)(uint64_t, uint64_t, int, game::PerftTable&);
+};
+
+std::vector<Walk> RunnableWalks() {
+  std::vector<Walk> walks = {
+      {"portable", game::perft_walks::PlainPortable, game::perft_walks::HashedPortable}};
+#if defined(GAME_PERFT_AVX2)
+  if (game::perft_walks::CanRunAvx2()) {
+    walks.push_back({"avx2", game::perft_walks::PlainAvx2, game::perft_walks::HashedAvx2});
+  }
+#endif
+  return walks;
+}
+
+// Positions from every stage, with passes and finished games among their
+// subtrees: the end of the game is where walks go wrong.
+std::vector<game::Position> PerftPositions() {
+  std::vector<game::Position> positions = test_support::RandomPlayablePositions(11, 24);
+  for (int empties : {12, 6, 3}) {
+    for (const game::Position& p : test_support::RandomPositionsWithEmpties(5, 12, empties)) {
+      positions.push_back(p);
+    }
+  }
+  return positions;
+}
+
+TEST(HostPerft, EveryWalkMatchesTheReferenceWalk) {
+  const std::vector<game::Position> positions = PerftPositions();
+  for (const Walk& walk : RunnableWalks()) {
+    for (const game::Position& p : positions) {
+      for (int depth = 1; depth <= 4; ++depth) {
+        const uint64_t expected = ReferencePerft(p.Own(), p.Other(), depth);
+        ASSERT_EQ(walk.plain(p.Own(), p.Other(), depth), expected)
+            << walk.name << " depth " << depth << " " << game::ToPositionString(p);
+        game::PerftTable table(1 << 16);
+        ASSERT_EQ(walk.hashed(p.Own(), p.Other(), depth, table), expected)
+            << walk.name << " hashed, depth " << depth << " " << game::ToPositionString(p);
+      }
+    }
+  }
+}
+
+// The hashed walk gives the plain counts whether its table holds every
+// position or keeps replacing them (one bucket: every position collides).
+TEST(HostPerft, HashedCountsEqualPlainCounts) {
+  for (const Walk& walk : RunnableWalks()) {
+    const game::Position start = game::StartPosition();
+    for (int depth = 1; depth <= 9; ++depth) {
+      const uint64_t plain = walk.plain(start.Own(), start.Other(), depth);
+      for (size_t bytes : {size_t{64}, size_t{1} << 20}) {
+        game::PerftTable table(bytes);
+        EXPECT_EQ(walk.hashed(start.Own(), start.Other(), depth, table), plain)
+            << walk.name << " depth " << depth << ", table of " << table.Bytes() << " bytes";
+      }
+    }
+    for (const game::Position& p : test_support::RandomPositionsWithEmpties(9, 6, 14)) {
+      game::PerftTable table(1 << 12);
+      EXPECT_EQ(walk.hashed(p.Own(), p.Other(), 8, table), walk.plain(p.Own(), p.Other(), 8))
+          << walk.name << " " << game::ToPositionString(p);
+    }
+  }
+  EXPECT_EQ(game::HashedPerft(game::StartPosition(), 9, 1 << 20), 3005288u);
 }
 
 TEST(HostPerft, CountsTheLeavesFromTheStart) {

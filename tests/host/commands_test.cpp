@@ -71,10 +71,16 @@ TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
             (std::vector<std::string>{dir.path() + "/a.rvs", dir.path() + "/b.zug"}));
 }
 
-TEST(PerftCommand, PrintsTheCount) {
-  const Outcome r = Command({"perft", "6"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "8200\n");
+TEST(PerftCommand, PrintsTheCountAloneAndTheRateOnStandardError) {
+  const std::vector<std::string> commands[] = {
+      {"perft", "6"}, {"perft", "6", "--hash"}, {"perft", "--hash", "6", "--hash-mb", "1"}};
+  for (const std::vector<std::string>& args : commands) {
+    const Outcome r = Command(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "8200\n");
+    EXPECT_TRUE(Contains(r.err, "8200 leaves in ")) << r.err;
+  }
+  EXPECT_TRUE(Contains(Command({"perft", "6", "--hash-mb", "1"}).err, "hashed walk, 1 MiB table"));
 }
 
 TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
@@ -161,6 +167,8 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"think", otter, "f5", "--colour", "red"}, 2, "unknown option --colour for think"},
       {{"perft", "0"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"perft", "six"}, 2, "perft DEPTH needs a depth from 1 to 20"},
+      {{"perft", "6", "--hash-mb", "0"}, 2, "--hash-mb needs a positive whole number"},
+      {{"perft", "6", "--hash-mb", "2000000000"}, 2, "is more than this machine's memory"},
       {{"match", otter, otter, "--games", "3"}, 2, "--games must be even"},
       {{"match", otter, otter, "--jobs", "0"}, 2, "--jobs needs a positive whole number"},
       {{"match", otter, otter, "--openings", dir.path() + "/none.txt"},

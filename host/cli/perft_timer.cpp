@@ -1,0 +1,22 @@
+#include "host/cli/perft_timer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace host {
+
+PerftTimer::PerftTimer()
+    : wall_start_(std::chrono::steady_clock::now()), processor_start_(std::clock()) {}
+
+std::string PerftTimer::Report(uint64_t leaves, const std::string& how) const {
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
+  const double processor = static_cast<double>(std::clock() - processor_start_) / CLOCKS_PER_SEC;
+  const double rate = static_cast<double>(leaves) / std::max(processor, 1e-6) / 1e6;
+  char text[160];
+  std::snprintf(text, sizeof text, "%llu leaves in %.3f s (processor %.3f s): %.0f M leaves/s, %s",
+                static_cast<unsigned long long>(leaves), wall, processor, rate, how.c_str());
+  return text;
+}
+
+}  // namespace host
