@@ -16,6 +16,7 @@
 #include "bramble/bramble_evaluate.h"
 #include "bramble/bramble_search.h"
 #include "bramble/bramble_think.h"
+#include "host/plugins/rvs_codec.h"
 #include "rng/draw_random.h"
 #include "tests/bramble/bramble_test_boards.h"
 #include "tests/bramble/bramble_test_settings.h"
@@ -169,7 +170,7 @@ TEST(SolveExactBalance, AgreesWithThePlainSolverInsideAndOutsideTheWindow) {
       const int truth = BrambleExactSolve(&board, &list, 1, kBrambleNodeStart, 0);
       const BitPosition p = ToBitPosition(&board);
       ASSERT_EQ(SolveExactBalance(p.own, p.opponent, -65, 65), truth)
-          << game::ToPositionString(position);
+          << host::ToPositionString(position);
       // A null window somewhere near the value: the answer must fall on the
       // right side, and beyond the window it bounds the value.
       const int alpha = truth + static_cast<int>(rng() % 9) - 4;
@@ -214,7 +215,7 @@ void ExpectSameAnswers(const std::vector<game::Position>& positions, const std::
     ++seed;
     const Answer fast = AnswerOf(BrambleThink, position, seed);
     const Answer plain = AnswerOf(BrambleThinkPlain, position, seed);
-    EXPECT_TRUE(fast == plain) << what << " " << game::ToPositionString(position) << ": fast "
+    EXPECT_TRUE(fast == plain) << what << " " << host::ToPositionString(position) << ": fast "
                                << fast.x << "," << fast.y << " plain " << plain.x << "," << plain.y;
   }
 }

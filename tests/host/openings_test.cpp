@@ -1,6 +1,7 @@
 // Openings beyond the built-in set: boards as well as transcripts, and the
 // random openings that a seed reproduces.
 #include "host/match/openings.h"
+#include "host/plugins/rvs_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(Openings, ALineIsATranscriptOrABoard) {
       {"f5 d6 c3", game::StartPosition(), 3},
       {board, host_test::TwoPassPosition(), 0},
       {board + "; B1:+64; C1:+60;", host_test::TwoPassPosition(), 0},  // a problem-file line
-      {game::ToPositionString(host_test::TwoPassPosition(), true), host_test::TwoPassPosition(), 0},
+      {host::ToPositionString(host_test::TwoPassPosition(), true), host_test::TwoPassPosition(), 0},
   };
   for (const auto& c : cases) {
     std::string error;

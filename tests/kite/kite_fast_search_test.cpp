@@ -6,6 +6,7 @@
 
 #include "bench/kite_bench_positions.h"
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search.h"
 #include "kite/kite_search_reference.h"
@@ -39,7 +40,7 @@ TEST(SearchRoot, SameReplyAsThePlainSearchInEveryBand) {
                7000 + empties, band.positions_per_count, empties)) {
         if (!game::LegalMoves(p)) ++passes;
         for (bool star : {true, false}) {
-          const std::string text = game::ToPositionString(p, star);
+          const std::string text = host::ToPositionString(p, star);
           ASSERT_EQ(std::string(KiteThink(text.c_str())), kite_test::ReferenceReply(text)) << text;
           plain += KiteAnsweredByPlainSearch;
           ++compared;
@@ -60,7 +61,7 @@ TEST(SearchRoot, SameOutParametersAsThePlainSearch) {
          test_support::RandomPositionsWithEmpties(500 + empties, 10, empties)) {
       int8_t side;
       RvsBoard board;
-      ParsePositionString(game::ToPositionString(p).c_str(), &side, &board);
+      ParsePositionString(host::ToPositionString(p).c_str(), &side, &board);
       int fast[3] = {11, 22, 33};
       int plain[3] = {11, 22, 33};
       const char* fast_remark = SearchRoot(&board, side, &fast[0], &fast[1], &fast[2]);

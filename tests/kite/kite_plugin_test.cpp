@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
 #include "tests/kite/kite_reference_reply.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/random_games.h"
@@ -22,7 +23,7 @@ TEST(KitePlugin, RepliesAsThePlainSearch) {
     for (const game::Position& p :
          test_support::RandomPositionsWithEmpties(900 + empties, 6, empties)) {
       for (bool star : {true, false}) {
-        const std::string text = game::ToPositionString(p, star);
+        const std::string text = host::ToPositionString(p, star);
         EXPECT_EQ(std::string(think(0, text.c_str())), kite_test::ReferenceReply(text)) << text;
       }
     }

@@ -113,14 +113,14 @@ TEST_F(BramblePluginTest, SolvesLikeThePlainSearchesWithRaisedSettings) {
       int32_t x = -1, y = -1;
       const std::string remark = Think(p, &x, &y);
       uint8_t board[64];
-      game::ToZugBoard(p, board, 1, 2);
+      host::ToZugBoard(p, board, 1, 2);
       const int own = p.to_move == game::Colour::Black ? 1 : 2;
       int32_t plain_x = -1, plain_y = -1;
       const std::string plain_remark =
           encoding::Cp932ToUtf8(BrambleThinkPlain(0, board, 3 - own, own, &plain_x, &plain_y));
-      EXPECT_EQ(x, plain_x) << game::ToPositionString(p);
-      EXPECT_EQ(y, plain_y) << game::ToPositionString(p);
-      EXPECT_EQ(remark, plain_remark) << game::ToPositionString(p);
+      EXPECT_EQ(x, plain_x) << host::ToPositionString(p);
+      EXPECT_EQ(y, plain_y) << host::ToPositionString(p);
+      EXPECT_EQ(remark, plain_remark) << host::ToPositionString(p);
     }
   }
   Depth = kDefaultDepth;
