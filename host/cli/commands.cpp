@@ -1,5 +1,6 @@
 #include "host/cli/commands.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,6 +22,8 @@
 #include "host/player/open_player.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/protocols/gtp_adapter.h"
+#include "host/protocols/nboard_adapter.h"
 
 namespace host {
 
@@ -38,7 +41,9 @@ constexpr const char* kUsage =
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
     "  perft DEPTH                   leaves of the game tree from the start\n"
-    "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
+    "  nboard PLUGIN | gtp PLUGIN    the engine for a GUI, speaking NBoard or GTP\n"
+    "                                on standard input and output\n"
+    "options of think, play, match, tournament, nboard, gtp: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
     "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
@@ -395,6 +400,24 @@ int Perft(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// The engine behind a GUI: restarted in a fresh worker after a crash or a
+// time-out, so the GUI gets an error instead of a dead engine.
+int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  const bool nboard = args[0] == "nboard";
+  const Arguments a = Parse(args, 1, {"time-limit"});
+  ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
+  PlayerOptions options;
+  options.time_limit = TimeLimit(a);
+  const std::string path = PluginPath(a.positional[0]);
+  EngineSlot engine(
+      [path, options](std::string* error) { return OpenPlayer(path, options, error); });
+  std::string error;
+  if (!engine.Open(&error)) Fail(error);
+  // A GUI that is gone shows up as a failed write, which ends the session.
+  signal(SIGPIPE, SIG_IGN);
+  return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -413,6 +436,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
     if (command == "perft") return Perft(args, out);
+    if (command == "nboard" || command == "gtp") return Protocol(args, in, out);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();
