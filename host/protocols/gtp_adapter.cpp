@@ -153,8 +153,9 @@ class GtpAdapter {
     if (args.size() != 2) return Error("syntax error");
     const std::optional<game::Colour> colour = ParseColour(args[0]);
     const std::string vertex = Lower(args[1]);
-    const int square = vertex == "pass" ? kPass : game::ParseSquare(vertex);
-    if (!colour || (square < 0 && square != kPass)) return Error("syntax error");
+    const bool pass = vertex == "pass";
+    const int square = pass ? kPass : game::ParseSquare(vertex);
+    if (!colour || (!pass && square < 0)) return Error("syntax error");
     if (!game_.Play(*colour, square)) return Error("illegal move");
     return Success();
   }

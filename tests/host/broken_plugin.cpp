@@ -11,6 +11,7 @@
 //   rejected   (Rvs) the answer to a rejected PositionString
 //   null       a null reply (Rvs) or a null remark with a legal move (zug)
 //   control    a legal move whose remark holds terminal control characters
+//   print      the first legal move, after printing a line on standard output
 //   crash      a segmentation fault
 //   abort      abort()
 //   hang       an endless loop
@@ -75,7 +76,7 @@ int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
   const uint64_t legal = game::LegalMoves(own, other);
   const uint64_t empty = ~(own | other);
   uint64_t pool = 0;
-  if (mode == "legal" || mode == "control" || mode == "null") pool = legal;
+  if (mode == "legal" || mode == "control" || mode == "null" || mode == "print") pool = legal;
   if (mode == "illegal") pool = empty & ~legal ? empty & ~legal : own | other;
   if (mode == "occupied") pool = own | other;
   if (!pool) return -1;
@@ -86,6 +87,10 @@ void Misbehave(const std::string& mode) {
   if (mode == "crash") Crash();
   if (mode == "abort") std::abort();
   if (mode == "hang") Hang();
+  if (mode == "print") {
+    std::printf("stray output of the plug-in\n");
+    std::fflush(stdout);
+  }
 }
 
 const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";
