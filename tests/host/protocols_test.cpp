@@ -90,7 +90,8 @@ std::string Gtp(FakeEngine& fake, const std::string& input) {
 
 // A GGF record of `board` (64 cells "-*O" a1..h8, then the side) and moves.
 std::string Ggf(const std::string& board, const std::string& moves = "") {
-  return "(;GM[Othello]PC[NBoard]PB[me]PW[you]RE[?]TI[5:00]TY[8]BO[8 " + board + "]" + moves + ";)";
+  return "(;GM[Othello]PC[NBoard]DT[2014-02-21 20:52:27 GMT]PB[me]PW[you]RE[?]TI[5:00]TY[8]BO[8 " +
+         board + "]" + moves + ";)";
 }
 
 const std::string kStartBoard =
