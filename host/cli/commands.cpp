@@ -41,9 +41,10 @@ constexpr const char* kUsage =
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
     "  perft DEPTH                   leaves of the game tree from the start\n"
-    "  nboard PLUGIN | gtp PLUGIN    the engine for a GUI, speaking NBoard or GTP\n"
+    "  nboard PLUGIN | gtp PLUGIN [--time-limit SECONDS]\n"
+    "                                the engine for a GUI, speaking NBoard or GTP\n"
     "                                on standard input and output\n"
-    "options of think, play, match, tournament, nboard, gtp: --time-limit SECONDS (per move)\n"
+    "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
     "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder\n";
