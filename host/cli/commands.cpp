@@ -40,10 +40,10 @@ constexpr const char* kUsage =
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
-    "  perft DEPTH                   leaves of the game tree from the start\n"
     "  nboard PLUGIN | gtp PLUGIN [--time-limit SECONDS]\n"
     "                                the engine for a GUI, speaking NBoard or GTP\n"
     "                                on standard input and output\n"
+    "  perft DEPTH                   leaves of the game tree from the start\n"
     "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
     "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
@@ -388,19 +388,6 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-int Perft(const std::vector<std::string>& args, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {});
-  ExpectPositional(a, 1, "perft DEPTH");
-  int depth = 0;
-  const std::string& text = a.positional[0];
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
-  if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
-    Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
-  }
-  out << game::Perft(game::StartPosition(), depth) << "\n";
-  return 0;
-}
-
 // The engine behind a GUI: restarted in a fresh worker after a crash or a
 // time-out, so the GUI gets an error instead of a dead engine.
 int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -417,6 +404,19 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   // A GUI that is gone shows up as a failed write, which ends the session.
   signal(SIGPIPE, SIG_IGN);
   return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
+}
+
+int Perft(const std::vector<std::string>& args, std::ostream& out) {
+  const Arguments a = Parse(args, 1, {});
+  ExpectPositional(a, 1, "perft DEPTH");
+  int depth = 0;
+  const std::string& text = a.positional[0];
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
+  if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
+    Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
+  }
+  out << game::Perft(game::StartPosition(), depth) << "\n";
+  return 0;
 }
 
 }  // namespace
@@ -436,8 +436,8 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "tournament") return Tournament(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
-    if (command == "perft") return Perft(args, out);
     if (command == "nboard" || command == "gtp") return Protocol(args, in, out);
+    if (command == "perft") return Perft(args, out);
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();

@@ -11,12 +11,13 @@
 //   rejected   (Rvs) the answer to a rejected PositionString
 //   null       a null reply (Rvs) or a null remark with a legal move (zug)
 //   control    a legal move whose remark holds terminal control characters
-//   print      the first legal move, after printing a line on standard output
 //   crash      a segmentation fault
 //   abort      abort()
 //   hang       an endless loop
 // BROKEN_RVS_AFTER / BROKEN_ZUG_AFTER: play this many legal moves first.
 // BROKEN_LOG: a file to which every export call appends a line.
+// BROKEN_RVS_PRINT / BROKEN_ZUG_PRINT: a line to print on standard output at
+// every think call, before the mode's answer.
 #include <signal.h>
 #include <sys/mman.h>
 
@@ -76,7 +77,7 @@ int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
   const uint64_t legal = game::LegalMoves(own, other);
   const uint64_t empty = ~(own | other);
   uint64_t pool = 0;
-  if (mode == "legal" || mode == "control" || mode == "null" || mode == "print") pool = legal;
+  if (mode == "legal" || mode == "control" || mode == "null") pool = legal;
   if (mode == "illegal") pool = empty & ~legal ? empty & ~legal : own | other;
   if (mode == "occupied") pool = own | other;
   if (!pool) return -1;
@@ -84,13 +85,13 @@ int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
 }
 
 void Misbehave(const std::string& mode) {
+  if (!Setting("PRINT", "").empty()) {
+    std::printf("%s\n", Setting("PRINT", "").c_str());
+    std::fflush(stdout);
+  }
   if (mode == "crash") Crash();
   if (mode == "abort") std::abort();
   if (mode == "hang") Hang();
-  if (mode == "print") {
-    std::printf("stray output of the plug-in\n");
-    std::fflush(stdout);
-  }
 }
 
 const char kControlRemark[] = "\x1b[2J\x1b]0;owned\x07ok";

@@ -437,7 +437,7 @@ TEST(ProtocolProgram, KiteSendsItsScoreAsTheEval) {
 
 TEST(ProtocolProgram, StrayOutputOfAPluginNeverReachesTheGui) {
   host_test::ScopedEnv env;
-  env.Set("BROKEN_RVS_MODE", "print");
+  env.Set("BROKEN_RVS_PRINT", "stray output of the plug-in");
   const ProgramRun run = Reversi("gtp " + host_test::BrokenRvsPath(), "genmove b\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "= d3\n\n");
