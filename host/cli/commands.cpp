@@ -1,5 +1,6 @@
 #include "host/cli/commands.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include "host/player/open_player.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/protocols/gtp_adapter.h"
+#include "host/protocols/nboard_adapter.h"
 #include "host/web/serve.h"
 
 namespace host {
@@ -46,6 +49,9 @@ constexpr const char* kUsage =
     "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
     "                                round robin; no PLUGINS: every plug-in of the build\n"
     "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
+    "  nboard PLUGIN | gtp PLUGIN [--time-limit SECONDS]\n"
+    "                                the engine for a GUI, speaking NBoard or GTP\n"
+    "                                on standard input and output\n"
     "  perft DEPTH [--hash] [--hash-mb N]\n"
     "                                leaves of the game tree from the start; --hash\n"
     "                                counts transpositions once (table of N MiB)\n"
@@ -495,6 +501,24 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// The engine behind a GUI: restarted in a fresh worker after a crash or a
+// time-out, so the GUI gets an error instead of a dead engine.
+int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  const bool nboard = args[0] == "nboard";
+  const Arguments a = Parse(args, 1, {"time-limit"});
+  ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
+  PlayerOptions options;
+  options.time_limit = TimeLimit(a);
+  const std::string path = PluginPath(a.positional[0]);
+  EngineSlot engine(
+      [path, options](std::string* error) { return OpenPlayer(path, options, error); });
+  std::string error;
+  if (!engine.Open(&error)) Fail(error);
+  // A GUI that is gone shows up as a failed write, which ends the session.
+  signal(SIGPIPE, SIG_IGN);
+  return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
+}
+
 // `perft DEPTH [--hash] [--hash-mb N]`: the count on standard output, the
 // time and the rate on standard error (so scripts can read the count alone).
 int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -621,6 +645,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (command == "tournament") return Tournament(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
+    if (command == "nboard" || command == "gtp") return Protocol(args, in, out);
     if (command == "serve") return Serve(args, out, err);
     if (command == "perft") return Perft(args, out, err);
     if (command == "bench") return Bench(args, out, err);

@@ -38,6 +38,9 @@ std::optional<Clock::time_point> DeadlineFrom(std::optional<double> seconds) {
       if (null_fd != STDIN_FILENO) close(null_fd);
     }
   }
+  // A plug-in's own printing goes to standard error: the host's standard
+  // output may be a protocol channel (nboard, gtp) that stray text corrupts.
+  dup2(STDERR_FILENO, STDOUT_FILENO);
   // Keep only the standard streams and our socket: sockets of other workers
   // must not stay open here, or their ends would never see the host go.
   const int kSocketFd = 3;

@@ -22,6 +22,9 @@
 // host must not notice:
 //   chdir      changes the working directory to BROKEN_CHDIR (default "/")
 //   leak       keeps BROKEN_LEAK_KIB (default 1024) more KiB of touched memory
+//
+// BROKEN_RVS_PRINT / BROKEN_ZUG_PRINT: a line to print on standard output at
+// every think call, before the mode's answer.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -92,6 +95,10 @@ int ChooseSquare(const std::string& mode, uint64_t own, uint64_t other) {
 }
 
 void Misbehave(const std::string& mode) {
+  if (!Setting("PRINT", "").empty()) {
+    std::printf("%s\n", Setting("PRINT", "").c_str());
+    std::fflush(stdout);
+  }
   if (mode == "crash") Crash();
   if (mode == "abort") std::abort();
   if (mode == "hang") Hang();

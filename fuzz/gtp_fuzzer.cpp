@@ -1,0 +1,29 @@
+// Feeds arbitrary lines to the GTP adapter with a fast fake player.
+// Whatever the GUI sends, every answer is framed: "=" or "?", the text
+// without empty lines, and one empty line after it.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fake_player.h"
+#include "host/protocols/gtp_adapter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int calls = 0;
+  host::EngineSlot engine(fuzz::FakeFactory(&calls));
+  std::string error;
+  if (!engine.Open(&error)) __builtin_trap();
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::ostringstream out;
+  if (host::RunGtp(engine, in, out) != 0) __builtin_trap();
+  const std::string answers = out.str();
+  size_t at = 0;
+  while (at < answers.size()) {
+    if (answers[at] != '=' && answers[at] != '?') __builtin_trap();
+    const size_t end = answers.find("\n\n", at);
+    if (end == std::string::npos) __builtin_trap();
+    at = end + 2;
+  }
+  return 0;
+}

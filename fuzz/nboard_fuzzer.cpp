@@ -1,0 +1,31 @@
+// Feeds arbitrary lines to the NBoard adapter with a fast fake player.
+// Whatever the GUI sends, the adapter answers only with the protocol's own
+// lines and never asks the player for a move the side to move cannot make.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fake_player.h"
+#include "host/protocols/nboard_adapter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  int calls = 0;
+  host::EngineSlot engine(fuzz::FakeFactory(&calls));
+  std::string error;
+  if (!engine.Open(&error)) __builtin_trap();
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::ostringstream out;
+  if (host::RunNboard(engine, in, out) != 0) __builtin_trap();
+  std::istringstream answers(out.str());
+  std::string line;
+  while (std::getline(answers, line)) {
+    bool known = false;
+    for (const char* start :
+         {"set myname Fake_Player", "=== ", "search ", "status", "pong ", "learned"}) {
+      known = known || line.rfind(start, 0) == 0;
+    }
+    if (!known) __builtin_trap();
+  }
+  return 0;
+}

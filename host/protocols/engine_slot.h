@@ -1,0 +1,45 @@
+#pragma once
+// The engine behind a protocol adapter.  A GUI keeps one engine for a whole
+// session, so a player that crashed or ran past its time limit is opened
+// again in a fresh worker: the GUI gets an error for the one request that
+// failed and a working engine for the next.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/player/player.h"
+
+namespace host {
+
+// Opens a player; nullptr and a one-line `error` when it cannot.
+using PlayerFactory = std::function<std::unique_ptr<Player>(std::string* error)>;
+
+class EngineSlot {
+ public:
+  explicit EngineSlot(PlayerFactory factory) : factory_(std::move(factory)) {}
+
+  // Opens the first player.  False with `error` when it cannot be opened.
+  bool Open(std::string* error);
+
+  // Taken when the slot was opened: the GUI shows them all session long.
+  const std::string& name() const { return name_; }
+  const std::string& description() const { return description_; }
+
+  // A move for the side to move of `game.current`, which must have a legal
+  // move.  After a crash or a time-out the player has been replaced by a
+  // fresh one (the answer's reason says so); when it cannot be reopened the
+  // next request tries again.
+  MoveAnswer Move(const GameSoFar& game);
+
+  // How many times the player was opened again.
+  int restarts() const { return restarts_; }
+
+ private:
+  PlayerFactory factory_;
+  std::unique_ptr<Player> player_;
+  std::string name_;
+  std::string description_;
+  int restarts_ = 0;
+};
+
+}  // namespace host

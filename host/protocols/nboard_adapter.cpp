@@ -1,0 +1,171 @@
+#include "host/protocols/nboard_adapter.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+#include "host/input/bounded_line.h"
+#include "host/notation/position_text.h"
+#include "host/protocols/adapter_io.h"
+#include "host/protocols/tracked_game.h"
+
+namespace host {
+
+namespace {
+
+// "F5", "PA": NBoard writes moves in capitals.
+std::string MoveText(int square) {
+  if (square == kPass) return "PA";
+  std::string text = game::SquareName(square);
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string Decimal(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  const std::string shown = text;
+  return shown == "-0.00" ? "0.00" : shown;
+}
+
+class NboardAdapter {
+ public:
+  NboardAdapter(EngineSlot& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+  // False when the session is over (`quit`, or the GUI is gone).
+  bool Handle(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) return true;
+    const std::string& command = words[0];
+    if (command == "nboard") return Hello(words);
+    if (command == "set") return Set(line, words);
+    if (command == "move") return Move(words);
+    if (command == "go") return Go();
+    if (command == "hint") return Hint(words);
+    if (command == "ping") return Ping(words);
+    if (command == "learn") return Send("learned");
+    if (command == "quit") return false;
+    return true;  // unknown lines are ignored, as the protocol asks
+  }
+
+  bool Send(const std::string& line) { return SendToGui(out_, line + "\n"); }
+  bool Status(const std::string& text) { return Send("status " + text); }
+
+ private:
+  bool Hello(const std::vector<std::string>& words) {
+    if (words.size() != 2 || words[1] != "2") {
+      if (!Status("this engine speaks NBoard protocol version 2")) return false;
+    }
+    return Send("set myname " + NboardName(engine_.name()));
+  }
+
+  bool Set(const std::string& line, const std::vector<std::string>& words) {
+    if (words.size() < 2) return true;
+    const std::string& what = words[1];
+    if (what == "game") {
+      const size_t record = line.find("game") + 4;
+      std::string error;
+      if (!game_.LoadGgf(line.substr(record), &error)) {
+        return Status("set game refused (" + error + "); the game is unchanged");
+      }
+      return true;
+    }
+    if (what == "depth") {
+      // The plug-ins search to depths of their own; the value is only checked.
+      if (words.size() != 3 || !WholeNumber(words[2]) || *WholeNumber(words[2]) < 1) {
+        return Status("set depth needs a positive whole number");
+      }
+      return true;
+    }
+    if (what == "contempt") {
+      if (words.size() != 3 || !DecimalNumber(words[2])) {
+        return Status("set contempt needs a number");
+      }
+      return true;
+    }
+    return true;
+  }
+
+  bool Move(const std::vector<std::string>& words) {
+    if (words.size() != 2) return Status("move needs one move, as in \"move F5\"");
+    const std::string token = words[1].substr(0, words[1].find('/'));
+    const std::optional<int> square = ParseMoveToken(token);
+    if (!square) return Status("move " + words[1] + ": \"" + token + "\" is not a move");
+    if (!game_.Play(*square)) {
+      return Status("move " + words[1] + " is not legal for " +
+                    ColourName(game_.current().to_move) + "; the game is unchanged");
+    }
+    return true;
+  }
+
+  bool Go() {
+    if (game_.Over() || game_.MustPass()) return Send("=== PA");
+    const MoveAnswer answer = engine_.Move(game_.so_far());
+    if (!answer.ok()) return Failed(answer);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", answer.seconds);
+    return Send("=== " + MoveText(answer.square) + "/" +
+                (answer.score ? Decimal(*answer.score) : "") + "/" + seconds);
+  }
+
+  bool Hint(const std::vector<std::string>& words) {
+    if (words.size() != 2 || !WholeNumber(words[1]) || *WholeNumber(words[1]) < 1) {
+      return Status("hint needs a positive number of moves");
+    }
+    if (game_.Over()) return Status("the game is over: no moves to evaluate");
+    // Only the engine's best move is known; after a forced pass it is the
+    // opponent's, so the pass carries that evaluation turned round.
+    TrackedGame asked = game_;
+    const bool pass = asked.MustPass();
+    if (pass) asked.Play(kPass);
+    const MoveAnswer answer = engine_.Move(asked.so_far());
+    if (!answer.ok()) return Failed(answer);
+    const double eval = answer.score ? (pass ? -*answer.score : *answer.score) : 0.0;
+    const std::string pv = pass ? "PA" : MoveText(answer.square);
+    return Send("search " + pv + " " + Decimal(eval) + " 0 0");
+  }
+
+  bool Ping(const std::vector<std::string>& words) {
+    if (words.size() != 2 || !WholeNumber(words[1])) return Status("ping needs a number");
+    return Send("pong " + words[1]);
+  }
+
+  bool Failed(const MoveAnswer& answer) {
+    return Status(NboardName(engine_.name()) + " " + answer.reason);
+  }
+
+  EngineSlot& engine_;
+  std::ostream& out_;
+  TrackedGame game_;
+};
+
+}  // namespace
+
+std::string NboardName(const std::string& name) {
+  std::string token;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    token += (u <= ' ' || u == 0x7f) ? '_' : c;
+  }
+  return token.empty() ? "engine" : token;
+}
+
+int RunNboard(EngineSlot& engine, std::istream& in, std::ostream& out) {
+  NboardAdapter adapter(engine, out);
+  for (;;) {
+    const GuiLine line = ReadGuiLine(in);
+    if (line.kind == GuiLine::Kind::kEnd) return 0;
+    if (line.kind == GuiLine::Kind::kTooLong) {
+      if (!adapter.Status("a line of more than " + std::to_string(kMaxLineLength) +
+                          " characters was ignored")) {
+        return 0;
+      }
+      continue;
+    }
+    if (!adapter.Handle(line.text)) return 0;
+  }
+}
+
+}  // namespace host
