@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "host/plugins/rvs_codec.h"
 #include "host_test_support.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(Openings, ALineIsATranscriptOrABoard) {
       {"f5 d6 c3", game::StartPosition(), 3},
       {board, host_test::TwoPassPosition(), 0},
       {board + "; B1:+64; C1:+60;", host_test::TwoPassPosition(), 0},  // a problem-file line
-      {game::ToPositionString(host_test::TwoPassPosition(), true), host_test::TwoPassPosition(), 0},
+      {host::ToPositionString(host_test::TwoPassPosition(), true), host_test::TwoPassPosition(), 0},
   };
   for (const auto& c : cases) {
     std::string error;
