@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game_board.h"
-#include "host/plugins/rvs_codec.h"
 #include "game/game_perft.h"
 #include "game/perft_walk_variants.h"
+#include "host/notation/position_text.h"
 #include "tests/support/random_games.h"
 
 namespace {
@@ -137,10 +137,10 @@ TEST(HostPerft, EveryWalkMatchesTheReferenceWalk) {
       for (int depth = 1; depth <= 4; ++depth) {
         const uint64_t expected = ReferencePerft(p.Own(), p.Other(), depth);
         ASSERT_EQ(walk.plain(p.Own(), p.Other(), depth), expected)
-            << walk.name << " depth " << depth << " " << host::ToPositionString(p);
+            << walk.name << " depth " << depth << " " << host::FormatBoard(p);
         game::PerftTable table(1 << 16);
         ASSERT_EQ(walk.hashed(p.Own(), p.Other(), depth, table), expected)
-            << walk.name << " hashed, depth " << depth << " " << host::ToPositionString(p);
+            << walk.name << " hashed, depth " << depth << " " << host::FormatBoard(p);
       }
     }
   }
@@ -162,7 +162,7 @@ TEST(HostPerft, HashedCountsEqualPlainCounts) {
     for (const game::Position& p : test_support::RandomPositionsWithEmpties(9, 6, 14)) {
       game::PerftTable table(1 << 12);
       EXPECT_EQ(walk.hashed(p.Own(), p.Other(), 8, table), walk.plain(p.Own(), p.Other(), 8))
-          << walk.name << " " << host::ToPositionString(p);
+          << walk.name << " " << host::FormatBoard(p);
     }
   }
   EXPECT_EQ(game::HashedPerft(game::StartPosition(), 9, 1 << 20), 3005288u);
