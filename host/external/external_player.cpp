@@ -105,7 +105,7 @@ std::optional<std::string> ExternalSession::ReadLine(
   return std::nullopt;
 }
 
-std::string Printable(const std::string& text, size_t limit) {
+std::string ProgramText(const std::string& text, size_t limit) {
   std::string out = text.size() > limit ? text.substr(0, limit) + "..." : text;
   for (char& c : out) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';

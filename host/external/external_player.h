@@ -63,8 +63,8 @@ class ExternalSession {
   std::optional<MoveAnswer> failure_;
 };
 
-// Text from a program made safe to print: control characters become spaces,
+// Text from a program made safe to print (UTF-8 kept): control characters become spaces,
 // at most `limit` bytes.
-std::string Printable(const std::string& text, size_t limit = 120);
+std::string ProgramText(const std::string& text, size_t limit = 120);
 
 }  // namespace host

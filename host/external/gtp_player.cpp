@@ -63,10 +63,10 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& spec,
   const std::optional<Response> protocol = ask("protocol_version");
   if (!protocol) return failed(player->session_.failure()->reason);
   if (const std::optional<Response> name = ask("name"); name && name->success) {
-    player->name_ = Printable(name->text, 60);
+    player->name_ = ProgramText(name->text, 60);
   }
   if (const std::optional<Response> version = ask("version"); version && version->success) {
-    player->version_ = Printable(version->text, 60);
+    player->version_ = ProgramText(version->text, 60);
   }
   const std::optional<Response> commands = ask("list_commands");
   if (!commands) return failed(player->session_.failure()->reason);
@@ -76,11 +76,11 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& spec,
   if (listed.find("\nset_game\n") != std::string::npos) {
     const std::optional<Response> othello = ask("set_game Othello");
     if (!othello) return failed(player->session_.failure()->reason);
-    if (!othello->success) return failed("does not play Othello: " + Printable(othello->text));
+    if (!othello->success) return failed("does not play Othello: " + ProgramText(othello->text));
   }
   const std::optional<Response> size = ask("boardsize 8");
   if (!size) return failed(player->session_.failure()->reason);
-  if (!size->success) return failed("refuses an 8x8 board: " + Printable(size->text));
+  if (!size->success) return failed("refuses an 8x8 board: " + ProgramText(size->text));
   if (options.time_limit) {
     // Canadian byo-yomi of one move: the limit per move.  Optional in GTP.
     char seconds[32];
@@ -119,7 +119,7 @@ std::optional<GtpPlayer::Response> GtpPlayer::Command(
     if (!line) return std::nullopt;
     if (lines.empty() && Trim(*line).empty()) continue;  // stray blank lines
     if (lines.empty() && (*line)[0] != '=' && (*line)[0] != '?') {
-      session_.Fail(Failure::kMalformed, "answered \"" + Printable(*line) + "\" to \"" + command +
+      session_.Fail(Failure::kMalformed, "answered \"" + ProgramText(*line) + "\" to \"" + command +
                                              "\", which is not a GTP response");
       return std::nullopt;
     }
@@ -137,7 +137,7 @@ bool GtpPlayer::Catch(const GameSoFar& game,
     const std::optional<Response> cleared = Command("clear_board", deadline);
     if (!cleared) return false;
     if (!cleared->success) {
-      session_.Fail(Failure::kRejected, "refused clear_board: " + Printable(cleared->text));
+      session_.Fail(Failure::kRejected, "refused clear_board: " + ProgramText(cleared->text));
       return false;
     }
     started_game_ = true;
@@ -161,7 +161,7 @@ bool GtpPlayer::Catch(const GameSoFar& game,
     // colour as the pass.  A refused move means it cannot follow the game.
     if (!played->success && square != kPass) {
       session_.Fail(Failure::kRejected, "refused the move " + std::string(ColourWord(p.to_move)) +
-                                            " " + vertex + ": " + Printable(played->text));
+                                            " " + vertex + ": " + ProgramText(played->text));
       return false;
     }
     if (square == kPass) {
@@ -195,7 +195,7 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
   const std::string vertex = Lower(response->text);
   if (!response->success) {
     answer.failure = Failure::kMalformed;
-    answer.reason = "refused \"" + command + "\": " + Printable(response->text);
+    answer.reason = "refused \"" + command + "\": " + ProgramText(response->text);
   } else if (vertex == "pass") {
     answer.failure = Failure::kNoMove;
     answer.reason = "passed although it has a legal move";
@@ -213,7 +213,7 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
     }
   } else {
     answer.failure = Failure::kMalformed;
-    answer.reason = "answered \"" + Printable(response->text) + "\" to \"" + command +
+    answer.reason = "answered \"" + ProgramText(response->text) + "\" to \"" + command +
                     "\", which is not a move";
   }
   if (!answer.ok()) session_.Fail(answer.failure, answer.reason);

@@ -84,7 +84,7 @@ NboardPlayer::~NboardPlayer() {
 void NboardPlayer::Note(const std::string& line) {
   const std::vector<std::string> words = Words(line);
   if (words.size() >= 3 && words[0] == "set" && words[1] == "myname") {
-    name_ = Printable(words[2], 60);
+    name_ = ProgramText(words[2], 60);
   }
 }
 
@@ -152,7 +152,7 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
     MoveAnswer answer;
     if (!parsed) {
       answer.failure = Failure::kMalformed;
-      answer.reason = "answered \"" + Printable(*line) + "\", which is not a move";
+      answer.reason = "answered \"" + ProgramText(*line) + "\", which is not a move";
     } else if (parsed->square == kPass) {
       answer.failure = Failure::kNoMove;
       answer.reason = "passed although it has a legal move";

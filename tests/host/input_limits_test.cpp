@@ -76,7 +76,7 @@ TEST(InputLimits, OpeningsFiles) {
        ":1: line longer than"},
       {"an endless line (no line end)", std::string(host::kMaxLineLength * 4, '\0'),
        ":1: line longer than"},
-      {"binary garbage", BinaryGarbage(4096), ":1: malformed transcript"},
+      {"binary garbage", BinaryGarbage(4096), ":1: malformed position"},
       {"terminal escapes", "f5\n\x1b[2J\x1b]0;owned\x07\n", ":2: malformed transcript \"\\x1b[2J"},
       {"thousands of moves", ThousandsOfMoves() + "\n", "comes after the end of the game"},
       {"more openings than the bound", too_many, "more than 100000 openings"},
@@ -197,7 +197,7 @@ TEST(InputLimits, ABadOpeningsFileLeavesEarlierRecordsAlone) {
                                        "--openings", openings.string(), "--records", dir.path()},
                                       in, out, err);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.str().find("bad.txt:1: malformed transcript"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("bad.txt:1: malformed position"), std::string::npos) << err.str();
   std::ifstream kept(record);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier game");
   int files = 0;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <set>
 
-#include "host/plugins/rvs_codec.h"
 #include "host_test_support.h"
 
 namespace {
