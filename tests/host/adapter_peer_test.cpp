@@ -29,8 +29,8 @@ TEST_P(AdapterPeer, PlaysKitesOwnGamesWithBothColours) {
   static const host::Standings reference = KiteAgainst(KitePath());
   ASSERT_EQ(reference.games.size(), 4u);
   // Single quotes: the adapter's command line is split into words like a shell's.
-  const std::string peer = std::string(GetParam()) + ":'" + REVERSI_BINARY + "' " + GetParam() +
-                           " '" + KitePath() + "'";
+  const std::string peer =
+      std::string(GetParam()) + ":'" + REVERSI_BINARY + "' " + GetParam() + " '" + KitePath() + "'";
   const host::Standings standings = KiteAgainst(peer);
   ASSERT_EQ(standings.games.size(), reference.games.size());
   for (size_t i = 0; i < standings.games.size(); ++i) {
