@@ -63,6 +63,53 @@ class SprtWatch {
   std::optional<SprtState> state_;
 };
 
+size_t PlayerIndex(const std::vector<PlayerSpec>& players, const std::string& label) {
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (players[i].label == label) return i;
+  }
+  return 0;
+}
+
+// Counts one finished game for both of its players.
+void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings) {
+  const size_t black = PlayerIndex(standings->players, task.black.label);
+  const size_t white = PlayerIndex(standings->players, task.white.label);
+  standings->pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
+  standings->pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+}
+
+// The game's files, "007-Black-White.*", numbered in task order; a file that
+// cannot be written is noted in `errors` and the match goes on.
+void WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task,
+                      const GameRecord& record, std::vector<std::string>* errors) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%03zu", index + 1);
+  const std::string stem =
+      std::string(number) + "-" + FileSafe(task.black.label) + "-" + FileSafe(task.white.label);
+  std::string error;
+  if (!WriteGameFiles(dir, stem, record, &error)) errors->push_back(error);
+}
+
+// "[ 3/20] Kite +2 =0 -1 Otter; last Otter-Kite 40-24": the running score of
+// a two-player match, and the game just ended.
+std::string ProgressLine(const Standings& standings, size_t finished, const GameTask& task,
+                         const GameRecord& record) {
+  const std::vector<PlayerSpec>& players = standings.players;
+  const size_t total = standings.tasks.size();
+  const size_t width = std::to_string(total).size();
+  std::string line = "[";
+  line += Padded(std::to_string(finished), width, true) + "/" + std::to_string(total) + "] ";
+  if (players.size() == 2) {
+    const Score& a = standings.pairs[0][1];
+    line += players[0].label + " +" + std::to_string(a.wins) + " =" + std::to_string(a.draws) +
+            " -" + std::to_string(a.losses) + " " + players[1].label;
+  }
+  line += (players.size() == 2 ? "; last " : "last ") + task.black.label + "-" + task.white.label +
+          " " + std::to_string(record.BlackScore()) + "-" + std::to_string(record.WhiteScore());
+  if (record.forfeit) line += " (forfeit)";
+  return line;
+}
+
 }  // namespace
 
 void Score::Add(int own_discs, int other_discs) {
@@ -150,13 +197,6 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
   standings.players = players;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
   standings.tasks = ScheduleRoundRobin(players, options);
-  auto index_of = [&](const std::string& label) {
-    for (size_t i = 0; i < players.size(); ++i) {
-      if (players[i].label == label) return i;
-    }
-    return size_t{0};
-  };
-  const size_t width = std::to_string(standings.tasks.size()).size();
   size_t finished = 0;
   SprtWatch sprt(options.sprt, players, standings.tasks.size());
   standings.games = PlayGames(
@@ -164,36 +204,14 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
       [&](size_t index, const GameRecord& record) {
         sprt.GameOver(index, record);
         const GameTask& task = standings.tasks[index];
-        const size_t black = index_of(task.black.label);
-        const size_t white = index_of(task.white.label);
-        standings.pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
-        standings.pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+        ScoreGame(task, record, &standings);
         ++finished;
         if (!options.records_dir.empty()) {
-          char number[16];
-          std::snprintf(number, sizeof number, "%03zu", index + 1);
-          const std::string stem = std::string(number) + "-" + FileSafe(task.black.label) + "-" +
-                                   FileSafe(task.white.label);
-          std::string error;
-          if (!WriteGameFiles(options.records_dir, stem, record, &error)) {
-            standings.record_errors.push_back(error);
-          }
+          WriteRecordFiles(options.records_dir, index, task, record, &standings.record_errors);
         }
         if (progress) {
-          std::string line = "[";
-          line += Padded(std::to_string(finished), width, true) + "/" +
-                  std::to_string(standings.tasks.size()) + "] ";
-          if (players.size() == 2) {
-            const Score& a = standings.pairs[0][1];
-            line += players[0].label + " +" + std::to_string(a.wins) + " =" +
-                    std::to_string(a.draws) + " -" + std::to_string(a.losses) + " " +
-                    players[1].label;
-          }
-          line += (players.size() == 2 ? "; last " : "last ") + task.black.label + "-" +
-                  task.white.label + " " + std::to_string(record.BlackScore()) + "-" +
-                  std::to_string(record.WhiteScore());
-          if (record.forfeit) line += " (forfeit)";
-          progress->Update(line, finished, standings.tasks.size());
+          progress->Update(ProgressLine(standings, finished, task, record), finished,
+                           standings.tasks.size());
         }
       },
       [&] { return sprt.decided(); });
