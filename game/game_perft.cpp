@@ -1,14 +1,27 @@
 #include "game/game_perft.h"
 
+#if defined(GAME_PERFT_AVX2)
+#include <cpuid.h>
+#endif
+
 #include "game/perft_table.h"
 #include "game/perft_walk_variants.h"
 
 namespace game {
 
 #if defined(GAME_PERFT_AVX2)
+namespace {
+// LZCNT is CPUID 0x80000001, ECX bit 5; asked directly because clang's
+// __builtin_cpu_supports does not know the name.
+bool HasLzcnt() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5));
+}
+}  // namespace
+
 bool perft_walks::CanRunAvx2() {
   static const bool can = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                          __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi");
+                          __builtin_cpu_supports("bmi") && HasLzcnt();
   return can;
 }
 #endif

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <new>
 
 #if defined(__linux__)
@@ -17,9 +16,9 @@ PerftTable::PerftTable(size_t bytes) {
   // Large tables on 2 MiB boundaries so that they can live on large pages:
   // far fewer page faults while the table is cleared and filled.
   constexpr size_t kLargePage = size_t{2} << 20;
-  const size_t alignment = size >= kLargePage ? kLargePage : alignof(PerftBucket);
-  buckets_ = static_cast<PerftBucket*>(std::aligned_alloc(alignment, size));
-  if (!buckets_) throw std::bad_alloc();
+  alignment_ = size >= kLargePage ? kLargePage : alignof(PerftBucket);
+  // operator new rather than std::aligned_alloc, which the Windows C library lacks.
+  buckets_ = static_cast<PerftBucket*>(::operator new(size, std::align_val_t(alignment_)));
 #if defined(__linux__)
   madvise(buckets_, size, MADV_HUGEPAGE);
 #endif
@@ -27,6 +26,6 @@ PerftTable::PerftTable(size_t bytes) {
   mask_ = buckets - 1;
 }
 
-PerftTable::~PerftTable() { std::free(buckets_); }
+PerftTable::~PerftTable() { ::operator delete(buckets_, std::align_val_t(alignment_)); }
 
 }  // namespace game

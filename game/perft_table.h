@@ -35,6 +35,7 @@ class PerftTable {
 
  private:
   PerftBucket* buckets_ = nullptr;
+  size_t alignment_ = alignof(PerftBucket);
   uint64_t mask_ = 0;
 };
 
