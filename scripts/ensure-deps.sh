@@ -14,7 +14,7 @@ done
 # reversi serve and its browser test.
 [ -f /usr/include/httplib.h ] && [ -f /usr/include/nlohmann/json.hpp ] || missing=1
 command -v chromedriver >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 || missing=1
-python3 -c "import selenium" >/dev/null 2>&1 || missing=1
+/usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || missing=1
 # The real GTP peer of the external-engine tests (package grhino).
 [ -x /usr/games/gtp-rhino ] || missing=1
 if [ "$missing" -eq 1 ]; then
