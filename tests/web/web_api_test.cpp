@@ -335,7 +335,14 @@ TEST_F(WebApi, AMatchIsFollowedLiveToItsCrosstable) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().first, "snapshot");
   EXPECT_EQ(events.back().first, "done");
+  // The stream may start after the first moves: the snapshot's boards come first.
   std::map<size_t, game::Position> boards;
+  for (const Json& playing : events.front().second["playing"]) {
+    const std::optional<game::Position> board =
+        host::ParsePosition(playing["position"].get<std::string>(), nullptr);
+    ASSERT_TRUE(board);
+    boards[playing["game"].get<size_t>()] = *board;
+  }
   std::set<size_t> finished;
   for (const auto& [type, data] : events) {
     if (type == "move") {
