@@ -59,8 +59,8 @@ const std::vector<std::string>& BenchPositions() {
   return positions;
 }
 
-std::optional<EngineBench> RunEngineBench(const std::string& spec, std::string* error) {
-  std::unique_ptr<Player> engine = OpenPlayer(spec, {}, error);
+std::optional<EngineBench> RunEngineBench(const std::string& player_arg, std::string* error) {
+  std::unique_ptr<Player> engine = OpenPlayer(player_arg, {}, error);
   if (!engine) return std::nullopt;
   EngineBench bench;
   bench.label = std::filesystem::path(engine->Source()).filename().string();

@@ -22,10 +22,10 @@ struct EngineBench {
   std::string failure;            // the first answer that was not a legal move
 };
 
-// Asks the engine in `spec` (a plug-in file or name) for a move in every
+// Asks the engine in `player_arg` (a plug-in file or name) for a move in every
 // bench position, in order, in one worker.  nullopt and `error` when it
 // cannot be opened.
-std::optional<EngineBench> RunEngineBench(const std::string& spec, std::string* error);
+std::optional<EngineBench> RunEngineBench(const std::string& player_arg, std::string* error);
 
 // The signature as the bench prints it: 16 hexadecimal digits.
 std::string SignatureText(uint64_t signature);

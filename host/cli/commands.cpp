@@ -145,7 +145,7 @@ std::string PluginPath(const std::string& name) {
 // A player of match, tournament: a plug-in's path, or an external program's
 // "gtp:COMMAND" / "nboard:COMMAND" as given.
 std::string PlayerPath(const std::string& name) {
-  return IsExternalSpec(name) ? name : PluginPath(name);
+  return IsExternalPlayer(name) ? name : PluginPath(name);
 }
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
@@ -315,11 +315,11 @@ RoundRobinOptions GameOptions(const Arguments& a) {
 
 // Loads every player once before the games start, so that a missing or
 // broken plug-in is reported at once and the names can be shown.
-std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players) {
+std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
   std::vector<std::string> descriptions;
-  for (const PlayerSpec& player : players) {
+  for (const PlayerEntry& player : players) {
     std::string error;
-    const std::unique_ptr<Player> opened = OpenPlayer(player.spec, {}, &error);
+    const std::unique_ptr<Player> opened = OpenPlayer(player.player_arg, {}, &error);
     if (!opened) Fail(error);
     descriptions.push_back(opened->Description());
   }
@@ -367,7 +367,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
-  const std::vector<PlayerSpec> players =
+  const std::vector<PlayerEntry> players =
       PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
@@ -398,7 +398,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
 // Every pairing's report, the first-named engine's side.
 std::string PairingReports(const Standings& standings) {
   std::string text;
-  const std::vector<PlayerSpec>& players = standings.players;
+  const std::vector<PlayerEntry>& players = standings.players;
   for (size_t i = 0; i < players.size(); ++i) {
     for (size_t j = i + 1; j < players.size(); ++j) {
       std::vector<GameRecord> games;
@@ -433,7 +433,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
   }
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
-  const std::vector<PlayerSpec> players = PlayersFromPaths(paths);
+  const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
@@ -595,18 +595,18 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // `bench [ENGINE...]`: the bench positions through each engine's worker.
 int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1, {});
-  std::vector<std::string> specs = a.positional;
-  if (specs.empty()) {
-    specs = FindPlugins(DefaultPluginDir());
-    if (specs.empty()) Fail("no plug-ins in " + DefaultPluginDir());
+  std::vector<std::string> player_args = a.positional;
+  if (player_args.empty()) {
+    player_args = FindPlugins(DefaultPluginDir());
+    if (player_args.empty()) Fail("no plug-ins in " + DefaultPluginDir());
   }
   out << "bench: " << BenchPositions().size()
       << " positions per engine (52 to 10 empty squares), one worker per engine\n";
   out << "engine          answers   time (s)   nodes   nodes/s   signature\n";
   bool failed = false;
-  for (const std::string& spec : specs) {
+  for (const std::string& player_arg : player_args) {
     std::string error;
-    const std::optional<EngineBench> bench = RunEngineBench(spec, &error);
+    const std::optional<EngineBench> bench = RunEngineBench(player_arg, &error);
     if (!bench) Fail(error);
     char row[160];
     const std::string nodes = bench->nodes ? std::to_string(*bench->nodes) : "-";

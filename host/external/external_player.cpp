@@ -16,17 +16,19 @@ constexpr const char* kNboardPrefix = "nboard:";
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string AfterPrefix(const std::string& spec) { return spec.substr(spec.find(':') + 1); }
+std::string AfterPrefix(const std::string& player_arg) {
+  return player_arg.substr(player_arg.find(':') + 1);
+}
 
 }  // namespace
 
-bool IsExternalSpec(const std::string& spec) {
-  return StartsWith(spec, kGtpPrefix) || StartsWith(spec, kNboardPrefix);
+bool IsExternalPlayer(const std::string& player_arg) {
+  return StartsWith(player_arg, kGtpPrefix) || StartsWith(player_arg, kNboardPrefix);
 }
 
-std::string ExternalLabel(const std::string& spec) {
+std::string ExternalLabel(const std::string& player_arg) {
   const std::optional<std::vector<std::string>> words =
-      SplitCommandWords(AfterPrefix(spec), nullptr);
+      SplitCommandWords(AfterPrefix(player_arg), nullptr);
   if (!words) return "external";
   std::string label = std::filesystem::path((*words)[0]).filename().string();
   for (size_t i = 1; i < words->size(); ++i) {
@@ -38,21 +40,22 @@ std::string ExternalLabel(const std::string& spec) {
   return label.empty() ? "external" : label;
 }
 
-std::unique_ptr<Player> OpenExternalPlayer(const std::string& spec, const PlayerOptions& options,
-                                           std::string* error) {
+std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
+                                           const PlayerOptions& options, std::string* error) {
   std::string why;
-  const std::optional<std::vector<std::string>> argv = SplitCommandWords(AfterPrefix(spec), &why);
+  const std::optional<std::vector<std::string>> argv =
+      SplitCommandWords(AfterPrefix(player_arg), &why);
   if (!argv) {
-    if (error) *error = spec + ": " + why;
+    if (error) *error = player_arg + ": " + why;
     return nullptr;
   }
   std::unique_ptr<Player> player;
-  if (StartsWith(spec, kGtpPrefix)) {
-    player = GtpPlayer::Open(spec, *argv, options, &why);
+  if (StartsWith(player_arg, kGtpPrefix)) {
+    player = GtpPlayer::Open(player_arg, *argv, options, &why);
   } else {
-    player = NboardPlayer::Open(spec, *argv, options, &why);
+    player = NboardPlayer::Open(player_arg, *argv, options, &why);
   }
-  if (!player && error) *error = spec + ": " + why;
+  if (!player && error) *error = player_arg + ": " + why;
   return player;
 }
 

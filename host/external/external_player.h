@@ -16,16 +16,16 @@
 namespace host {
 
 // True for "gtp:..." and "nboard:...".
-bool IsExternalSpec(const std::string& spec);
+bool IsExternalPlayer(const std::string& player_arg);
 
 // nullptr and a one-line error when the command is malformed or the program
 // cannot be started or does not answer as the protocol asks.
-std::unique_ptr<Player> OpenExternalPlayer(const std::string& spec, const PlayerOptions& options,
-                                           std::string* error);
+std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
+                                           const PlayerOptions& options, std::string* error);
 
 // How tables and file names call the program: its file name followed by the
 // later words that are not options, "gtp-rhino", "reversi-gtp-Kite".
-std::string ExternalLabel(const std::string& spec);
+std::string ExternalLabel(const std::string& player_arg);
 
 // What the GTP and NBoard players share: the program, the clock of one
 // request, and what their failures look like.

@@ -49,10 +49,10 @@ std::optional<GtpPlayer::Response> GtpPlayer::ParseResponse(const std::vector<st
   return response;
 }
 
-std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& spec,
+std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
                                            const std::vector<std::string>& argv,
                                            const PlayerOptions& options, std::string* error) {
-  std::unique_ptr<GtpPlayer> player(new GtpPlayer(spec, argv, options.time_limit));
+  std::unique_ptr<GtpPlayer> player(new GtpPlayer(player_arg, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   auto failed = [&](const std::string& why) {
     if (error) *error = why;
@@ -104,7 +104,7 @@ GtpPlayer::~GtpPlayer() {
 }
 
 std::string GtpPlayer::Description() const {
-  std::string text = spec_ + ": " + name_;
+  std::string text = player_arg_ + ": " + name_;
   if (!version_.empty()) text += " " + version_;
   return text + ", GTP";
 }

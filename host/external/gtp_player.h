@@ -21,13 +21,13 @@ class GtpPlayer : public Player {
     std::string text;      // the answer without the status and id, lines joined by "\n"
   };
 
-  static std::unique_ptr<GtpPlayer> Open(const std::string& spec,
+  static std::unique_ptr<GtpPlayer> Open(const std::string& player_arg,
                                          const std::vector<std::string>& argv,
                                          const PlayerOptions& options, std::string* error);
   ~GtpPlayer() override;
 
   std::string Name() const override { return name_; }
-  std::string Source() const override { return spec_; }
+  std::string Source() const override { return player_arg_; }
   std::string Description() const override;
   MoveAnswer Move(const GameSoFar& game) override;
 
@@ -38,9 +38,9 @@ class GtpPlayer : public Player {
   static std::optional<Response> ParseResponse(const std::vector<std::string>& lines, int id);
 
  private:
-  GtpPlayer(const std::string& spec, const std::vector<std::string>& argv,
+  GtpPlayer(const std::string& player_arg, const std::vector<std::string>& argv,
             std::optional<double> time_limit)
-      : spec_(spec), session_(argv, time_limit) {}
+      : player_arg_(player_arg), session_(argv, time_limit) {}
 
   // Sends a command and reads its response; nullopt once the program failed.
   std::optional<Response> Command(const std::string& command,
@@ -48,7 +48,7 @@ class GtpPlayer : public Player {
   // Brings the engine's board to `game` (not counting a pending genmove).
   bool Catch(const GameSoFar& game, std::optional<EngineProcess::Clock::time_point> deadline);
 
-  std::string spec_;
+  std::string player_arg_;
   ExternalSession session_;
   std::string name_;
   std::string version_;

@@ -58,10 +58,10 @@ std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string&
   return answer;
 }
 
-std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& spec,
+std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
                                                  const std::vector<std::string>& argv,
                                                  const PlayerOptions& options, std::string* error) {
-  std::unique_ptr<NboardPlayer> player(new NboardPlayer(spec, argv, options.time_limit));
+  std::unique_ptr<NboardPlayer> player(new NboardPlayer(player_arg, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   if (!player->session_.Send("nboard 2") ||
       !player->Synchronise(player->session_.StartupDeadline())) {

@@ -24,14 +24,14 @@ class NboardPlayer : public Player {
     std::optional<double> score;  // EVAL, from the side to move, in discs
   };
 
-  static std::unique_ptr<NboardPlayer> Open(const std::string& spec,
+  static std::unique_ptr<NboardPlayer> Open(const std::string& player_arg,
                                             const std::vector<std::string>& argv,
                                             const PlayerOptions& options, std::string* error);
   ~NboardPlayer() override;
 
   std::string Name() const override { return name_; }
-  std::string Source() const override { return spec_; }
-  std::string Description() const override { return spec_ + ": " + name_ + ", NBoard"; }
+  std::string Source() const override { return player_arg_; }
+  std::string Description() const override { return player_arg_ + ": " + name_ + ", NBoard"; }
   MoveAnswer Move(const GameSoFar& game) override;
 
   // The text after "=== ": "F5", "f5/1.5/0.2", "PA", "D6//". nullopt when it
@@ -39,9 +39,9 @@ class NboardPlayer : public Player {
   static std::optional<Answer> ParseAnswer(const std::string& text);
 
  private:
-  NboardPlayer(const std::string& spec, const std::vector<std::string>& argv,
+  NboardPlayer(const std::string& player_arg, const std::vector<std::string>& argv,
                std::optional<double> time_limit)
-      : spec_(spec), session_(argv, time_limit) {}
+      : player_arg_(player_arg), session_(argv, time_limit) {}
 
   // "ping N", then reads up to "pong N" (or a later number); other lines
   // only update the name.  False once the program failed.
@@ -49,7 +49,7 @@ class NboardPlayer : public Player {
   bool Tell(const GameSoFar& game);
   void Note(const std::string& line);  // "set myname NAME"
 
-  std::string spec_;
+  std::string player_arg_;
   ExternalSession session_;
   std::string name_;
   int next_ping_ = 1;

@@ -33,8 +33,8 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   options.time_limit = time_limit;
   std::string black_error;
   std::string white_error;
-  std::unique_ptr<Player> black = OpenPlayer(task.black.spec, options, &black_error);
-  std::unique_ptr<Player> white = OpenPlayer(task.white.spec, options, &white_error);
+  std::unique_ptr<Player> black = OpenPlayer(task.black.player_arg, options, &black_error);
+  std::unique_ptr<Player> white = OpenPlayer(task.white.player_arg, options, &white_error);
   GameRecord record;
   if (black && white) {
     record = PlayGame(*black, *white, task.opening, observer);

@@ -12,14 +12,14 @@
 
 namespace host {
 
-struct PlayerSpec {
-  std::string spec;   // what OpenPlayer opens: a plug-in file
-  std::string label;  // how records and tables name it, "Otter"
+struct PlayerEntry {
+  std::string player_arg;  // what OpenPlayer opens: a plug-in file
+  std::string label;       // how records and tables name it, "Otter"
 };
 
 struct GameTask {
-  PlayerSpec black;
-  PlayerSpec white;
+  PlayerEntry black;
+  PlayerEntry white;
   Line opening;
 };
 
@@ -79,8 +79,7 @@ template <>
 struct Wire<GameRecord> {
   static constexpr MessageKind kKind = MessageKind::kGameRecord;
   static auto Fields(auto& r) {
-    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit,
-                    r.time_limit);
+    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit, r.time_limit);
   }
 };
 

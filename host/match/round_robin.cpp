@@ -30,7 +30,7 @@ std::string Padded(const std::string& text, size_t width, bool right) {
 // the moment it decided.
 class SprtWatch {
  public:
-  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerSpec>& players,
+  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerEntry>& players,
             size_t tasks)
       : settings_(players.size() == 2 ? settings : std::nullopt),
         first_(players.empty() ? "" : players[0].label),
@@ -63,7 +63,7 @@ class SprtWatch {
   std::optional<SprtState> state_;
 };
 
-size_t PlayerIndex(const std::vector<PlayerSpec>& players, const std::string& label) {
+size_t PlayerIndex(const std::vector<PlayerEntry>& players, const std::string& label) {
   for (size_t i = 0; i < players.size(); ++i) {
     if (players[i].label == label) return i;
   }
@@ -94,7 +94,7 @@ void WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task
 // a two-player match, and the game just ended.
 std::string ProgressLine(const Standings& standings, size_t finished, const GameTask& task,
                          const GameRecord& record) {
-  const std::vector<PlayerSpec>& players = standings.players;
+  const std::vector<PlayerEntry>& players = standings.players;
   const size_t total = standings.tasks.size();
   const size_t width = std::to_string(total).size();
   std::string line = "[";
@@ -158,14 +158,14 @@ void Progress::Finish() {
   out_.flush();
 }
 
-std::vector<PlayerSpec> PlayersFromPaths(const std::vector<std::string>& paths) {
-  std::vector<PlayerSpec> players;
+std::vector<PlayerEntry> PlayersFromPaths(const std::vector<std::string>& paths) {
+  std::vector<PlayerEntry> players;
   for (const std::string& path : paths) {
     const std::string stem =
-        IsExternalSpec(path) ? ExternalLabel(path) : std::filesystem::path(path).stem().string();
+        IsExternalPlayer(path) ? ExternalLabel(path) : std::filesystem::path(path).stem().string();
     std::string label = stem;
     for (int n = 2; std::any_of(players.begin(), players.end(),
-                                [&](const PlayerSpec& p) { return p.label == label; });
+                                [&](const PlayerEntry& p) { return p.label == label; });
          ++n) {
       label = stem + "#" + std::to_string(n);
     }
@@ -174,7 +174,7 @@ std::vector<PlayerSpec> PlayersFromPaths(const std::vector<std::string>& paths) 
   return players;
 }
 
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
                                          const RoundRobinOptions& options) {
   std::vector<GameTask> tasks;
   const int pairs_of_games = options.games_per_pairing / 2;
@@ -190,7 +190,7 @@ std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
   return tasks;
 }
 
-Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
+Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
                         Progress* progress) {
   const auto start = std::chrono::steady_clock::now();
   Standings standings;
@@ -234,9 +234,9 @@ std::string FormatCrosstable(const Standings& standings) {
     return ta.discs_for - ta.discs_against > tb.discs_for - tb.discs_against;
   });
   size_t name_width = 6;
-  for (const PlayerSpec& p : standings.players) name_width = std::max(name_width, p.label.size());
+  for (const PlayerEntry& p : standings.players) name_width = std::max(name_width, p.label.size());
   size_t cell = 5;
-  for (const PlayerSpec& p : standings.players) cell = std::max(cell, p.label.size());
+  for (const PlayerEntry& p : standings.players) cell = std::max(cell, p.label.size());
   cell += 2;
 
   std::string text = " #  " + Padded("Engine", name_width, false);

@@ -35,7 +35,7 @@ struct RoundRobinOptions {
 };
 
 struct Standings {
-  std::vector<PlayerSpec> players;
+  std::vector<PlayerEntry> players;
   std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
   std::vector<GameTask> tasks;
   std::vector<GameRecord> games;           // in task order
@@ -62,14 +62,14 @@ class Progress {
 };
 
 // Labels from the file stems, "#2", "#3" added to repeats.
-std::vector<PlayerSpec> PlayersFromPaths(const std::vector<std::string>& paths);
+std::vector<PlayerEntry> PlayersFromPaths(const std::vector<std::string>& paths);
 
 // The games of a round robin in playing order: opening by opening, every
 // pairing with both colours.
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
                                          const RoundRobinOptions& options);
 
-Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
+Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
                         Progress* progress);
 
 // The crosstable, best first: points against each opponent, totals, discs.

@@ -6,10 +6,10 @@
 
 namespace host {
 
-std::unique_ptr<Player> OpenPlayer(const std::string& spec, const PlayerOptions& options,
+std::unique_ptr<Player> OpenPlayer(const std::string& player_arg, const PlayerOptions& options,
                                    std::string* error) {
-  if (IsExternalSpec(spec)) return OpenExternalPlayer(spec, options, error);
-  const std::optional<std::string> path = ResolvePlugin(spec, error);
+  if (IsExternalPlayer(player_arg)) return OpenExternalPlayer(player_arg, options, error);
+  const std::optional<std::string> path = ResolvePlugin(player_arg, error);
   if (!path) return nullptr;
   Plugin::Options plugin_options;
   plugin_options.time_limit = options.time_limit;

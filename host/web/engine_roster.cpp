@@ -8,9 +8,9 @@ namespace host::web {
 EngineRoster EngineRoster::Load(const std::vector<std::string>& paths,
                                 std::vector<std::string>* skipped) {
   EngineRoster roster;
-  for (const PlayerSpec& player : PlayersFromPaths(paths)) {
+  for (const PlayerEntry& player : PlayersFromPaths(paths)) {
     std::string error;
-    const std::unique_ptr<Plugin> plugin = Plugin::Load(player.spec, {}, &error);
+    const std::unique_ptr<Plugin> plugin = Plugin::Load(player.player_arg, {}, &error);
     if (!plugin) {
       if (skipped) skipped->push_back(error);
       continue;

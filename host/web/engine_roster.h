@@ -11,7 +11,7 @@
 namespace host::web {
 
 struct RosterEngine {
-  PlayerSpec player;      // player.label is the id the page uses, "Otter"
+  PlayerEntry player;     // player.label is the id the page uses, "Otter"
   std::string name;       // the plug-in's own name (UTF-8), "灯火"
   std::string interface;  // "Rvs" or "zug"
 };

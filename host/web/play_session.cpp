@@ -14,7 +14,7 @@ PlaySession::PlaySession(std::string id, const RosterEngine& engine, game::Colou
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string error;
-  player_ = OpenPlayer(engine.player.spec, options, &error);
+  player_ = OpenPlayer(engine.player.player_arg, options, &error);
   if (!player_) throw ApiError(500, engine.player.label + " could not be started: " + error);
   positions_.push_back(game::StartPosition());
   LetEngineMove();

@@ -34,12 +34,13 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-std::unique_ptr<host::Player> Open(const std::string& spec, std::optional<double> limit = 20.0) {
+std::unique_ptr<host::Player> Open(const std::string& player_arg,
+                                   std::optional<double> limit = 20.0) {
   std::string error;
   host::PlayerOptions options;
   options.time_limit = limit;
-  std::unique_ptr<host::Player> player = host::OpenPlayer(spec, options, &error);
-  EXPECT_TRUE(player) << spec << ": " << error;
+  std::unique_ptr<host::Player> player = host::OpenPlayer(player_arg, options, &error);
+  EXPECT_TRUE(player) << player_arg << ": " << error;
   return player;
 }
 
@@ -86,9 +87,9 @@ TEST(ExternalLabel, ProgramAndItsNonOptionWords) {
   EXPECT_EQ(host::ExternalLabel("gtp:/usr/games/gtp-rhino"), "gtp-rhino");
   EXPECT_EQ(host::ExternalLabel("nboard:reversi nboard build/Kite.rvs"), "reversi-nboard-Kite");
   EXPECT_EQ(host::ExternalLabel("gtp:edax --level 10"), "edax-10");
-  EXPECT_TRUE(host::IsExternalSpec("gtp:x"));
-  EXPECT_TRUE(host::IsExternalSpec("nboard:x"));
-  EXPECT_FALSE(host::IsExternalSpec("Otter.rvs"));
+  EXPECT_TRUE(host::IsExternalPlayer("gtp:x"));
+  EXPECT_TRUE(host::IsExternalPlayer("nboard:x"));
+  EXPECT_FALSE(host::IsExternalPlayer("Otter.rvs"));
 }
 
 TEST(GtpResponse, ReadTolerantly) {
@@ -256,7 +257,7 @@ TEST(ExternalPlayers, FailuresAreForfeitsAndTheProgramGoes) {
 
 TEST(ExternalPlayers, ProgramsThatCannotStartOrGreet) {
   const struct {
-    std::string spec;
+    std::string player_arg;
     const char* error;
   } cases[] = {
       {"gtp:/nonexistent/engine", "cannot run /nonexistent/engine: No such file or directory"},
@@ -266,9 +267,9 @@ TEST(ExternalPlayers, ProgramsThatCannotStartOrGreet) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(host::OpenPlayer(c.spec, {}, &error)) << c.spec;
+    EXPECT_FALSE(host::OpenPlayer(c.player_arg, {}, &error)) << c.player_arg;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    EXPECT_EQ(error.rfind(c.spec + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(c.player_arg + ": ", 0), 0u) << error;
   }
 }
 
