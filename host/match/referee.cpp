@@ -25,6 +25,24 @@ std::vector<int> GameRecord::Squares() const {
   return squares;
 }
 
+std::optional<Forfeit> JudgeAnswer(const MoveAnswer& answer, const game::Position& p,
+                                   MoveRecord* move) {
+  const bool legal = answer.ok() && answer.square >= 0 && answer.square < 64 &&
+                     (game::LegalMoves(p) & game::SquareBit(answer.square));
+  if (!legal) {
+    Forfeit forfeit;
+    forfeit.loser = p.to_move;
+    forfeit.failure = answer.ok() ? Failure::kIllegal : answer.failure;
+    forfeit.reason = answer.ok() ? "played an illegal move" : answer.reason;
+    return forfeit;
+  }
+  move->square = answer.square;
+  move->remark = answer.remark;
+  move->score = answer.score;
+  move->seconds = answer.seconds;
+  return std::nullopt;
+}
+
 GameRecord PlayGame(Player& black, Player& white, const Line& opening, GameObserver* observer) {
   GameRecord record;
   record.date = std::time(nullptr);
@@ -60,22 +78,11 @@ GameRecord PlayGame(Player& black, Player& white, const Line& opening, GameObser
     if (observer) observer->BeforeMove(p);
     Player& player = p.to_move == game::Colour::Black ? black : white;
     const MoveAnswer answer = player.Move(so_far);
-    // The engine checked the answer already; the referee does not rely on it.
-    const bool legal = answer.ok() && answer.square >= 0 && answer.square < 64 &&
-                       (game::LegalMoves(p) & game::SquareBit(answer.square));
-    if (!legal) {
-      Forfeit forfeit;
-      forfeit.loser = p.to_move;
-      forfeit.failure = answer.ok() ? Failure::kIllegal : answer.failure;
-      forfeit.reason = answer.ok() ? "played an illegal move" : answer.reason;
+    if (std::optional<Forfeit> forfeit = JudgeAnswer(answer, p, &move)) {
       record.forfeit = forfeit;
-      if (observer) observer->OnForfeit(forfeit);
+      if (observer) observer->OnForfeit(*forfeit);
       break;
     }
-    move.square = answer.square;
-    move.remark = answer.remark;
-    move.score = answer.score;
-    move.seconds = answer.seconds;
     add(move);
   }
   record.final = p;

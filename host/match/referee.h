@@ -55,6 +55,13 @@ class GameObserver {
   virtual void OnForfeit(const Forfeit& /*forfeit*/) {}
 };
 
+// Judges a player's answer in `p` (where the side to move has a move): fills
+// `move` with the square, remark, score and time of a legal answer, or
+// returns the forfeit of the side to move.  Plug-in answers were checked
+// already; the referee does not rely on it.
+std::optional<Forfeit> JudgeAnswer(const MoveAnswer& answer, const game::Position& p,
+                                   MoveRecord* move);
+
 // Plays `opening` (recorded as opening moves), then the game to its end.
 GameRecord PlayGame(Player& black, Player& white, const Line& opening,
                     GameObserver* observer = nullptr);

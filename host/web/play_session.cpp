@@ -1,6 +1,7 @@
 #include "host/web/play_session.h"
 
 #include "host/match/records.h"
+#include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
@@ -44,20 +45,10 @@ void PlaySession::LetEngineMove() {
     GameSoFar so_far{positions_.front(), {}, p};
     for (const MoveRecord& made : moves_) so_far.moves.push_back(made.square);
     const MoveAnswer answer = player_->Move(so_far);
-    // The plug-in layer checked the answer already; the session does not rely on it.
-    if (!answer.ok() || answer.square < 0 || answer.square > 63 ||
-        !(game::LegalMoves(p) & game::SquareBit(answer.square))) {
-      Forfeit forfeit;
-      forfeit.loser = p.to_move;
-      forfeit.failure = answer.ok() ? Failure::kIllegal : answer.failure;
-      forfeit.reason = answer.ok() ? "played an illegal move" : answer.reason;
+    if (std::optional<Forfeit> forfeit = JudgeAnswer(answer, p, &move)) {
       forfeit_ = forfeit;
       return;
     }
-    move.square = answer.square;
-    move.remark = answer.remark;
-    move.score = answer.score;
-    move.seconds = answer.seconds;
     Add(move);
   }
   if (!forfeit_ && player_) player_->GameOver({positions_.front(), {}, Current()});
