@@ -290,6 +290,8 @@ RoundRobinOptions GameOptions(const Arguments& a) {
   const unsigned cores = std::thread::hardware_concurrency();
   options.pool.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   options.pool.time_limit = TimeLimit(a);
+  // The reports need only each game's result; the moves are in the record files.
+  options.pool.keep_moves = false;
   if (a.options.count("openings") && a.options.count("random-openings")) {
     Usage("--openings and --random-openings exclude each other");
   }
@@ -337,21 +339,6 @@ std::string Duration(double seconds) {
   return text;
 }
 
-std::string EloText(const Score& score) {
-  const EloEstimate e = EstimateElo(score.wins, score.draws, score.losses);
-  auto number = [](std::optional<double> value, const char* infinite) {
-    if (!value) return std::string(infinite);
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.0f", std::round(*value) + 0.0);  // no "-0"
-    return std::string(text);
-  };
-  const char* low_inf = "-inf";
-  const char* high_inf = "+inf";
-  const std::string centre = number(e.elo, e.score >= 1.0 ? high_inf : low_inf);
-  return centre + " (95% interval " + number(e.low, low_inf) + " .. " + number(e.high, high_inf) +
-         ")";
-}
-
 void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
                    std::ostream& err) {
   if (options.records_dir.empty()) return;
@@ -385,7 +372,8 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       << ")\n";
   out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
       << score.discs_against << "\n";
-  out << "Elo difference: " << EloText(score) << "\n";
+  out << "Elo difference: " << FormatElo(EstimateElo(score.wins, score.draws, score.losses))
+      << "\n";
   out << FormatPairingReport(ReportPairing(standings.games, players[0].label), players[0].label);
   if (standings.sprt) out << DescribeSprt(*sprt, *standings.sprt) << "\n";
   const std::string forfeits = FormatForfeits(standings);

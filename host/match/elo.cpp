@@ -6,6 +6,12 @@ namespace host {
 
 double EloFromScore(double score) { return -400.0 * std::log10(1.0 / score - 1.0); }
 
+double EloOrInfinity(double score) {
+  if (score <= 0.0) return -HUGE_VAL;
+  if (score >= 1.0) return HUGE_VAL;
+  return EloFromScore(score);
+}
+
 EloEstimate EstimateElo(int wins, int draws, int losses) {
   EloEstimate estimate;
   const int games = wins + draws + losses;
@@ -13,18 +19,14 @@ EloEstimate EstimateElo(int wins, int draws, int losses) {
   const double n = games;
   const double score = (wins + 0.5 * draws) / n;
   estimate.score = score;
-  auto elo_of = [](double s) -> std::optional<double> {
-    if (s <= 0.0 || s >= 1.0) return std::nullopt;
-    return EloFromScore(s);
-  };
-  estimate.elo = elo_of(score);
+  estimate.elo = EloOrInfinity(score);
   // Variance of one game's result around the mean score.
   const double variance = (wins * std::pow(1.0 - score, 2) + draws * std::pow(0.5 - score, 2) +
                            losses * std::pow(score, 2)) /
                           n;
   const double margin = 1.959964 * std::sqrt(variance / n);
-  estimate.low = elo_of(score - margin);
-  estimate.high = elo_of(score + margin);
+  estimate.low = EloOrInfinity(score - margin);
+  estimate.high = EloOrInfinity(score + margin);
   return estimate;
 }
 

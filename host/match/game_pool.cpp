@@ -106,6 +106,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       game.process->Stop(std::nullopt, 0.0);  // it has sent all it had
       records[game.index] = *record;
       if (done) done(game.index, records[game.index]);
+      if (!options.keep_moves) std::vector<MoveRecord>().swap(records[game.index].moves);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }

@@ -32,6 +32,10 @@ struct PoolOptions {
   int jobs = 1;
   std::optional<double> time_limit;  // per move
   MoveReport on_move;                // runs in this process; none: no reports are sent
+  // false: a game's moves are dropped once `done` has seen them, and the
+  // records returned hold the players, start, final board and any forfeit:
+  // a long match then needs no more memory at its end than at its start.
+  bool keep_moves = true;
 };
 
 // Plays one game in this process.  A plug-in that cannot be loaded loses the

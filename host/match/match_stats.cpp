@@ -9,13 +9,10 @@ namespace {
 
 constexpr double kZ95 = 1.959964;
 
-std::optional<double> FiniteElo(double score) {
-  if (score <= 0.0 || score >= 1.0) return std::nullopt;
-  return EloFromScore(score);
-}
-
-std::string Signed(std::optional<double> value, const char* infinite) {
-  if (!value) return infinite;
+// "+35", "-inf"; "n/a" without games.
+std::string Signed(std::optional<double> value) {
+  if (!value) return "n/a";
+  if (std::isinf(*value)) return *value > 0 ? "+inf" : "-inf";
   char text[32];
   std::snprintf(text, sizeof text, "%+.0f", std::round(*value) + 0.0);
   return text;
@@ -30,9 +27,7 @@ std::string Wdl(const Score& s) {
 }  // namespace
 
 std::string FormatElo(const EloEstimate& e) {
-  const char* centre_inf = e.score >= 1.0 ? "+inf" : "-inf";
-  return Signed(e.elo, centre_inf) + " (95% interval " + Signed(e.low, "-inf") + " .. " +
-         Signed(e.high, "+inf") + ")";
+  return Signed(e.elo) + " (95% interval " + Signed(e.low) + " .. " + Signed(e.high) + ")";
 }
 
 std::optional<double> LikelihoodOfSuperiority(int wins, int losses) {
@@ -46,10 +41,10 @@ EloEstimate EstimatePairElo(const Pentanomial& pentanomial) {
   if (n == 0) return estimate;
   const auto [mean, variance] = PairMoments(pentanomial, false);
   estimate.score = mean;
-  estimate.elo = FiniteElo(mean);
+  estimate.elo = EloOrInfinity(mean);
   const double margin = kZ95 * std::sqrt(variance / n);
-  estimate.low = FiniteElo(mean - margin);
-  estimate.high = FiniteElo(mean + margin);
+  estimate.low = EloOrInfinity(mean - margin);
+  estimate.high = EloOrInfinity(mean + margin);
   return estimate;
 }
 

@@ -1,6 +1,7 @@
 #include "host/web/watch_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "host/match/elo.h"
@@ -14,8 +15,11 @@ namespace {
 // again from a snapshot.
 constexpr size_t kEventsKept = 4000;
 
+// JSON has no infinities: those go as the strings "+inf" and "-inf".
 Json OptionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
+  if (!value) return nullptr;
+  if (std::isinf(*value)) return *value > 0 ? "+inf" : "-inf";
+  return *value;
 }
 
 Json ScoreJson(const Score& score) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "host/match/match_stats.h"
+
 namespace {
 
 TEST(Elo, DifferenceAndIntervalFollowTheScore) {
@@ -21,18 +25,31 @@ TEST(Elo, DifferenceAndIntervalFollowTheScore) {
   EXPECT_LT(*more.high - *more.low, *ahead.high - *ahead.low);
 }
 
-TEST(Elo, PerfectScoresHaveNoFiniteDifference) {
+// All or nothing is infinite on its own side, the whole interval too: a
+// sweep is never reported as possibly -inf.
+TEST(Elo, PerfectScoresAreInfiniteOnTheirSide) {
+  const double inf = HUGE_VAL;
   const host::EloEstimate all = host::EstimateElo(4, 0, 0);
   EXPECT_DOUBLE_EQ(all.score, 1.0);
-  EXPECT_FALSE(all.elo);
-  EXPECT_FALSE(all.high);
+  EXPECT_EQ(all.elo, inf);
+  EXPECT_EQ(all.low, inf);
+  EXPECT_EQ(all.high, inf);
+  EXPECT_EQ(host::FormatElo(all), "+inf (95% interval +inf .. +inf)");
   const host::EloEstimate none = host::EstimateElo(0, 0, 3);
-  EXPECT_FALSE(none.elo);
-  EXPECT_FALSE(none.low);
+  EXPECT_EQ(none.elo, -inf);
+  EXPECT_EQ(none.low, -inf);
+  EXPECT_EQ(none.high, -inf);
+  EXPECT_EQ(host::FormatElo(none), "-inf (95% interval -inf .. -inf)");
+  // One loss among wins: finite centre, the interval open above.
+  const host::EloEstimate almost = host::EstimateElo(3, 0, 1);
+  ASSERT_TRUE(almost.elo && almost.low && almost.high);
+  EXPECT_TRUE(std::isfinite(*almost.elo));
+  EXPECT_EQ(almost.high, inf);
   const host::EloEstimate draws = host::EstimateElo(0, 6, 0);
   ASSERT_TRUE(draws.elo);
   EXPECT_NEAR(*draws.elo, 0.0, 1e-9);
   EXPECT_FALSE(host::EstimateElo(0, 0, 0).elo);  // no games
+  EXPECT_EQ(host::FormatElo(host::EstimateElo(0, 0, 0)), "n/a (95% interval n/a .. n/a)");
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ TEST(MatchCommand, ReportsEveryFigureAndStopsOnTheSprt) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {
            "Otter vs Broken: +2 =0 -0 (100.0% for Otter)\n",
+           "Elo difference: +inf (95% interval +inf .. +inf)\n",
            "score: 100.0% (2.0 of 2), draws 0.0%\n",
            "LOS: 92.1%\n",
            "by colour: Otter as black +1 =0 -0, as white +1 =0 -0\n",
            "pairs: 1 (pentanomial 0:0 1/2:0 1:0 3/2:0 2:1, Otter's points per pair)\n",
-           "Elo from pairs: +inf (95% interval -inf .. +inf)\n",
+           "Elo from pairs: +inf (95% interval +inf .. +inf)\n",
            "SPRT elo0 0, elo1 10, alpha 0.05, beta 0.05: LLR ",
            "after 1 pair: H1 accepted\n",
        }) {

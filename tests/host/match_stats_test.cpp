@@ -73,7 +73,7 @@ TEST(PairingReport, EdgeCases) {
   EXPECT_EQ(draws.pentanomial.counts, (std::array<int, 5>{0, 0, 2, 0, 0}));
   EXPECT_NEAR(*draws.pair_elo.low, 0.0, 1e-9);  // no spread at all
   const host::PairingReport sweep = host::ReportPairing(Games({"WW", "WW"}), "A");
-  EXPECT_FALSE(sweep.pair_elo.elo);  // no finite value for 100%
+  EXPECT_EQ(sweep.pair_elo.elo, HUGE_VAL);  // no finite value for 100%
   EXPECT_NEAR(*sweep.los, 0.5 + 0.5 * std::erf(4 / std::sqrt(8.0)), 1e-12);
   const host::PairingReport none = host::ReportPairing({}, "A");
   EXPECT_EQ(none.pentanomial.pairs(), 0);

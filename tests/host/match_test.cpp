@@ -93,6 +93,33 @@ TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
   EXPECT_EQ(a_discs, a.discs_for);
 }
 
+// What the command line does: the moves leave memory once written, and
+// neither the files nor the results lose anything by it.
+TEST(Match, DroppedMovesStillReachTheRecordFilesAndTheResults) {
+  host_test::TempDir dir;
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenZugPath()});
+  host::RoundRobinOptions options = Options(4, 2, dir.path());
+  options.pool.keep_moves = false;
+  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+
+  ASSERT_EQ(standings.games.size(), 4u);
+  EXPECT_EQ(standings.pairs[0][1].games(), 4);
+  for (size_t i = 0; i < standings.games.size(); ++i) {
+    const host::GameRecord& game = standings.games[i];
+    EXPECT_TRUE(game.moves.empty());
+    EXPECT_TRUE(game::GameOver(game.final));
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "%03zu-%s-%s", i + 1, game.black.c_str(), game.white.c_str());
+    std::string error;
+    const auto ggf =
+        host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
+    ASSERT_TRUE(ggf) << stem << ": " << error;
+    const auto final = host::ReplayGgf(*ggf, &error);
+    ASSERT_TRUE(final) << stem << ": " << error;
+    EXPECT_EQ(*final, game.final) << stem;
+  }
+}
+
 TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
   host_test::TempDir dir;
   host_test::ScopedEnv env;

@@ -160,7 +160,7 @@ const Watch = {
       cell(String(t.games)).setAttribute("data-games", String(t.games));
       cell(t.wins + "-" + t.draws + "-" + t.losses);
       cell(t.discs_for + "-" + t.discs_against);
-      cell(eloText(row.elo, 2 * t.points >= t.games));
+      cell(eloText(row.elo));
     });
 
     const forfeits = document.getElementById("watch-forfeits");
@@ -173,9 +173,10 @@ const Watch = {
   },
 };
 
-// "+35 (-20 .. +90)"; a score of all or nothing has an infinite estimate.
-function eloText(elo, ahead) {
+// "+35 (-20 .. +90)"; a score of all or nothing has an infinite estimate,
+// which the server sends as the text "+inf" or "-inf".
+function eloText(elo) {
   if (!elo) return "";
-  const number = (v, infinite) => (v === null ? infinite : (v >= 0 ? "+" : "") + Math.round(v));
-  return number(elo.elo, ahead ? "+inf" : "-inf") + " (" + number(elo.low, "-inf") + " .. " + number(elo.high, "+inf") + ")";
+  const number = (v) => (typeof v === "string" ? v : (v >= 0 ? "+" : "") + Math.round(v));
+  return number(elo.elo) + " (" + number(elo.low) + " .. " + number(elo.high) + ")";
 }
