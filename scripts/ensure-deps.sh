@@ -17,6 +17,8 @@ command -v chromedriver >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1
 /usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || missing=1
 # The real GTP peer of the external-engine tests (package grhino).
 [ -x /usr/games/gtp-rhino ] || missing=1
+# 32-bit wine under qemu for the i686 DLLs (the registration ends with the machine).
+"$(dirname "$0")/setup-i386-emulation.sh" --check 2>/dev/null || missing=1
 if [ "$missing" -eq 1 ]; then
   "$(dirname "$0")/install-deps.sh"
 fi

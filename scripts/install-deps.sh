@@ -17,3 +17,6 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${packages[@]}"
+
+# The i686 DLLs' tests: 32-bit wine under qemu's emulation.
+"$(dirname "$0")/setup-i386-emulation.sh"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Bramble's settings and about dialogs under wine64, on a virtual X screen,
+# Bramble's settings and about dialogs under wine ($WINE: wine64 by default), on a virtual X screen,
 # used as a person would: zug_dialog_host.exe calls the plug-in's exports with
 # its main window as owner, dialog_driver.exe finds the dialogs, types into
 # their fields, presses their buttons and answers the message boxes, and the
@@ -75,7 +75,7 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wine() { "$here/wine64.sh" "$@"; }
+wine() { "$here/run_wine.sh" "$@"; }
 
 # Starts the host with the given steps in the background.
 start_host() {

@@ -3,13 +3,16 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -x /usr/lib/wine/wine64 ]; then
-  echo "wine64 is not installed (run scripts/install-deps.sh)" >&2
+# $WINE: wine64 (the default) makes a 64-bit prefix; /usr/lib/wine/wine with
+# WINEARCH=win32 a 32-bit one for the i686 builds.
+wine=${WINE:-/usr/lib/wine/wine64}
+if [ ! -x "$wine" ]; then
+  echo "$wine is not installed (run scripts/install-deps.sh)" >&2
   exit 1
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  /usr/lib/wine/wine64 wineboot --init
+  "$wine" wineboot --init
   /usr/lib/wine/wineserver -w || true
 fi
 
@@ -38,7 +41,7 @@ source_reg="$(dirname "$0")/japanese_ui.reg"
 if ! cmp -s "$source_reg" "$WINEPREFIX/japanese_ui.reg.imported"; then
   reg="$WINEPREFIX/japanese_ui.reg"
   { printf '\xff\xfe'; sed 's/$/\r/' "$source_reg" | iconv -f UTF-8 -t UTF-16LE; } > "$reg"
-  /usr/lib/wine/wine64 regedit /S "Z:${reg//\//\\}"
+  "$wine" regedit /S "Z:${reg//\//\\}"
   /usr/lib/wine/wineserver -w || true
   cp "$source_reg" "$WINEPREFIX/japanese_ui.reg.imported"
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows a zug plug-in's about box under wine64 on a virtual X display (Xvfb),
+# Shows a zug plug-in's about box under wine ($WINE: wine64 by default) on a virtual X display (Xvfb),
 # checks the caption and text that the box shows, takes a screenshot of the
 # screen while it is open and closes it with its OK button.  Fails (never
 # skips) when a tool is missing.
@@ -11,7 +11,7 @@
 # virtual display, and stops it again before the display goes away.
 set -euo pipefail
 host=$1 driver=$2 plugin=$3 caption=$4 text=$5 png=$6
-wine="$(dirname "$0")/wine64.sh"
+wine="$(dirname "$0")/run_wine.sh"
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 
 for tool in Xvfb xwd convert od fc-list; do
