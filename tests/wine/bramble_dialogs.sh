@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Bramble's settings and about dialogs under wine ($WINE: wine64 by default), on a virtual X screen,
-# used as a person would: zug_dialog_host.exe calls the plug-in's exports with
-# its main window as owner, dialog_driver.exe finds the dialogs, types into
-# their fields, presses their buttons and answers the message boxes, and the
-# registry is read back with `reg query`.
+# Bramble's settings and about dialogs under wine (either build: see
+# run_wine.sh), on a virtual X screen, used as a person would:
+# zug_dialog_host.exe calls the plug-in's exports with its main window as
+# owner, dialog_driver.exe finds the dialogs, types into their fields,
+# presses their buttons and answers the message boxes, and the registry is
+# read back with `reg query`.
 #
 #   bramble_dialogs.sh SCENARIO HOST_EXE DRIVER_EXE PLUGIN ARTIFACT_DIR
 #

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Asks the Linux plug-in and its Windows build (under wine: $WINE picks the
-# loader, see run_wine.sh) the same requests and requires byte-identical answers.
+# Asks the Linux plug-in and its Windows build (under wine: run_wine.sh picks
+# the loader) the same requests and requires byte-identical answers.
 #   compare_with_linux.sh REQUESTS LINUX_REPLAY LINUX_PLUGIN WINDOWS_REPLAY WINDOWS_PLUGIN OUT_DIR [ARCH]
 set -euo pipefail
 requests=$1 linux_replay=$2 linux_plugin=$3 windows_replay=$4 windows_plugin=$5 out=$6

@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Creates the wine prefix that the Windows tests share (once per build tree).
+# Creates the wine prefix that the Windows tests share (once per build tree):
+# a 64-bit prefix, with the 32-bit system (syswow64) in which the i686 builds
+# run, as they do on 64-bit Windows.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# $WINE: wine64 (the default) makes a 64-bit prefix; /usr/lib/wine/wine with
-# WINEARCH=win32 a 32-bit one for the i686 builds.
-wine=${WINE:-/usr/lib/wine/wine64}
+wine=/usr/lib/wine/wine64
 if [ ! -x "$wine" ]; then
-  echo "$wine is not installed (run scripts/install-deps.sh)" >&2
+  echo "wine64 is not installed (run scripts/install-deps.sh)" >&2
   exit 1
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -x /usr/lib/wine/wine ]; then
+  echo "32-bit wine is not installed (run scripts/install-deps.sh)" >&2
+  exit 1
+fi
+# A prefix counts as made once prefix.ready is written: system.reg appears
+# long before wine has filled the prefix.
+if [ ! -f "$WINEPREFIX/prefix.ready" ]; then
   mkdir -p "$WINEPREFIX"
-  "$wine" wineboot --init
+  # On a slow machine wineboot can take longer than the first wine process
+  # waits for it (five minutes): that process then gives up ("could not load
+  # kernel32.dll", status 53) while wineboot goes on filling the prefix.
+  # What counts is the prefix once every wine process of it has ended.
+  "$wine" wineboot --init ||
+    echo "wineboot ended with status $?; waiting for wine to finish the prefix" >&2
   /usr/lib/wine/wineserver -w || true
+  for dll in system32/kernel32.dll syswow64/kernel32.dll; do
+    if [ ! -f "$WINEPREFIX/drive_c/windows/$dll" ]; then
+      echo "the prefix $WINEPREFIX has no $dll (one made before 32-bit wine was" \
+        "installed lacks syswow64: remove it and run again)" >&2
+      exit 1
+    fi
+  done
+  touch "$WINEPREFIX/prefix.ready"
 fi
 
 # Japanese text in dialogs and message boxes: a ja_JP.UTF-8 locale of the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Shows a zug plug-in's about box under wine ($WINE: wine64 by default) on a virtual X display (Xvfb),
-# checks the caption and text that the box shows, takes a screenshot of the
-# screen while it is open and closes it with its OK button.  Fails (never
-# skips) when a tool is missing.
+# Shows a zug plug-in's about box under wine (either build: see run_wine.sh)
+# on a virtual X display (Xvfb), checks the caption and text that the box
+# shows, takes a screenshot of the screen while it is open and closes it with
+# its OK button.  Fails (never skips) when a tool is missing.
 #   show_about_box.sh HOST_EXE DRIVER_EXE PLUGIN CAPTION TEXT PNG
 # CAPTION and TEXT are the expected texts in UTF-8; the box text must start
 # with TEXT.  The host runs with the Japanese code page 932, as the plug-in's
