@@ -42,7 +42,8 @@ xvfb_pid=""
 cleanup() {
   local status=$?
   if [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null; then
-    kill "$host_pid" 2>/dev/null || true
+    kill -KILL "$host_pid" 2>/dev/null || true
+    wait "$host_pid" 2>/dev/null || true
     status=1
   fi
   # The prefix is this test's alone while it runs (RESOURCE_LOCK): end what
@@ -79,8 +80,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 wine() { "$here/run_wine.sh" "$@"; }
 
 # Starts the host with the given steps in the background.
+# The script is run directly, not through wine(), so that $host_pid is the
+# host's own process (run_wine.sh execs wine): killing it on a failure then
+# ends the host even while it is still starting, before the wine server
+# knows it.
 start_host() {
-  wine "$host" "$plugin" "$@" >"$work/host.out" 2>"$work/host.err" &
+  "$here/run_wine.sh" "$host" "$plugin" "$@" >"$work/host.out" 2>"$work/host.err" &
   host_pid=$!
 }
 

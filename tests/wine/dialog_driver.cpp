@@ -13,7 +13,8 @@
 //   dialog_driver gone CAPTION        waits until the dialog has closed
 //
 // Texts are UTF-8 on the command line and in the output.  Waits give up
-// after 30 seconds with exit status 1.
+// after 30 seconds (or DIALOG_DRIVER_WAIT_SECONDS: a host that starts slowly,
+// as an emulated one does, needs longer) with exit status 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,7 +23,17 @@
 
 namespace {
 
-constexpr DWORD kPatienceMs = 30000;
+DWORD PatienceMs() {
+  wchar_t seconds[16] = L"";
+  const DWORD length = GetEnvironmentVariableW(L"DIALOG_DRIVER_WAIT_SECONDS", seconds, 16);
+  if (length > 0 && length < 16) {
+    const int value = _wtoi(seconds);
+    if (value > 0 && value <= 3600) return static_cast<DWORD>(value) * 1000;
+  }
+  return 30000;
+}
+
+const DWORD kPatienceMs = PatienceMs();
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return "";

@@ -30,7 +30,11 @@ fi
 work=$(mktemp -d)
 xvfb_pid="" host_pid=""
 cleanup() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+  # A host still starting is not known to the wine server yet: killed itself.
+  if [ -n "$host_pid" ]; then
+    kill -KILL "$host_pid" 2>/dev/null || true
+    wait "$host_pid" 2>/dev/null || true
+  fi
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
