@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
-#include "host/notation/ggf.h"
 #include "host_test_support.h"
 
 namespace {
@@ -17,13 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kGtpRhino = "/usr/games/gtp-rhino";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class GtpRhinoMatch : public testing::TestWithParam<const char*> {};
 
@@ -48,16 +38,11 @@ TEST_P(GtpRhinoMatch, WholeGamesWithBothColoursAndRecords) {
     const host::GameRecord& game = standings.games[i];
     EXPECT_FALSE(game.forfeit) << game.black << "-" << game.white << ": " << game.forfeit->reason;
     EXPECT_TRUE(game::GameOver(game.final));
-    char stem[128];
-    std::snprintf(stem, sizeof stem, "%03zu-%s-%s", i + 1, game.black.c_str(), game.white.c_str());
     std::string error;
-    const auto ggf =
-        host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
-    ASSERT_TRUE(ggf) << stem << ": " << error;
-    const auto final = host::ReplayGgf(*ggf, &error);
-    ASSERT_TRUE(final) << stem << ": " << error;
+    const auto final = host_test::ReplayRecordFile(dir.path(), i, game, &error);
+    ASSERT_TRUE(final) << error;
     EXPECT_EQ(*final, game.final);
-    EXPECT_TRUE(fs::exists(fs::path(dir.path()) / (std::string(stem) + ".txt")));
+    EXPECT_TRUE(fs::exists(fs::path(dir.path()) / (host_test::RecordStem(i, game) + ".txt")));
   }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 // Paths and helpers shared by the host's tests.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/game_board.h"
+#include "host/match/referee.h"
+#include "host/notation/ggf.h"
 
 namespace host_test {
 
@@ -73,6 +78,31 @@ inline game::Position TwoPassPosition() {
   p.white = Bits({"b1", "b2"});
   p.to_move = game::Colour::White;
   return p;
+}
+
+// The stem of a match's record files for game `index`: "007-Black-White".
+inline std::string RecordStem(size_t index, const host::GameRecord& game) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%03zu", index + 1);
+  return std::string(number) + "-" + game.black + "-" + game.white;
+}
+
+// The GGF record file that a match wrote to `dir` for game `index`, read and
+// replayed: its final position, or none with the reason in `error`.
+inline std::optional<game::Position> ReplayRecordFile(const std::string& dir, size_t index,
+                                                      const host::GameRecord& game,
+                                                      std::string* error) {
+  const std::filesystem::path path =
+      std::filesystem::path(dir) / (RecordStem(index, game) + ".ggf");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::optional<host::GgfGame> ggf = host::ParseGgf(text.str(), error);
+  if (!ggf) {
+    *error = path.string() + ": " + *error;
+    return std::nullopt;
+  }
+  return host::ReplayGgf(*ggf, error);
 }
 
 }  // namespace host_test

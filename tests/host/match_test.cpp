@@ -108,15 +108,10 @@ TEST(Match, DroppedMovesStillReachTheRecordFilesAndTheResults) {
     const host::GameRecord& game = standings.games[i];
     EXPECT_TRUE(game.moves.empty());
     EXPECT_TRUE(game::GameOver(game.final));
-    char stem[64];
-    std::snprintf(stem, sizeof stem, "%03zu-%s-%s", i + 1, game.black.c_str(), game.white.c_str());
     std::string error;
-    const auto ggf =
-        host::ParseGgf(ReadFile(fs::path(dir.path()) / (std::string(stem) + ".ggf")), &error);
-    ASSERT_TRUE(ggf) << stem << ": " << error;
-    const auto final = host::ReplayGgf(*ggf, &error);
-    ASSERT_TRUE(final) << stem << ": " << error;
-    EXPECT_EQ(*final, game.final) << stem;
+    const auto final = host_test::ReplayRecordFile(dir.path(), i, game, &error);
+    ASSERT_TRUE(final) << error;
+    EXPECT_EQ(*final, game.final) << host_test::RecordStem(i, game);
   }
 }
 
