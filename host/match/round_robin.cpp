@@ -70,14 +70,6 @@ size_t PlayerIndex(const std::vector<PlayerEntry>& players, const std::string& l
   return 0;
 }
 
-// Counts one finished game for both of its players.
-void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings) {
-  const size_t black = PlayerIndex(standings->players, task.black.label);
-  const size_t white = PlayerIndex(standings->players, task.white.label);
-  standings->pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
-  standings->pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
-}
-
 // The game's files, "007-Black-White.*", numbered in task order; a file that
 // cannot be written is noted in `errors` and the match goes on.
 void WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task,
@@ -131,6 +123,13 @@ Score& Score::operator+=(const Score& other) {
   discs_for += other.discs_for;
   discs_against += other.discs_against;
   return *this;
+}
+
+void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings) {
+  const size_t black = PlayerIndex(standings->players, task.black.label);
+  const size_t white = PlayerIndex(standings->players, task.white.label);
+  standings->pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
+  standings->pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
 }
 
 Score Standings::Total(size_t player) const {

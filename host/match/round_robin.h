@@ -47,6 +47,9 @@ struct Standings {
   Score Total(size_t player) const;
 };
 
+// Counts one finished game for both of its players.
+void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings);
+
 // Shows one line of progress: rewritten in place on a terminal; otherwise
 // (a log) a line for about every twentieth of the work and one at the end.
 class Progress {

@@ -86,20 +86,11 @@ void WatchRun::Run() {
     state_[game] = 1;
     Push("move", data);
   };
-  auto index_of = [this](const std::string& label) {
-    for (size_t i = 0; i < standings_.players.size(); ++i) {
-      if (standings_.players[i].label == label) return i;
-    }
-    return size_t{0};
-  };
   try {
     PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
       std::lock_guard lock(mutex_);
       const GameTask& task = standings_.tasks[game];
-      const size_t black = index_of(task.black.label);
-      const size_t white = index_of(task.white.label);
-      standings_.pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
-      standings_.pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+      ScoreGame(task, record, &standings_);
       standings_.games[game] = record;
       boards_[game] = record.final;
       state_[game] = 2;
