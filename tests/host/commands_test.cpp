@@ -10,27 +10,14 @@
 #include <sstream>
 
 #include "host/plugins/plugin_files.h"
+#include "command_outcome.h"
 #include "host_test_support.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Command(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = host::RunCommand(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using host_test::Command;
+using host_test::Contains;
+using host_test::Outcome;
 
 TEST(ThinkCommand, PrintsTheMoveRemarkAndScore) {
   const Outcome rvs = Command({"think", host_test::OtterPath(), "F5d6C3"});

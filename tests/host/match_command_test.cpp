@@ -5,27 +5,14 @@
 #include <sstream>
 
 #include "host/cli/commands.h"
+#include "command_outcome.h"
 #include "host_test_support.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Command(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = host::RunCommand(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using host_test::Command;
+using host_test::Contains;
+using host_test::Outcome;
 
 TEST(MatchCommand, ReportsEveryFigureAndStopsOnTheSprt) {
   host_test::ScopedEnv env;

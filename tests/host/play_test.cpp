@@ -14,6 +14,7 @@
 
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
+#include "command_outcome.h"
 #include "host_test_support.h"
 
 namespace {
@@ -34,9 +35,7 @@ PlayResult Play(const std::string& input, const game::Position& start = game::St
   return {status, out.str()};
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using host_test::Contains;
 
 TEST(Play, AnnouncesPassesAndTheFinalCount) {
   const PlayResult r = Play("c1\na3\n", host_test::TwoPassPosition());
