@@ -10,19 +10,12 @@
   garbage  answers genmove with a line that is not GTP
 Every command it reads is appended to $FAKE_LOG when that is set; its pid to
 $FAKE_PID."""
-import os
-import subprocess
 import sys
-import time
 
 from fake_board import Board, parse_square, square_name
+from fake_peer import MODE, die_or_hang, lines
 
-MODE = sys.argv[1] if len(sys.argv) > 1 else "good"
 board = Board()
-log = open(os.environ["FAKE_LOG"], "a") if os.environ.get("FAKE_LOG") else None
-if os.environ.get("FAKE_PID"):
-    with open(os.environ["FAKE_PID"], "w") as f:
-        f.write(str(os.getpid()))
 
 
 def answer(ident, text, ok=True):
@@ -42,10 +35,7 @@ def implied_pass(colour):
     return colour == board.to_move
 
 
-for line in sys.stdin:
-    if log:
-        log.write(line)
-        log.flush()
+for line in lines():
     words = line.split()
     if not words:
         continue
@@ -92,12 +82,7 @@ for line in sys.stdin:
     elif command == "genmove" and len(args) == 1 and colour_of(args[0]):
         colour = colour_of(args[0])
         implied_pass(colour)
-        if MODE == "die":
-            sys.stderr.write("fake_gtp: giving up\n")
-            sys.exit(3)
-        if MODE == "hang":
-            subprocess.Popen(["sleep", "300"])
-            time.sleep(300)
+        die_or_hang("fake_gtp")
         if MODE == "garbage":
             sys.stdout.write("I think I will play somewhere nice\n\n")
             sys.stdout.flush()

@@ -8,20 +8,13 @@ square (a1, b1, ..., h8).  argv[1] chooses how it behaves:
   garbage  answers go with "=== " and no move
 Every line it reads is appended to $FAKE_LOG when that is set; its pid to
 $FAKE_PID."""
-import os
 import re
-import subprocess
 import sys
-import time
 
 from fake_board import Board, parse_square, square_name
+from fake_peer import MODE, die_or_hang, lines
 
-MODE = sys.argv[1] if len(sys.argv) > 1 else "good"
 board = Board()
-log = open(os.environ["FAKE_LOG"], "a") if os.environ.get("FAKE_LOG") else None
-if os.environ.get("FAKE_PID"):
-    with open(os.environ["FAKE_PID"], "w") as f:
-        f.write(str(os.getpid()))
 
 
 def say(text):
@@ -45,10 +38,7 @@ def set_game(ggf):
         play(value.split("/")[0])
 
 
-for line in sys.stdin:
-    if log:
-        log.write(line)
-        log.flush()
+for line in lines():
     words = line.split()
     if not words:
         continue
@@ -62,12 +52,7 @@ for line in sys.stdin:
     elif command == "ping":
         say("pong " + words[1])
     elif command == "go":
-        if MODE == "die":
-            sys.stderr.write("fake_nboard: giving up\n")
-            sys.exit(3)
-        if MODE == "hang":
-            subprocess.Popen(["sleep", "300"])
-            time.sleep(300)
+        die_or_hang("fake_nboard")
         if MODE == "garbage":
             say("=== ")
             continue
