@@ -2,7 +2,12 @@
 // A fast stand-in for a plug-in, for the protocol fuzzers: it plays the
 // lowest legal square with a score, and every seventh call it crashes, so
 // that the adapters' restart path is fuzzed as well.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "host/player/player.h"
@@ -35,6 +40,21 @@ class FakePlayer : public host::Player {
 
 inline host::PlayerFactory FakeFactory(int* calls) {
   return [calls](std::string*) { return std::make_unique<FakePlayer>(calls); };
+}
+
+using Adapter = int (*)(host::EngineSlot&, std::istream&, std::ostream&);
+
+// Runs a protocol adapter on the input's lines with a fresh fake player, and
+// returns what it answered; an adapter that fails traps.
+inline std::string AnswersOf(Adapter run, const uint8_t* data, size_t size) {
+  int calls = 0;
+  host::EngineSlot engine(FakeFactory(&calls));
+  std::string error;
+  if (!engine.Open(&error)) __builtin_trap();
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::ostringstream out;
+  if (run(engine, in, out) != 0) __builtin_trap();
+  return out.str();
 }
 
 }  // namespace fuzz

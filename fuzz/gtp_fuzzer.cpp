@@ -3,21 +3,13 @@
 // without empty lines, and one empty line after it.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "fuzz/fake_player.h"
 #include "host/protocols/gtp_adapter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  int calls = 0;
-  host::EngineSlot engine(fuzz::FakeFactory(&calls));
-  std::string error;
-  if (!engine.Open(&error)) __builtin_trap();
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream out;
-  if (host::RunGtp(engine, in, out) != 0) __builtin_trap();
-  const std::string answers = out.str();
+  const std::string answers = fuzz::AnswersOf(host::RunGtp, data, size);
   size_t at = 0;
   while (at < answers.size()) {
     if (answers[at] != '=' && answers[at] != '?') __builtin_trap();

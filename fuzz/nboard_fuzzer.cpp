@@ -10,14 +10,7 @@
 #include "host/protocols/nboard_adapter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  int calls = 0;
-  host::EngineSlot engine(fuzz::FakeFactory(&calls));
-  std::string error;
-  if (!engine.Open(&error)) __builtin_trap();
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream out;
-  if (host::RunNboard(engine, in, out) != 0) __builtin_trap();
-  std::istringstream answers(out.str());
+  std::istringstream answers(fuzz::AnswersOf(host::RunNboard, data, size));
   std::string line;
   while (std::getline(answers, line)) {
     bool known = false;
