@@ -26,9 +26,9 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-// Runs in the child after fork: never returns.
-[[noreturn]] void ExecChild(const std::vector<std::string>& argv, int io_fd, int err_fd,
-                            int report_fd) {
+// Runs in the child between fork and exec, so async-signal-safe calls only:
+// the host's other threads may have held any lock at the fork.  Never returns.
+[[noreturn]] void ExecChild(char* const args[], int io_fd, int err_fd, int report_fd) {
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   signal(SIGPIPE, SIG_DFL);
@@ -40,10 +40,7 @@ void CloseFd(int& fd) {
   dup2(report_fd, report);
   fcntl(report, F_SETFD, FD_CLOEXEC);
   close_range(report + 1, ~0U, 0);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
+  execvp(args[0], args);
   const int code = errno;
   [[maybe_unused]] ssize_t ignored = write(report, &code, sizeof code);
   _exit(127);
@@ -68,11 +65,14 @@ bool EngineProcess::Start(const std::vector<std::string>& argv, std::string* err
     close(io[1]);
     return fail(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
+  std::vector<char*> args;  // made here: the child may not allocate
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
   const pid_t pid = fork();
-  if (pid == 0) ExecChild(argv, io[1], err[1], report[1]);
+  if (pid == 0) ExecChild(args.data(), io[1], err[1], report[1]);
   close(io[1]);
   close(err[1]);
   close(report[1]);

@@ -54,6 +54,17 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   return record;
 }
 
+int ServeGame(int fd) {
+  Message message;
+  if (ReceiveMessage(fd, message) != ReceiveStatus::kOk) return 2;
+  const std::optional<GameOrder> order = Decode<GameOrder>(message);
+  if (!order) return 2;
+  MoveSender sender(fd);
+  const GameRecord record =
+      PlayTask(order->task, order->time_limit, order->report_moves ? &sender : nullptr);
+  return SendMessage(fd, Encode(record)) ? 0 : 1;
+}
+
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
                                   const std::function<void(size_t, const GameRecord&)>& done,
                                   const std::function<bool()>& stop) {
@@ -69,18 +80,15 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
   while (more() || !running.empty()) {
     while (running.size() < jobs && more()) {
       auto process = std::make_unique<WorkerProcess>();
-      const GameTask& task = tasks[next];
-      const std::optional<double> limit = options.time_limit;
-      const bool report_moves = static_cast<bool>(options.on_move);
       std::string error;
-      const bool started = process->Start(
-          [&task, limit, report_moves](int fd) {
-            MoveSender sender(fd);
-            const GameRecord record = PlayTask(task, limit, report_moves ? &sender : nullptr);
-            return SendMessage(fd, Encode(record)) ? 0 : 1;
-          },
-          WorkerProcess::Options{}, &error);
-      if (!started) throw std::runtime_error(error);
+      if (!process->Start({"game"}, WorkerProcess::Options{}, &error)) {
+        throw std::runtime_error(error);
+      }
+      const GameOrder order{tasks[next], options.time_limit, static_cast<bool>(options.on_move)};
+      if (!SendMessage(process->fd(), Encode(order))) {
+        throw std::runtime_error("the process of game " + std::to_string(next + 1) +
+                                 " did not take its order");
+      }
       running.push_back({next, std::move(process)});
       ++next;
     }

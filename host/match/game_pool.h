@@ -43,6 +43,10 @@ struct PoolOptions {
 GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
                     GameObserver* observer = nullptr);
 
+// The body of a game process (reversi-worker game): reads its GameOrder
+// from `fd`, plays it and sends the record back.  Returns the exit code.
+int ServeGame(int fd);
+
 // Plays every task, at most `jobs` at once, and returns the records in task
 // order.  `done` runs in this process as each game ends, in finishing order,
 // and `options.on_move` after every move.  Once `stop` (if given) returns true
@@ -78,6 +82,29 @@ template <>
 struct Wire<GameMove> {
   static constexpr MessageKind kKind = MessageKind::kGameMove;
   static auto Fields(auto& m) { return std::tie(m.move, m.after); }
+};
+// The game a game process is to play.
+struct GameOrder {
+  GameTask task;
+  std::optional<double> time_limit;
+  bool report_moves = false;  // send a GameMove after every move
+};
+template <>
+struct Wire<PlayerEntry> {
+  static auto Fields(auto& p) { return std::tie(p.player_arg, p.label); }
+};
+template <>
+struct Wire<Line> {
+  static auto Fields(auto& l) { return std::tie(l.start, l.moves, l.final); }
+};
+template <>
+struct Wire<GameTask> {
+  static auto Fields(auto& t) { return std::tie(t.black, t.white, t.opening); }
+};
+template <>
+struct Wire<GameOrder> {
+  static constexpr MessageKind kKind = MessageKind::kGameOrder;
+  static auto Fields(auto& o) { return std::tie(o.task, o.time_limit, o.report_moves); }
 };
 template <>
 struct Wire<GameRecord> {

@@ -50,8 +50,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   WorkerProcess::Options worker_options;
   worker_options.keep_stdin = options.keep_terminal;
   std::string start_error;
-  if (!engine->worker_.Start([absolute](int fd) { return ServePlugin(fd, absolute); },
-                             worker_options, &start_error)) {
+  if (!engine->worker_.Start({"plugin", absolute}, worker_options, &start_error)) {
     if (error) *error = path + ": " + start_error;
     return nullptr;
   }

@@ -1,5 +1,6 @@
-// The worker side: everything here runs in the forked child, next to the
-// plug-in, so that nothing the plug-in does can harm the host.
+// The worker side: everything here runs in the worker process
+// (reversi-worker plugin PATH), next to the plug-in, so that nothing the
+// plug-in does can harm the host.
 #include <dlfcn.h>
 
 #include <cstring>

@@ -31,6 +31,7 @@ enum class MessageKind : uint8_t {
   kQuit,          // host -> plug-in worker
   kGameRecord,    // game process -> scheduler: the game it played
   kGameMove,      // game process -> scheduler: a move of the game, as it is made
+  kGameOrder,     // scheduler -> game process: the game to play
 };
 
 struct Message {

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace host {
 
@@ -23,9 +25,10 @@ std::optional<Clock::time_point> DeadlineFrom(std::optional<double> seconds) {
          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
 }
 
-// Runs in the child right after fork.
-[[noreturn]] void RunChild(int fd, int parent_pid, const std::function<int(int)>& serve,
-                           const WorkerProcess::Options& options) {
+// Runs in the child between fork and exec: async-signal-safe calls only
+// (the parent's other threads may have held any lock at the fork).
+[[noreturn]] void ExecWorker(int fd, int parent_pid, const char* program, char* const argv[],
+                             const WorkerProcess::Options& options) {
   // Die with the host instead of lingering as an orphan that loops for ever.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent_pid) _exit(125);
@@ -43,14 +46,14 @@ std::optional<Clock::time_point> DeadlineFrom(std::optional<double> seconds) {
   dup2(STDERR_FILENO, STDOUT_FILENO);
   // Keep only the standard streams and our socket: sockets of other workers
   // must not stay open here, or their ends would never see the host go.
-  const int kSocketFd = 3;
-  if (fd != kSocketFd) {
-    dup2(fd, kSocketFd);
+  if (fd != kWorkerSocketFd) {
+    dup2(fd, kWorkerSocketFd);
     close(fd);
   }
-  close_range(kSocketFd + 1, ~0U, 0);
-  const int code = serve(kSocketFd);
-  _exit(code);
+  fcntl(kWorkerSocketFd, F_SETFD, 0);  // a socket already on that number is close-on-exec
+  close_range(kWorkerSocketFd + 1, ~0U, 0);
+  execv(program, argv);
+  _exit(127);
 }
 
 }  // namespace
@@ -71,8 +74,33 @@ std::string DescribeExit(int wait_status) {
 
 WorkerProcess::~WorkerProcess() { Stop(std::nullopt, 0.0); }
 
-bool WorkerProcess::Start(const std::function<int(int)>& serve, const Options& options,
+std::string WorkerProgram(std::string* error) {
+  static const std::string program = [] {
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string() : (self.parent_path() / "reversi-worker").string();
+  }();
+  if (program.empty() || access(program.c_str(), X_OK) != 0) {
+    if (error) {
+      *error = "cannot find the worker program " +
+               (program.empty() ? std::string("reversi-worker") : program) +
+               " (it is built beside reversi)";
+    }
+    return {};
+  }
+  return program;
+}
+
+bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Options& options,
                           std::string* error) {
+  const std::string program = WorkerProgram(error);
+  if (program.empty()) return false;
+  // Everything the child needs is made here: it may not allocate.
+  std::vector<std::string> words = {"reversi-worker"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     if (error) *error = std::string("cannot create a socket: ") + std::strerror(errno);
@@ -92,7 +120,7 @@ bool WorkerProcess::Start(const std::function<int(int)>& serve, const Options& o
   }
   if (pid == 0) {
     close(fds[0]);
-    RunChild(fds[1], parent_pid, serve, options);
+    ExecWorker(fds[1], parent_pid, program.c_str(), argv.data(), options);
   }
   close(fds[1]);
   pid_ = pid;

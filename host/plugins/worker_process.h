@@ -1,11 +1,15 @@
 #pragma once
 // A child process that serves requests over a socket, so that whatever runs
 // in it (a plug-in that crashes, aborts or loops) cannot take the host down.
+// The child is a fresh program, reversi-worker, started beside the running
+// one: the host may have threads, and a child forked from a threaded process
+// that went on without exec could find a lock (the allocator's, the loader's)
+// held for ever by a thread that no longer exists there.
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/plugins/wire.h"
 
@@ -37,9 +41,11 @@ class WorkerProcess {
   WorkerProcess& operator=(const WorkerProcess&) = delete;
   ~WorkerProcess();
 
-  // Forks; the child runs `serve` with its end of the socket and exits with
-  // the result.  False (with `error`) when no process could be started.
-  bool Start(const std::function<int(int fd)>& serve, const Options& options, std::string* error);
+  // Starts reversi-worker with `arguments` ({"plugin", PATH} or {"game"}),
+  // its end of the socket on kWorkerSocketFd.  False (with `error`) when no
+  // process could be started.
+  bool Start(const std::vector<std::string>& arguments, const Options& options,
+             std::string* error);
 
   // Waits for the next message (the child may speak first, as after start-up).
   CallResult Receive(std::optional<double> time_limit_seconds);
@@ -62,6 +68,13 @@ class WorkerProcess {
   pid_t pid_ = -1;
   int fd_ = -1;
 };
+
+// Where a worker process finds its end of the socket.
+constexpr int kWorkerSocketFd = 3;
+
+// reversi-worker beside the running program; empty (with `error`) when it is
+// not there.
+std::string WorkerProgram(std::string* error);
 
 // "crashed with SIGSEGV (Segmentation fault)", "exited with status 3", ...
 std::string DescribeExit(int wait_status);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/notation/position_text.h"
 #include "host/plugins/rvs_codec.h"
@@ -167,6 +171,33 @@ TEST(EngineFailure, TheTimeLimitEndsAnEndlessLoop) {
   EXPECT_EQ(answer.failure, host::Failure::kTimedOut);
   EXPECT_GE(answer.seconds, 0.2);
   EXPECT_EQ(answer.reason, "exceeded the time limit of 0.2 s");
+}
+
+// The host has threads (the web server, the game pool), and one of them may
+// hold a lock of the C library at the moment another starts a worker.  Here a
+// thread sits inside dl_iterate_phdr, which holds the loader's lock that
+// dlopen needs: a worker that were a bare fork of the host would wait for it
+// for ever.
+TEST(EngineWorker, LoadsWhileAnotherThreadHoldsTheLoadersLock) {
+  // The host itself loads the text converter on first use: before the lock.
+  ASSERT_TRUE(Load(host_test::OtterPath()));
+  static std::atomic<int> stage{0};  // 1: the lock is held, 2: let it go
+  stage = 0;
+  std::thread holder([] {
+    dl_iterate_phdr(
+        [](dl_phdr_info*, size_t, void*) {
+          stage = 1;
+          while (stage != 2) std::this_thread::yield();
+          return 1;
+        },
+        nullptr);
+  });
+  while (stage != 1) std::this_thread::yield();
+  auto engine = Load(host_test::OtterPath(), 30.0);
+  const bool answered = engine && engine->Think(game::StartPosition()).ok();
+  stage = 2;
+  holder.join();
+  EXPECT_TRUE(answered);
 }
 
 TEST(EngineDialogs, AboutAndSetupReturnThePluginsResult) {

@@ -18,7 +18,7 @@ mkdir -p "$work"
 status=0
 for pair in "Kite.rvs Otter.rvs" "Bramble.zug Ember.zug"; do
   read -r a b <<<"$pair"
-  # Workers are forked, so valgrind follows them without exec; a log a
+  # Workers are exec'd reversi-worker, followed with --trace-children; a log a
   # process.  With -q a log holds errors only.
   if ! valgrind -q --error-exitcode=1 --trace-children=yes --leak-check=full \
     --errors-for-leak-kinds=definite --log-file="$work/%p.log" \
