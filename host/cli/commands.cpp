@@ -19,6 +19,7 @@
 #include "host/bench/engine_bench.h"
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
+#include "host/cli/usage.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
 #include "host/match/match_stats.h"
@@ -36,37 +37,6 @@ namespace host {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: reversi COMMAND ...\n"
-    "  think PLUGIN POSITION         one move, with the remark and the score\n"
-    "  play PLUGIN [--human black|white] [--position POSITION]\n"
-    "                                play the engine in the terminal\n"
-    "  match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
-    "        [--sprt ELO0 ELO1 [ALPHA BETA]]\n"
-    "                                pairs of games with the colours swapped\n"
-    "                                (default: every opening with both colours);\n"
-    "                                the SPRT stops the match once it decides\n"
-    "  tournament [PLUGINS...] [--games N] [--jobs N] [--openings FILE] [--records DIR]\n"
-    "                                round robin; no PLUGINS: every plug-in of the build\n"
-    "  setup PLUGIN | about PLUGIN | info PLUGIN\n"
-    "  nboard PLUGIN | gtp PLUGIN [--time-limit SECONDS]\n"
-    "                                the engine for a GUI, speaking NBoard or GTP\n"
-    "                                on standard input and output\n"
-    "  perft DEPTH [--hash] [--hash-mb N]\n"
-    "                                leaves of the game tree from the start; --hash\n"
-    "                                counts transpositions once (table of N MiB)\n"
-    "  bench [ENGINE...]             the bench positions through each engine (default:\n"
-    "                                every plug-in of the build): time and signature\n"
-    "  serve [PLUGINS...] [--port N] [--jobs N] [--listen ADDRESS]\n"
-    "                                the engines in a web page (127.0.0.1, port 8088)\n"
-    "options of think, play, match, tournament: --time-limit SECONDS (per move)\n"
-    "openings of match, tournament: --openings FILE (transcripts or boards) or\n"
-    "  --random-openings PLIES [--seed N] (random lines, each with both colours)\n"
-    "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
-    "  (\"---...--- X\": - or . empty, X or * black, O white) or a PositionString (\"*|---...\")\n"
-    "PLUGIN: a .rvs or .zug file, or the name of one in the build's plugins folder;\n"
-    "  play, match and tournament also take an engine program: gtp:COMMAND or nboard:COMMAND\n";
-
 // A command's failure: one line for the user and the exit status.
 struct CommandError : std::runtime_error {
   CommandError(const std::string& message, int status)
@@ -82,8 +52,9 @@ struct Arguments {
   std::map<std::string, std::string> options;
 };
 
-Arguments Parse(const std::vector<std::string>& args, size_t first,
-                const std::set<std::string>& allowed) {
+// The options a command accepts are the ones its help lists.
+Arguments Parse(const std::vector<std::string>& args, size_t first) {
+  const std::vector<std::string> allowed = ValueOptions(args[0]);
   Arguments parsed;
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -105,7 +76,7 @@ Arguments Parse(const std::vector<std::string>& args, size_t first,
     } else {
       Usage("option --" + name + " needs a value");
     }
-    if (!allowed.count(name)) Usage("unknown option --" + name + " for " + args[0]);
+    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) Usage("unknown option --" + name + " for " + args[0]);
     parsed.options[name] = value;
   }
   return parsed;
@@ -160,7 +131,7 @@ void ExpectPositional(const Arguments& a, size_t count, const char* what) {
 }
 
 int Think(const std::vector<std::string>& args, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {"time-limit"});
+  const Arguments a = Parse(args, 1);
   if (a.positional.size() < 2) Usage("expected: think PLUGIN POSITION");
   std::string text;
   for (size_t i = 1; i < a.positional.size(); ++i) text += (i > 1 ? " " : "") + a.positional[i];
@@ -200,7 +171,7 @@ int Think(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {"human", "position", "time-limit"});
+  const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, "play PLUGIN [--human black|white] [--position POSITION]");
   game::Position start = game::StartPosition();
   if (a.options.count("position")) {
@@ -349,8 +320,7 @@ void ReportRecords(const Standings& standings, const RoundRobinOptions& options,
 
 int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::optional<SprtSettings> sprt = TakeSprt(args);
-  const Arguments a = Parse(
-      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
+  const Arguments a = Parse(args, 1);
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
@@ -406,8 +376,7 @@ std::string PairingReports(const Standings& standings) {
 }
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(
-      args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
+  const Arguments a = Parse(args, 1);
   const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
@@ -445,7 +414,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 int Info(const std::vector<std::string>& args, std::ostream& out) {
-  const Arguments a = Parse(args, 1, {});
+  const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, "info PLUGIN");
   const std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], {});
   const PluginInfo& info = engine->info();
@@ -461,7 +430,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
 
 int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const bool setup = args[0] == "setup";
-  const Arguments a = Parse(args, 1, {});
+  const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, setup ? "setup PLUGIN" : "about PLUGIN");
   Plugin::Options options;
   options.keep_terminal = true;  // the plug-in's dialogs talk to the terminal
@@ -493,7 +462,7 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
 // time-out, so the GUI gets an error instead of a dead engine.
 int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   const bool nboard = args[0] == "nboard";
-  const Arguments a = Parse(args, 1, {"time-limit"});
+  const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
   PlayerOptions options;
   options.time_limit = TimeLimit(a);
@@ -519,7 +488,7 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       rest.push_back(arg);
     }
   }
-  const Arguments a = Parse(rest, 1, {"hash-mb"});
+  const Arguments a = Parse(rest, 1);
   ExpectPositional(a, 1, "perft DEPTH [--hash] [--hash-mb N]");
   int depth = 0;
   const std::string& text = a.positional[0];
@@ -556,7 +525,7 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 // The web page: the build's plug-ins and any named here, nothing else.
 int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {"port", "jobs", "listen", "time-limit"});
+  const Arguments a = Parse(args, 1);
   web::ServeOptions options;
   if (a.options.count("port")) {
     const std::string& text = a.options.at("port");
@@ -582,7 +551,7 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 // `bench [ENGINE...]`: the bench positions through each engine's worker.
 int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1, {});
+  const Arguments a = Parse(args, 1);
   std::vector<std::string> player_args = a.positional;
   if (player_args.empty()) {
     player_args = FindPlugins(DefaultPluginDir());
@@ -616,17 +585,37 @@ int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return failed ? 1 : 0;
 }
 
+// `reversi COMMAND --help` (or -h) anywhere among the arguments.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin() + 1, args.end(),
+                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+int Help(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() == 1) {
+    out << UsageOverview();
+    return 0;
+  }
+  if (args.size() > 2) Usage("help takes one command");
+  const CommandHelp* help = FindCommandHelp(args[1]);
+  if (!help) Usage("no command \"" + args[1] + "\"");
+  out << CommandUsage(*help);
+  return 0;
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                std::ostream& err) {
+  const CommandHelp* help = args.empty() ? nullptr : FindCommandHelp(args[0]);
   try {
     if (args.empty()) Usage("no command");
     const std::string& command = args[0];
-    if (command == "help" || command == "--help" || command == "-h") {
-      out << kUsage;
+    if (help && AsksForHelp(args)) {
+      out << CommandUsage(*help);
       return 0;
     }
+    if (command == "help" || command == "--help" || command == "-h") return Help(args, out);
     if (command == "think") return Think(args, out);
     if (command == "play") return Play(args, in, out);
     if (command == "match") return Match(args, out, err);
@@ -640,7 +629,12 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     Usage("unknown command \"" + command + "\"");
   } catch (const CommandError& e) {
     out.flush();
-    err << "reversi: " << e.what() << (e.status == 2 ? " (see \"reversi help\")" : "") << "\n";
+    err << "reversi: " << e.what();
+    if (e.status == 2) {
+      const bool about_command = help && help->name != "help";
+      err << " (see \"reversi help" << (about_command ? " " + help->name : "") << "\")";
+    }
+    err << "\n";
     return e.status;
   } catch (const std::exception& e) {
     out.flush();

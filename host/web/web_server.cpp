@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -389,8 +391,44 @@ void WebServer::Impl::Routes() {
               }));
 }
 
+namespace {
+
+// The listening socket is ours alone.  The library's default also sets
+// SO_REUSEPORT, with which a second server binds the same port and the
+// kernel deals the connections out between the two: games would answer
+// "no game" at random.  SO_REUSEADDR alone only allows a restart while old
+// connections linger in TIME_WAIT.
+void ExclusiveSocketOptions(socket_t sock) {
+  int yes = 1;
+#ifdef _WIN32
+  setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
+             sizeof yes);
+#else
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
+}
+
+std::string BindFailure(int error_number) {
+  switch (error_number) {
+    case EADDRINUSE:
+      return "address already in use (another program listens there: is another reversi serve "
+             "running? --port picks another port, --port 0 any free one)";
+    case EACCES:
+      return "permission denied (ports below 1024 need privileges)";
+    case EADDRNOTAVAIL:
+      return "no such address on this machine";
+    case 0:
+      return "the address could not be used";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+}  // namespace
+
 WebServer::WebServer(EngineRoster roster, ServeOptions options)
     : impl_(std::make_unique<Impl>(std::move(roster), std::move(options))) {
+  impl_->server.set_socket_options(ExclusiveSocketOptions);
   impl_->Routes();
 }
 
@@ -405,14 +443,17 @@ WebServer::~WebServer() {
 }
 
 int WebServer::Bind(std::string* error) {
+  errno = 0;
   const int port = impl_->options.port == 0
                        ? impl_->server.bind_to_any_port(impl_->options.listen)
                        : (impl_->server.bind_to_port(impl_->options.listen, impl_->options.port)
                               ? impl_->options.port
                               : -1);
   if (port < 0 && error) {
+    // The library closes the socket after a failed bind, which leaves errno alone.
+    const int error_number = errno;
     *error = "cannot listen on " + impl_->options.listen + " port " +
-             std::to_string(impl_->options.port);
+             std::to_string(impl_->options.port) + ": " + BindFailure(error_number);
   }
   return port;
 }

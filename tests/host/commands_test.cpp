@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "host/cli/usage.h"
 #include "host/plugins/plugin_files.h"
 #include "command_outcome.h"
 #include "host_test_support.h"
@@ -18,6 +19,35 @@ namespace {
 using host_test::Command;
 using host_test::Contains;
 using host_test::Outcome;
+
+TEST(HelpCommand, EveryCommandAnswersHelpWithItsUsageAndAnExample) {
+  for (const host::CommandHelp& command : host::CommandHelps()) {
+    const std::string usage = host::CommandUsage(command);
+    EXPECT_TRUE(Contains(usage, "usage: reversi " + command.name)) << usage;
+    EXPECT_TRUE(Contains(usage, "\nexample: reversi " + command.name)) << usage;
+    for (const host::OptionHelp& option : command.options) {
+      EXPECT_TRUE(Contains(usage, "  --" + option.name)) << usage;
+    }
+    const std::vector<std::string> asks[] = {
+        {"help", command.name}, {command.name, "--help"}, {command.name, "-h"}};
+    for (const std::vector<std::string>& args : asks) {
+      const Outcome r = Command(args);
+      EXPECT_EQ(r.status, 0) << args[0] << " " << args[1] << ": " << r.err;
+      EXPECT_EQ(r.out, usage) << args[0] << " " << args[1];
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  // Help wins over the other arguments, even ones that would be wrong.
+  EXPECT_EQ(Command({"match", "Nobody", "--games", "3", "--help"}).out,
+            host::CommandUsage(*host::FindCommandHelp("match")));
+
+  for (const char* overview : {"help", "--help", "-h"}) {
+    const Outcome r = Command({overview});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Contains(r.out, "usage: reversi COMMAND")) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');  // the shell's prompt starts on a line of its own
+  }
+}
 
 TEST(ThinkCommand, PrintsTheMoveRemarkAndScore) {
   const Outcome rvs = Command({"think", host_test::OtterPath(), "F5d6C3"});
@@ -142,7 +172,9 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
   };
   const Case cases[] = {
       {{}, 2, "no command"},
-      {{"fly"}, 2, "unknown command \"fly\""},
+      {{"fly"}, 2, "unknown command \"fly\" (see \"reversi help\")"},
+      {{"help", "fly"}, 2, "no command \"fly\""},
+      {{"help", "match", "play"}, 2, "help takes one command"},
       {{"think", otter}, 2, "expected: think PLUGIN POSITION"},
       {{"think", otter, "f5f5"}, 1, "move 2 f5 is not legal for white"},
       {{"think", otter, "???"}, 1, "malformed position"},
@@ -151,7 +183,9 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"think", std::string(BROKEN_DIR) + "/NotAPlugin.so", "f5"}, 1, "not a plug-in"},
       {{"think", otter, "X" + std::string(63, 'X') + " O"}, 1, "the game is over in this position"},
       {{"think", otter, "f5", "--time-limit", "-1"}, 2, "--time-limit needs a positive number"},
-      {{"think", otter, "f5", "--colour", "red"}, 2, "unknown option --colour for think"},
+      {{"think", otter, "f5", "--colour", "red"},
+       2,
+       "unknown option --colour for think (see \"reversi help think\")"},
       {{"perft", "0"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"perft", "six"}, 2, "perft DEPTH needs a depth from 1 to 20"},
       {{"perft", "6", "--hash-mb", "0"}, 2, "--hash-mb needs a positive whole number"},

@@ -369,4 +369,19 @@ TEST_F(WebApi, AMatchIsFollowedLiveToItsCrosstable) {
   EXPECT_TRUE(Ok("GET", "/api/watch/" + run["id"].get<std::string>())["finished"].get<bool>());
 }
 
+// A second server on the same port must fail, not share it: with both
+// listening, requests alternate between them and games vanish at random.
+TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
+  host::web::ServeOptions options;
+  options.port = port_;
+  std::vector<std::string> skipped;
+  host::web::WebServer second(
+      host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped), options);
+  std::string error;
+  EXPECT_EQ(second.Bind(&error), -1);
+  EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
+  // The first one still answers every request.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Ok("GET", "/api/engines")["engines"].size(), 2u);
+}
+
 }  // namespace
