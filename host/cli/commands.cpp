@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/cli/usage.h"
+#include "host/external/engine_spec.h"
+#include "host/external/engines_file.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
 #include "host/match/match_stats.h"
@@ -76,7 +79,8 @@ Arguments Parse(const std::vector<std::string>& args, size_t first) {
     } else {
       Usage("option --" + name + " needs a value");
     }
-    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) Usage("unknown option --" + name + " for " + args[0]);
+    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+      Usage("unknown option --" + name + " for " + args[0]);
     parsed.options[name] = value;
   }
   return parsed;
@@ -113,10 +117,38 @@ std::string PluginPath(const std::string& name) {
   return *path;
 }
 
-// A player of match, tournament: a plug-in's path, or an external program's
-// "gtp:COMMAND" / "nboard:COMMAND" as given.
-std::string PlayerPath(const std::string& name) {
-  return IsExternalPlayer(name) ? name : PluginPath(name);
+// The engines file of --engines FILE, or the default one where it exists;
+// nullopt when there is none.
+std::optional<std::vector<NamedEngine>> NamedEngines(const Arguments& a) {
+  const bool given = a.options.count("engines") > 0;
+  const std::string file = given ? a.options.at("engines") : DefaultEnginesFile();
+  std::error_code ignored;
+  if (file.empty() || (!given && !std::filesystem::exists(file, ignored))) return std::nullopt;
+  std::string error;
+  std::optional<std::vector<NamedEngine>> engines = LoadEnginesFile(file, &error);
+  if (!engines) Fail(error);
+  return engines;
+}
+
+// A player of play, match, tournament: a plug-in's path, an engine program
+// ("gtp:COMMAND", "nboard[depth=4]:COMMAND") as given, or an engine of the
+// engines file by its name.  A plug-in's name wins over an engine's.
+std::string PlayerArg(const std::string& name, const Arguments& a) {
+  std::string error;
+  if (IsExternalPlayer(name)) {
+    if (!ParseExternalSpec(name, &error)) Usage(error);
+    return name;
+  }
+  // A file named with --engines is read (and its faults shown) even when
+  // every player is a plug-in.
+  const std::optional<std::vector<NamedEngine>> given =
+      a.options.count("engines") ? NamedEngines(a) : std::nullopt;
+  if (const std::optional<std::string> path = ResolvePlugin(name, &error)) return *path;
+  const std::optional<std::vector<NamedEngine>> engines = given ? given : NamedEngines(a);
+  if (engines) {
+    if (const NamedEngine* engine = FindNamedEngine(*engines, name)) return engine->player_arg;
+  }
+  Fail(error);
 }
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
@@ -193,7 +225,7 @@ int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& o
   PlayerOptions options;
   options.time_limit = TimeLimit(a);
   std::string error;
-  std::unique_ptr<Player> computer = OpenPlayer(a.positional[0], options, &error);
+  std::unique_ptr<Player> computer = OpenPlayer(PlayerArg(a.positional[0], a), options, &error);
   if (!computer) Fail(error);
   const bool interactive = &in == &std::cin && isatty(STDIN_FILENO);
   return RunPlay(*computer, human, start, in, out, interactive);
@@ -325,7 +357,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
   const std::vector<PlayerEntry> players =
-      PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
+      PlayersFromPaths({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
       << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
@@ -379,7 +411,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   const Arguments a = Parse(args, 1);
   const RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
-  for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
+  for (const std::string& name : a.positional) paths.push_back(PlayerArg(name, a));
   if (paths.empty()) {
     const std::string dir = DefaultPluginDir();
     paths = FindPlugins(dir);

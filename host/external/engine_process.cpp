@@ -28,7 +28,8 @@ void CloseFd(int& fd) {
 
 // Runs in the child between fork and exec, so async-signal-safe calls only:
 // the host's other threads may have held any lock at the fork.  Never returns.
-[[noreturn]] void ExecChild(char* const args[], int io_fd, int err_fd, int report_fd) {
+[[noreturn]] void ExecChild(char* const args[], const char* dir, int io_fd, int err_fd,
+                            int report_fd) {
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   signal(SIGPIPE, SIG_DFL);
@@ -40,6 +41,11 @@ void CloseFd(int& fd) {
   dup2(report_fd, report);
   fcntl(report, F_SETFD, FD_CLOEXEC);
   close_range(report + 1, ~0U, 0);
+  if (dir && chdir(dir) != 0) {
+    const int code = errno;
+    [[maybe_unused]] ssize_t ignored = write(report, &code, sizeof code);
+    _exit(127);
+  }
   execvp(args[0], args);
   const int code = errno;
   [[maybe_unused]] ssize_t ignored = write(report, &code, sizeof code);
@@ -48,7 +54,8 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
-bool EngineProcess::Start(const std::vector<std::string>& argv, std::string* error) {
+bool EngineProcess::Start(const std::vector<std::string>& argv, const std::string& dir,
+                          std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -72,7 +79,8 @@ bool EngineProcess::Start(const std::vector<std::string>& argv, std::string* err
   std::cerr.flush();
   std::fflush(nullptr);
   const pid_t pid = fork();
-  if (pid == 0) ExecChild(args.data(), io[1], err[1], report[1]);
+  if (pid == 0)
+    ExecChild(args.data(), dir.empty() ? nullptr : dir.c_str(), io[1], err[1], report[1]);
   close(io[1]);
   close(err[1]);
   close(report[1]);

@@ -22,9 +22,10 @@ class EngineProcess {
   EngineProcess& operator=(const EngineProcess&) = delete;
   ~EngineProcess() { Stop(0.5); }
 
-  // Starts argv[0] (searched in PATH when it has no "/").  False and a
-  // one-line error when it cannot be run.
-  bool Start(const std::vector<std::string>& argv, std::string* error);
+  // Starts argv[0] (searched in PATH when it has no "/") in the folder
+  // `dir` (empty: the host's own).  False and a one-line error when it
+  // cannot be run.
+  bool Start(const std::vector<std::string>& argv, const std::string& dir, std::string* error);
 
   // Writes `line` and a newline.  False when the program no longer reads.
   bool Send(const std::string& line);

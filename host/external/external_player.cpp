@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/external/command_words.h"
+#include "host/external/engine_spec.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
 
@@ -11,24 +12,22 @@ namespace host {
 
 namespace {
 
-constexpr const char* kGtpPrefix = "gtp:";
-constexpr const char* kNboardPrefix = "nboard:";
-
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::string AfterPrefix(const std::string& player_arg) {
-  return player_arg.substr(player_arg.find(':') + 1);
-}
 
 }  // namespace
 
 bool IsExternalPlayer(const std::string& player_arg) {
-  return StartsWith(player_arg, kGtpPrefix) || StartsWith(player_arg, kNboardPrefix);
+  for (const char* prefix : {"gtp:", "gtp[", "nboard:", "nboard["}) {
+    if (StartsWith(player_arg, prefix)) return true;
+  }
+  return false;
 }
 
 std::string ExternalLabel(const std::string& player_arg) {
-  const std::optional<std::vector<std::string>> words =
-      SplitCommandWords(AfterPrefix(player_arg), nullptr);
+  const std::optional<ExternalSpec> spec = ParseExternalSpec(player_arg, nullptr);
+  if (!spec) return "external";
+  if (!spec->name.empty()) return spec->name;
+  const std::optional<std::vector<std::string>> words = SplitCommandWords(spec->command, nullptr);
   if (!words) return "external";
   std::string label = std::filesystem::path((*words)[0]).filename().string();
   for (size_t i = 1; i < words->size(); ++i) {
@@ -43,17 +42,26 @@ std::string ExternalLabel(const std::string& player_arg) {
 std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
                                            const PlayerOptions& options, std::string* error) {
   std::string why;
-  const std::optional<std::vector<std::string>> argv =
-      SplitCommandWords(AfterPrefix(player_arg), &why);
+  const std::optional<ExternalSpec> spec = ParseExternalSpec(player_arg, &why);
+  if (!spec) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  const std::optional<std::vector<std::string>> argv = SplitCommandWords(spec->command, &why);
   if (!argv) {
     if (error) *error = player_arg + ": " + why;
     return nullptr;
   }
+  std::error_code ignored;
+  if (!spec->dir.empty() && !std::filesystem::is_directory(spec->dir, ignored)) {
+    if (error) *error = player_arg + ": the working directory " + spec->dir + " is not a folder";
+    return nullptr;
+  }
   std::unique_ptr<Player> player;
-  if (StartsWith(player_arg, kGtpPrefix)) {
-    player = GtpPlayer::Open(player_arg, *argv, options, &why);
+  if (spec->protocol == ExternalSpec::Protocol::kGtp) {
+    player = GtpPlayer::Open(player_arg, *spec, *argv, options, &why);
   } else {
-    player = NboardPlayer::Open(player_arg, *argv, options, &why);
+    player = NboardPlayer::Open(player_arg, *spec, *argv, options, &why);
   }
   if (!player && error) *error = player_arg + ": " + why;
   return player;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "host/external/engine_process.h"
+#include "host/external/engine_spec.h"
 #include "host/player/open_player.h"
 #include "host/player/player.h"
 
 namespace host {
 
-// True for "gtp:..." and "nboard:...".
+// True for "gtp:...", "nboard:..." and the forms with settings, "gtp[...]:...".
 bool IsExternalPlayer(const std::string& player_arg);
 
 // nullptr and a one-line error when the command is malformed or the program
@@ -31,10 +32,11 @@ std::string ExternalLabel(const std::string& player_arg);
 // request, and what their failures look like.
 class ExternalSession {
  public:
-  ExternalSession(const std::vector<std::string>& argv, std::optional<double> time_limit)
-      : argv_(argv), time_limit_(time_limit) {}
+  ExternalSession(const std::vector<std::string>& argv, const std::string& dir,
+                  std::optional<double> time_limit)
+      : argv_(argv), dir_(dir), time_limit_(time_limit) {}
 
-  bool Start(std::string* error) { return process_.Start(argv_, error); }
+  bool Start(std::string* error) { return process_.Start(argv_, dir_, error); }
   EngineProcess& process() { return process_; }
 
   // The deadline of a request that starts now (none without a time limit).
@@ -58,6 +60,7 @@ class ExternalSession {
 
  private:
   std::vector<std::string> argv_;
+  std::string dir_;
   std::optional<double> time_limit_;
   EngineProcess process_;
   std::optional<MoveAnswer> failure_;

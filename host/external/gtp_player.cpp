@@ -1,5 +1,6 @@
 #include "host/external/gtp_player.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -49,10 +50,10 @@ std::optional<GtpPlayer::Response> GtpPlayer::ParseResponse(const std::vector<st
   return response;
 }
 
-std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
+std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg, const ExternalSpec& spec,
                                            const std::vector<std::string>& argv,
                                            const PlayerOptions& options, std::string* error) {
-  std::unique_ptr<GtpPlayer> player(new GtpPlayer(player_arg, argv, options.time_limit));
+  std::unique_ptr<GtpPlayer> player(new GtpPlayer(player_arg, spec, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   auto failed = [&](const std::string& why) {
     if (error) *error = why;
@@ -81,14 +82,19 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
   const std::optional<Response> size = ask("boardsize 8");
   if (!size) return failed(player->session_.failure()->reason);
   if (!size->success) return failed("refuses an 8x8 board: " + ProgramText(size->text));
-  if (options.time_limit) {
+  std::string time_settings;
+  if (spec.time_settings) {
+    // The engine's own clock, as the user set it; it keeps the time itself.
+    const std::array<int, 3>& t = *spec.time_settings;
+    time_settings = "time_settings " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+                    std::to_string(t[2]);
+  } else if (options.time_limit) {
     // Canadian byo-yomi of one move: the limit per move.  Optional in GTP.
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%d",
-                  std::max(1, static_cast<int>(*options.time_limit)));
-    if (!ask(std::string("time_settings 0 ") + seconds + " 1")) {
-      return failed(player->session_.failure()->reason);
-    }
+    time_settings = "time_settings 0 " +
+                    std::to_string(std::max(1, static_cast<int>(*options.time_limit))) + " 1";
+  }
+  if (!time_settings.empty() && !ask(time_settings)) {
+    return failed(player->session_.failure()->reason);
   }
   if (player->name_.empty()) {
     player->name_ = std::filesystem::path(argv[0]).filename().string();

@@ -59,9 +59,11 @@ std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string&
 }
 
 std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
+                                                 const ExternalSpec& spec,
                                                  const std::vector<std::string>& argv,
                                                  const PlayerOptions& options, std::string* error) {
-  std::unique_ptr<NboardPlayer> player(new NboardPlayer(player_arg, argv, options.time_limit));
+  std::unique_ptr<NboardPlayer> player(
+      new NboardPlayer(player_arg, spec, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   if (!player->session_.Send("nboard 2") ||
       !player->Synchronise(player->session_.StartupDeadline())) {
@@ -135,7 +137,7 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
     return answer;
   };
   if (session_.failure()) return finish(*session_.failure());
-  if (!Tell(game) || !session_.Send("set depth " + std::to_string(kDepth)) ||
+  if (!Tell(game) || (depth_ && !session_.Send("set depth " + std::to_string(*depth_))) ||
       !Synchronise(deadline) || !session_.Send("go")) {
     return finish(*session_.failure());
   }

@@ -1,7 +1,7 @@
 #pragma once
 // An NBoard engine as a player.  The host acts as the GUI: "nboard 2", the
 // game as "set game GGF" (or "move MV" for moves since the engine last
-// heard), "set depth", "ping N", then "go"; replies before the matching
+// heard), "set depth" when a depth is set, "ping N", then "go"; replies before the matching
 // "pong" are stale and dropped, and the answer is "=== MV[/EVAL[/TIME]]".
 // Lines the host does not know ("search", "status", anything else) are
 // skipped, as the protocol asks of both sides.
@@ -16,15 +16,12 @@ namespace host {
 
 class NboardPlayer : public Player {
  public:
-  // The depth sent with "set depth" before every "go".
-  static constexpr int kDepth = 20;
-
   struct Answer {
     int square = kPass;           // kPass for "PA", "pass", "--"
     std::optional<double> score;  // EVAL, from the side to move, in discs
   };
 
-  static std::unique_ptr<NboardPlayer> Open(const std::string& player_arg,
+  static std::unique_ptr<NboardPlayer> Open(const std::string& player_arg, const ExternalSpec& spec,
                                             const std::vector<std::string>& argv,
                                             const PlayerOptions& options, std::string* error);
   ~NboardPlayer() override;
@@ -39,9 +36,9 @@ class NboardPlayer : public Player {
   static std::optional<Answer> ParseAnswer(const std::string& text);
 
  private:
-  NboardPlayer(const std::string& player_arg, const std::vector<std::string>& argv,
-               std::optional<double> time_limit)
-      : player_arg_(player_arg), session_(argv, time_limit) {}
+  NboardPlayer(const std::string& player_arg, const ExternalSpec& spec,
+               const std::vector<std::string>& argv, std::optional<double> time_limit)
+      : player_arg_(player_arg), depth_(spec.depth), session_(argv, spec.dir, time_limit) {}
 
   // "ping N", then reads up to "pong N" (or a later number); other lines
   // only update the name.  False once the program failed.
@@ -50,6 +47,9 @@ class NboardPlayer : public Player {
   void Note(const std::string& line);  // "set myname NAME"
 
   std::string player_arg_;
+  // Sent with "set depth" before every "go"; without it the engine plays at
+  // the level it was started with (an NBoard engine's own default).
+  std::optional<int> depth_;
   ExternalSession session_;
   std::string name_;
   int next_ping_ = 1;

@@ -9,9 +9,9 @@
 #include <regex>
 #include <sstream>
 
+#include "command_outcome.h"
 #include "host/cli/usage.h"
 #include "host/plugins/plugin_files.h"
-#include "command_outcome.h"
 #include "host_test_support.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "host/external/command_words.h"
+#include "host/external/engine_spec.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
 #include "host/match/referee.h"
@@ -192,7 +193,83 @@ TEST(ExternalPlayers, FakesPlayAWholeGameThroughPassesWithBothProtocols) {
     EXPECT_EQ(nboard_said.rfind("nboard 2\n", 0), 0u);
     EXPECT_NE(nboard_said.find("set game (;GM[Othello]"), std::string::npos);
     EXPECT_NE(nboard_said.find("move PA"), std::string::npos);
-    EXPECT_NE(nboard_said.find("set depth"), std::string::npos);
+    // No depth was set, so the engine keeps the level it was started with.
+    EXPECT_EQ(nboard_said.find("set depth"), std::string::npos);
+  }
+}
+
+// What each setting of an engine program sends it, or where it runs it.
+TEST(ExternalPlayers, SettingsReachTheProgram) {
+  const std::string peers = PEERS_DIR;
+  struct Case {
+    std::string player_arg;
+    std::optional<double> limit;
+    std::string said;      // a line the program must have read
+    std::string not_said;  // and one it must not have
+  };
+  const Case cases[] = {
+      {"nboard[depth=7]:python3 " + peers + "/fake_nboard.py good", 20.0, "set depth 7\n", ""},
+      {"nboard:python3 " + peers + "/fake_nboard.py good", 20.0, "go\n", "set depth"},
+      {"gtp[time=300/5/1]:python3 " + peers + "/fake_gtp.py good", 20.0, "time_settings 300 5 1\n",
+       "time_settings 0"},
+      {"gtp:python3 " + peers + "/fake_gtp.py good", 20.0, "time_settings 0 20 1\n", ""},
+      {"gtp:python3 " + peers + "/fake_gtp.py good", std::nullopt, "genmove", "time_settings"},
+      // The command is found from the working directory.
+      {"gtp[dir=" + peers + ",name=Here]:python3 fake_gtp.py good", 20.0, "genmove", ""},
+  };
+  for (const Case& c : cases) {
+    host_test::TempDir dir;
+    const std::string log = dir.path() + "/said.log";
+    std::unique_ptr<host::Player> player;
+    {
+      host_test::ScopedEnv env;
+      env.Set("FAKE_LOG", log);
+      player = Open(c.player_arg, c.limit);
+    }
+    ASSERT_TRUE(player) << c.player_arg;
+    const host::GameRecord record = host::PlayGame(*player, *player, Opening("f5"));
+    EXPECT_FALSE(record.forfeit) << c.player_arg;
+    player.reset();
+    const std::string said = ReadFile(log);
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.player_arg << "\n" << said;
+    if (!c.not_said.empty()) {
+      EXPECT_EQ(said.find(c.not_said), std::string::npos) << c.player_arg << "\n" << said;
+    }
+  }
+  EXPECT_EQ(host::ExternalLabel("gtp[name=Here]:python3 fake_gtp.py good"), "Here");
+}
+
+TEST(ExternalSpec, SettingsAreReadStrictlyAndWrittenBack) {
+  const std::string good[] = {
+      "gtp:gtp-rhino",
+      "nboard[depth=12]:edax -nboard",
+      "gtp[name=Rhino,time=60/0/0,dir=/tmp]:gtp-rhino --level 3",
+      "nboard[]:edax",
+  };
+  for (const std::string& arg : good) {
+    std::string error;
+    const std::optional<host::ExternalSpec> spec = host::ParseExternalSpec(arg, &error);
+    ASSERT_TRUE(spec) << arg << ": " << error;
+    const std::string again = host::FormatExternalSpec(*spec);
+    EXPECT_EQ(again, arg == "nboard[]:edax" ? "nboard:edax" : arg);
+  }
+  const std::pair<std::string, std::string> bad[] = {
+      {"nboard[depth=0]:edax", "a depth is a whole number from 1 to 60"},
+      {"nboard[depth=deep]:edax", "a depth is a whole number"},
+      {"gtp[depth=4]:gtp-rhino", "depth is an NBoard setting"},
+      {"nboard[time=60/0/0]:edax", "time is a GTP setting"},
+      {"gtp[time=60]:gtp-rhino", "time is MAIN/BYO/STONES"},
+      {"gtp[level=3]:gtp-rhino", "unknown setting \"level\""},
+      {"gtp[name=two words]:gtp-rhino", "a name is one word"},
+      {"gtp[name=Rhino:gtp-rhino", "closing ]"},
+      {"gtp[name]:gtp-rhino", "is not KEY=VALUE"},
+      {"gtp[name=Rhino]gtp-rhino", "gtp:COMMAND or nboard:COMMAND"},
+  };
+  for (const auto& [arg, why] : bad) {
+    std::string error;
+    EXPECT_FALSE(host::ParseExternalSpec(arg, &error)) << arg;
+    EXPECT_NE(error.find(why), std::string::npos) << arg << ": " << error;
+    EXPECT_EQ(error.rfind(arg + ": ", 0), 0u) << error;
   }
 }
 

@@ -2,10 +2,12 @@
 // programs named on the command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
-#include "host/cli/commands.h"
 #include "command_outcome.h"
+#include "host/cli/commands.h"
 #include "host_test_support.h"
 
 namespace {
@@ -80,6 +82,11 @@ TEST(MatchCommand, BadOptionsAndPrograms) {
       {{"match", otter, otter, "--random-openings", "8", "--seed", "x"}, 2, "--seed needs"},
       {{"match", otter, "gtp:/nonexistent/engine"}, 1, "cannot run /nonexistent/engine"},
       {{"match", otter, "nboard:"}, 1, "no program named"},
+      {{"match", otter, "nboard[depth=0]:edax"}, 2, "a depth is a whole number from 1 to 60"},
+      {{"match", otter, "gtp[dir=/nonexistent]:gtp-rhino"}, 1, "/nonexistent is not a folder"},
+      {{"match", otter, "Nobody", "--engines", "/nonexistent.json"},
+       1,
+       "/nonexistent.json: cannot be read"},
   };
   for (const auto& c : cases) {
     const Outcome r = Command(c.args);
@@ -87,6 +94,69 @@ TEST(MatchCommand, BadOptionsAndPrograms) {
     for (const std::string& arg : c.args) shown += arg + " ";
     EXPECT_EQ(r.status, c.status) << shown << r.err;
     EXPECT_TRUE(Contains(r.err, c.error)) << shown << r.err;
+  }
+}
+
+// Engines named in an engines file stand for their command and settings,
+// from --engines FILE or from the user's configuration folder.
+TEST(MatchCommand, PlaysAnEngineOfTheEnginesFile) {
+  host_test::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/reversi");
+  const std::string file = dir.path() + "/reversi/engines.json";
+  std::ofstream(file) << R"([{"name": "Faker", "protocol": "nboard", "depth": 3,
+                              "command": "python3 fake_nboard.py good", "dir": ")"
+                      << PEERS_DIR << R"("}])";
+  const std::string log = dir.path() + "/said.log";
+  host_test::ScopedEnv env;
+  env.Set("FAKE_LOG", log);
+  env.Set("XDG_CONFIG_HOME", "/nonexistent");
+  const Outcome given = Command(
+      {"match", host_test::OtterPath(), "faker", "--engines", file, "--games", "2", "--jobs", "1"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_TRUE(Contains(given.out, "Otter vs Faker: +")) << given.out;
+  EXPECT_FALSE(Contains(given.out, "forfeits:")) << given.out;
+  std::ifstream said(log);
+  std::stringstream text;
+  text << said.rdbuf();
+  EXPECT_TRUE(Contains(text.str(), "set depth 3\n")) << text.str();
+
+  // No file in the default place: Faker is nothing.
+  const Outcome unknown = Command({"match", host_test::OtterPath(), "Faker", "--games", "2"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err.rfind("reversi: Faker", 0), 0u) << unknown.err;
+  env.Set("XDG_CONFIG_HOME", dir.path());
+  const Outcome by_default =
+      Command({"match", host_test::OtterPath(), "Faker", "--games", "2", "--jobs", "1"});
+  EXPECT_EQ(by_default.status, 0) << by_default.err;
+  EXPECT_TRUE(Contains(by_default.out, "Otter vs Faker: +")) << by_default.out;
+}
+
+TEST(MatchCommand, AFaultyEnginesFileIsNamedWithItsFault) {
+  host_test::TempDir dir;
+  const std::string file = dir.path() + "/engines.json";
+  const std::pair<std::string, std::string> cases[] = {
+      {"{", "is not valid JSON"},
+      {R"({"name": "x"})", "must hold a list of engines"},
+      {R"([{"name": "x", "protocol": "gtp"}])", "engine 1: \"command\" is missing"},
+      {R"([{"name": "x", "protocol": "uci", "command": "x"}])", "\"protocol\" is \"gtp\" or"},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x", "level": 3}])",
+       "unknown key \"level\""},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x", "depth": 3}])",
+       "depth is an NBoard setting"},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x"},
+           {"name": "X", "protocol": "gtp", "command": "y"}])",
+       "engine 2: the name \"X\" is used twice"},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x", "dir": "a,b"}])",
+       "may not hold a comma"},
+  };
+  for (const auto& [text, why] : cases) {
+    std::ofstream(file) << text;
+    // Named with --engines, the file is checked even when every player is a plug-in.
+    const Outcome r = Command({"match", host_test::OtterPath(), host_test::OtterPath(), "--engines",
+                               file, "--games", "2"});
+    EXPECT_EQ(r.status, 1) << text;
+    EXPECT_EQ(r.err.rfind("reversi: " + file + ": ", 0), 0u) << r.err;
+    EXPECT_TRUE(Contains(r.err, why)) << text << "\n" << r.err;
   }
 }
 

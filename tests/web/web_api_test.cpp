@@ -375,8 +375,8 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   host::web::ServeOptions options;
   options.port = port_;
   std::vector<std::string> skipped;
-  host::web::WebServer second(
-      host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped), options);
+  host::web::WebServer second(host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped),
+                              options);
   std::string error;
   EXPECT_EQ(second.Bind(&error), -1);
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;

@@ -1,0 +1,137 @@
+#include "host/external/engine_spec.h"
+
+#include <charconv>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// Names end up in tables and record file names: one printable word.
+bool GoodName(const std::string& name) {
+  if (name.empty() || name.size() > 40) return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u == 0x7f || c == '/' || c == '\\' || c == ',' || c == ']' || c == '[') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Setting(const std::string& key, const std::string& value, ExternalSpec& spec,
+             std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (key == "name") {
+    if (!GoodName(value))
+      return fail("name=" + value + ": a name is one word of up to 40 characters");
+    spec.name = value;
+  } else if (key == "depth") {
+    if (spec.protocol != ExternalSpec::Protocol::kNboard) return fail("depth is an NBoard setting");
+    spec.depth = WholeNumber(value, 1, 60);
+    if (!spec.depth) return fail("depth=" + value + ": a depth is a whole number from 1 to 60");
+  } else if (key == "time") {
+    if (spec.protocol != ExternalSpec::Protocol::kGtp) return fail("time is a GTP setting");
+    const std::vector<std::string> parts = Split(value, '/');
+    std::array<int, 3> numbers{};
+    bool good = parts.size() == 3;
+    for (size_t i = 0; good && i < 3; ++i) {
+      const std::optional<int> number = WholeNumber(parts[i], 0, 1000000);
+      good = number.has_value();
+      if (good) numbers[i] = *number;
+    }
+    if (!good) return fail("time=" + value + ": time is MAIN/BYO/STONES, e.g. time=300/0/0");
+    spec.time_settings = numbers;
+  } else if (key == "dir") {
+    if (value.empty()) return fail("dir= needs a folder");
+    spec.dir = value;
+  } else {
+    return fail("unknown setting \"" + key + "\" (settings: name, depth, time, dir)");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ExternalSpec> ParseExternalSpec(const std::string& player_arg, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<ExternalSpec> {
+    if (error) *error = player_arg + ": " + why;
+    return std::nullopt;
+  };
+  ExternalSpec spec;
+  size_t at = 0;
+  if (player_arg.rfind("gtp", 0) == 0) {
+    spec.protocol = ExternalSpec::Protocol::kGtp;
+    at = 3;
+  } else if (player_arg.rfind("nboard", 0) == 0) {
+    spec.protocol = ExternalSpec::Protocol::kNboard;
+    at = 6;
+  } else {
+    return fail("an engine program is gtp:COMMAND or nboard:COMMAND");
+  }
+  if (at < player_arg.size() && player_arg[at] == '[') {
+    const size_t close = player_arg.find(']', at);
+    if (close == std::string::npos) return fail("the settings lack their closing ]");
+    const std::string settings = player_arg.substr(at + 1, close - at - 1);
+    if (!settings.empty()) {
+      for (const std::string& setting : Split(settings, ',')) {
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos) return fail("\"" + setting + "\" is not KEY=VALUE");
+        std::string why;
+        if (!Setting(setting.substr(0, equals), setting.substr(equals + 1), spec, &why)) {
+          return fail(why);
+        }
+      }
+    }
+    at = close + 1;
+  }
+  if (at >= player_arg.size() || player_arg[at] != ':') {
+    return fail("an engine program is gtp:COMMAND or nboard:COMMAND");
+  }
+  spec.command = player_arg.substr(at + 1);
+  return spec;
+}
+
+std::string FormatExternalSpec(const ExternalSpec& spec) {
+  std::vector<std::string> settings;
+  if (!spec.name.empty()) settings.push_back("name=" + spec.name);
+  if (spec.depth) settings.push_back("depth=" + std::to_string(*spec.depth));
+  if (spec.time_settings) {
+    const std::array<int, 3>& t = *spec.time_settings;
+    settings.push_back("time=" + std::to_string(t[0]) + "/" + std::to_string(t[1]) + "/" +
+                       std::to_string(t[2]));
+  }
+  if (!spec.dir.empty()) settings.push_back("dir=" + spec.dir);
+  std::string text = spec.protocol == ExternalSpec::Protocol::kGtp ? "gtp" : "nboard";
+  if (!settings.empty()) {
+    text += "[";
+    for (size_t i = 0; i < settings.size(); ++i) text += (i ? "," : "") + settings[i];
+    text += "]";
+  }
+  return text + ":" + spec.command;
+}
+
+}  // namespace host
