@@ -1,5 +1,6 @@
 #include "host/cli/commands.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -460,6 +462,17 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
+// Whether the plug-in's dialogs have a terminal to talk to: the one they
+// open, /dev/tty or the device REVERSI_TERMINAL names ("none": no terminal).
+bool HasTerminal() {
+  const char* device = std::getenv("REVERSI_TERMINAL");
+  if (device && std::string(device) == "none") return false;
+  const int fd = open(device && *device ? device : "/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const bool setup = args[0] == "setup";
   const Arguments a = Parse(args, 1);
@@ -484,6 +497,10 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
   if (!result) Fail(info.FileName() + " " + error);
   if (setup) {
+    if (*result == 0 && !HasTerminal()) {
+      Fail(info.FileName() + " could not show its settings: there is no terminal to show them " +
+           "in, so nothing changed (zug_setup returned 0)");
+    }
     out << (*result ? "settings saved" : "cancelled") << " (zug_setup returned " << *result
         << ")\n";
   }

@@ -112,7 +112,7 @@ class PlayView : public GameObserver {
 
   void BeforeMove(const game::Position& p) override {
     if (p.to_move == human_) {
-      out_ << '\n' << DrawBoard(p, game::LegalMoves(p));
+      out_ << '\n' << DrawBoard(p, game::LegalMoves(p), last_move_);
     } else {
       out_ << computer_.Name() << " is thinking...\n";
     }
@@ -121,8 +121,11 @@ class PlayView : public GameObserver {
 
   void AfterMove(const MoveRecord& move, const game::Position&) override {
     const std::string who = Who(move.colour);
+    last_move_ = move.square == kPass ? last_move_ : move.square;
     if (move.square == kPass) {
-      out_ << who << " has no legal move and passes.\n";
+      out_ << who
+           << (move.colour == human_ ? " have no legal move and pass.\n"
+                                     : " has no legal move and passes.\n");
     } else if (move.colour != human_) {
       out_ << who << " plays " << game::SquareName(move.square);
       if (!move.remark.empty()) out_ << ": " << move.remark;
@@ -150,6 +153,7 @@ class PlayView : public GameObserver {
   std::ostream& out_;
   const Player& computer_;
   game::Colour human_;
+  int last_move_ = -1;  // the last disc placed, marked on the board
 };
 
 }  // namespace

@@ -112,9 +112,18 @@ TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
 TEST(DialogCommands, CallTheExportsOrSayThereAreNone) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_ZUG_SETUP", "0");
+  env.Set("REVERSI_TERMINAL", "/dev/null");  // a terminal the dialog could have used
   const Outcome cancelled = Command({"setup", host_test::BrokenZugPath()});
   EXPECT_EQ(cancelled.status, 0) << cancelled.err;
   EXPECT_EQ(cancelled.out, "cancelled (zug_setup returned 0)\n");
+  // Nobody cancelled where there was no terminal: the dialog could not show.
+  env.Set("REVERSI_TERMINAL", "none");
+  const Outcome no_terminal = Command({"setup", host_test::BrokenZugPath()});
+  EXPECT_EQ(no_terminal.status, 1);
+  EXPECT_EQ(no_terminal.out, "");
+  EXPECT_EQ(no_terminal.err,
+            "reversi: Broken.zug could not show its settings: there is no terminal to show them "
+            "in, so nothing changed (zug_setup returned 0)\n");
   env.Set("BROKEN_ZUG_SETUP", "1");
   EXPECT_EQ(Command({"setup", host_test::BrokenZugPath()}).out,
             "settings saved (zug_setup returned 1)\n");

@@ -12,9 +12,9 @@
 #include <regex>
 #include <sstream>
 
+#include "command_outcome.h"
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
-#include "command_outcome.h"
 #include "host_test_support.h"
 
 namespace {
@@ -53,6 +53,14 @@ TEST(Play, ShowsTheEnginesMoveAndRemark) {
   // Otter's first remark in a fresh worker.
   EXPECT_TRUE(Contains(r.output, "Otter (○ white) plays f6: くうーー (score 0.00)")) << r.output;
   EXPECT_TRUE(Contains(r.output, "You resigned. Otter wins.")) << r.output;
+  // The board before the person's second move marks Otter's disc.
+  EXPECT_TRUE(Contains(r.output, "[○]")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "○ white 3   last move [f6]\n")) << r.output;
+}
+
+TEST(Play, ThePersonPassesInTheirOwnWords) {
+  const PlayResult r = Play("", host_test::TwoPassPosition(), game::Colour::White);
+  EXPECT_TRUE(Contains(r.output, "You (○ white) have no legal move and pass.\n")) << r.output;
 }
 
 TEST(Play, ThePersonMayTakeWhite) {

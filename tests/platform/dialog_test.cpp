@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "encoding/shift_jis.h"
@@ -124,6 +125,16 @@ TEST_F(DialogTest, EscapeSendsCancelWhichTheProcedureMayIgnore) {
   terminal.Type("\x1b\n");
   EXPECT_EQ(Run(), 5);
   EXPECT_EQ(script.commands, (std::vector<int>{IDCANCEL}));
+
+  // Esc alone, with no Enter after it, acts at once; so it does in the
+  // middle of a line, whose text goes with it.
+  for (const char* keys : {"\x1b", "12\x1b"}) {
+    script = Script();
+    std::thread typist = terminal.TypeWhenEscEndsLines(keys);
+    EXPECT_EQ(Run(), 5) << keys;
+    typist.join();
+    EXPECT_EQ(script.commands, (std::vector<int>{IDCANCEL})) << keys;
+  }
 }
 
 TEST_F(DialogTest, WithoutATerminalOrAtItsEndTheDialogIsCancelled) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace test_support {
 
@@ -43,6 +44,19 @@ class PseudoTerminal {
   // Types keys for the program to read later, one line per "\n".
   bool Type(const std::string& keys) {
     return write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+
+  // Types `keys` from another thread once the program waits for a line with
+  // Esc as a line end (keys typed earlier were read as the terminal stood).
+  std::thread TypeWhenEscEndsLines(const std::string& keys) {
+    return std::thread([this, keys] {
+      for (int i = 0; i < 1000; ++i) {
+        termios mode;
+        if (tcgetattr(slave_, &mode) == 0 && mode.c_cc[VEOL] == 0x1b) break;
+        usleep(5000);
+      }
+      Type(keys);
+    });
   }
 
   // Everything written to the terminal since the last call.
