@@ -1,0 +1,66 @@
+#include "host/analysis/engine_values.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "ember/ember_search.h"  // its scores of finished games
+
+namespace host {
+
+namespace {
+
+// Both engines search to the end with this many empty squares or fewer.
+constexpr int kSolvedEmpties = 10;
+
+// The engines' evaluation points per disc, as Kite's score is written.
+constexpr double kPointsPerDisc = 100.0;
+
+}  // namespace
+
+ValueReport PluginValueReport(const PluginInfo& info) {
+  if (info.interface == Interface::kRvs && info.name == "ムーノ") {
+    return {ValueReport::Carrier::kScore, kSolvedEmpties};
+  }
+  if (info.interface == Interface::kZug && info.name == "灯火") {
+    return {ValueReport::Carrier::kStateRemark, kSolvedEmpties};
+  }
+  return {};
+}
+
+std::optional<double> ReadValue(const ValueReport& report, const MoveAnswer& answer) {
+  switch (report.carrier) {
+    case ValueReport::Carrier::kScore:
+      return answer.score;
+    case ValueReport::Carrier::kStateRemark:
+      return EmberStateValue(answer.remark);
+    case ValueReport::Carrier::kNone:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> EmberStateValue(const std::string& remark) {
+  const std::string prefix = "STATE(";
+  if (!remark.starts_with(prefix) || !remark.ends_with(")")) return std::nullopt;
+  const char* begin = remark.data() + prefix.size();
+  const char* end = remark.data() + remark.size() - 1;
+  int state = 0;
+  const auto [stop, error] = std::from_chars(begin, end, state);
+  if (error != std::errc() || stop != end || begin == end) return std::nullopt;
+  if (state == kEmberDraw) return 0.0;
+  if (state > kEmberWinBase && state <= kEmberWinBase + 64) {
+    // The winner's discs only: with empty squares left the margin is more,
+    // and a win is worth 2 at least.
+    const int own = state - kEmberWinBase;
+    return std::max(2.0 * own - 64.0, 2.0);
+  }
+  if (state >= -kEmberLossBase && state < 32 - kEmberLossBase) {
+    // The winner has every other square, empty ones included.
+    const int own = state + kEmberLossBase;
+    return 2.0 * own - 64.0;
+  }
+  return state / kPointsPerDisc;
+}
+
+}  // namespace host
