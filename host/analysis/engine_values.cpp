@@ -49,16 +49,13 @@ std::optional<double> EmberStateValue(const std::string& remark) {
   const auto [stop, error] = std::from_chars(begin, end, state);
   if (error != std::errc() || stop != end || begin == end) return std::nullopt;
   if (state == kEmberDraw) return 0.0;
+  // Only the own discs are told: the margin is theirs against the rest of
+  // a full board, and at least 1 for a win, at most -1 for a loss.
   if (state > kEmberWinBase && state <= kEmberWinBase + 64) {
-    // The winner's discs only: with empty squares left the margin is more,
-    // and a win is worth 2 at least.
-    const int own = state - kEmberWinBase;
-    return std::max(2.0 * own - 64.0, 2.0);
+    return std::max(2.0 * (state - kEmberWinBase) - 64.0, 1.0);
   }
   if (state >= -kEmberLossBase && state < 32 - kEmberLossBase) {
-    // The winner has every other square, empty ones included.
-    const int own = state + kEmberLossBase;
-    return 2.0 * own - 64.0;
+    return std::min(2.0 * (state + kEmberLossBase) - 64.0, -1.0);
   }
   return state / kPointsPerDisc;
 }

@@ -24,11 +24,11 @@ std::optional<double> ReadValue(const ValueReport& report, const MoveAnswer& ans
 
 // Ember's remark "STATE(n)" in discs.  A finished game is scored 9935 + own
 // discs (a win), -9936 (a draw) or own discs - 9999 (a loss), read as the
-// margin with the empty squares to the winner: 2 * own - 64, exact for a
-// loss and for a win on a full board; a win with empty squares left is
-// worth more than that (Ember does not tell the loser's discs), and 2 at
-// least.  Any other n is its evaluation, divided by 100 as Kite's.
-// nullopt for any other remark ("OUT OF MEMORY").
+// disc margin 2 * own - 64, exact when the game ends with the board full;
+// with empty squares left Ember does not tell the other side's discs, and
+// a win still counts 1 at least, a loss -1 at most.  Any other n is its
+// evaluation, divided by 100 as Kite's.  nullopt for any other remark
+// ("OUT OF MEMORY").
 std::optional<double> EmberStateValue(const std::string& remark);
 
 }  // namespace host

@@ -23,14 +23,10 @@ bool MustPass(const game::Position& p) { return game::LegalMoves(p) == 0 && !gam
 
 int EmptySquares(const game::Position& p) { return 64 - game::CountDiscs(p.black | p.white); }
 
-// The margin of a finished game for `side`, the empty squares to the winner.
+// The disc margin of a finished game for `side`, as the engines' solvers
+// count it (empty squares to nobody).
 int FinalMargin(const game::Position& p, game::Colour side) {
-  const int own = game::DiscCount(p, side);
-  const int other = game::DiscCount(p, game::Opponent(side));
-  const int empty = EmptySquares(p);
-  if (own > other) return own - other + empty;
-  if (other > own) return own - other - empty;
-  return 0;
+  return game::DiscCount(p, side) - game::DiscCount(p, game::Opponent(side));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ using AskEngine = std::function<MoveAnswer(const GameSoFar&)>;
 // - the position after the move is asked about; when the opponent must
 //   pass there, the position after that pass, whose value is already the
 //   side to move's;
-// - a move that ends the game is worth its final margin (the empty squares
-//   to the winner) without asking;
+// - a move that ends the game is worth its final disc margin without
+//   asking;
 // - exact when the position asked has at most `report.exact_empties` empty
 //   squares.
 // An engine that reports no value (report.carrier kNone) is asked once,
