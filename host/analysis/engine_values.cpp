@@ -4,14 +4,14 @@
 #include <charconv>
 #include <string>
 
-#include "ember/ember_search.h"  // its scores of finished games
+// The engines' own thresholds and scores, so that the readings follow them.
+#include "ember/ember_search.h"
+#include "ember/ember_think.h"
+#include "kite/kite_search.h"
 
 namespace host {
 
 namespace {
-
-// Both engines search to the end with this many empty squares or fewer.
-constexpr int kSolvedEmpties = 10;
 
 // The engines' evaluation points per disc, as Kite's score is written.
 constexpr double kPointsPerDisc = 100.0;
@@ -20,10 +20,12 @@ constexpr double kPointsPerDisc = 100.0;
 
 ValueReport PluginValueReport(const PluginInfo& info) {
   if (info.interface == Interface::kRvs && info.name == "ムーノ") {
-    return {ValueReport::Carrier::kScore, kSolvedEmpties};
+    return {ValueReport::Carrier::kScore, kEndgameEmpties};
   }
   if (info.interface == Interface::kZug && info.name == "灯火") {
-    return {ValueReport::Carrier::kStateRemark, kSolvedEmpties};
+    // With the colour codes 1 and 2 the host sends, Ember searches to the
+    // end from this many discs on.
+    return {ValueReport::Carrier::kStateRemark, 64 - kEmberEndgameDiscs};
   }
   return {};
 }
