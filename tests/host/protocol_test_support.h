@@ -22,7 +22,7 @@ inline std::string Ggf(const std::string& board, const std::string& moves = "") 
 inline const std::string kStartBoard =
     std::string(27, '-') + "O*" + std::string(6, '-') + "*O" + std::string(27, '-') + " *";
 // White to move and must pass: black a1, white b1 and b2.  Black then plays
-// c1 or c3 and white must pass again.
+// c1, after which white must pass again, or c3 (white answers b3).
 inline const std::string kWhitePassesBoard =
     "*O------"
     "-O------" +
