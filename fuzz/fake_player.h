@@ -1,6 +1,7 @@
 #pragma once
 // A fast stand-in for a plug-in, for the protocol fuzzers: it plays the
-// lowest legal square with a score, and every seventh call it crashes, so
+// lowest legal square with a score that it reports as its value (so NBoard's
+// hints ask it about every move), and every seventh call it crashes, so
 // that the adapters' restart path is fuzzed as well.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ class FakePlayer : public host::Player {
   explicit FakePlayer(int* calls) : calls_(calls) {}
   std::string Name() const override { return "Fake Player"; }
   std::string Source() const override { return "fake"; }
+  host::ValueReport Values() const override { return {host::ValueReport::Carrier::kScore, 10}; }
   host::MoveAnswer Move(const host::GameSoFar& game) override {
     host::MoveAnswer answer;
     if (++*calls_ % 7 == 0) {

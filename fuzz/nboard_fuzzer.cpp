@@ -1,6 +1,7 @@
 // Feeds arbitrary lines to the NBoard adapter with a fast fake player.
 // Whatever the GUI sends, the adapter answers only with the protocol's own
-// lines and never asks the player for a move the side to move cannot make.
+// lines, in printable ASCII, and never asks the player for a move the side
+// to move cannot make.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -14,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line;
   while (std::getline(answers, line)) {
     bool known = false;
-    for (const char* start :
-         {"set myname Fake_Player", "=== ", "search ", "status", "pong ", "learned"}) {
+    for (const char* start : {"set myname fake", "=== ", "search ", "status", "pong ", "learned"}) {
       known = known || line.rfind(start, 0) == 0;
     }
     if (!known) __builtin_trap();
+    for (const char c : line) {
+      if (c < 0x20 || c > 0x7e) __builtin_trap();  // NBoard reads no more than Latin-1
+    }
   }
   return 0;
 }

@@ -30,6 +30,8 @@ class NboardPlayer : public Player {
   std::string Source() const override { return player_arg_; }
   std::string Description() const override { return player_arg_ + ": " + name_ + ", NBoard"; }
   MoveAnswer Move(const GameSoFar& game) override;
+  // EVAL of "=== MV/EVAL" is its value, from the side to move, in discs.
+  ValueReport Values() const override { return {ValueReport::Carrier::kScore, -1}; }
 
   // The text after "=== ": "F5", "f5/1.5/0.2", "PA", "D6//". nullopt when it
   // is not a move.

@@ -12,4 +12,9 @@ namespace host {
 // "f5d6\x1b[2J...(70000 bytes)".
 std::string Printable(const std::string& text, std::size_t max_length = 40);
 
+// UTF-8 `text` as printable ASCII for a peer that reads nothing else: other
+// characters as \uXXXX (\U0001XXXX beyond the first plane), a byte that is
+// not UTF-8 as \xNN, a backslash doubled.  Nothing is cut.
+std::string AsciiText(const std::string& text);
+
 }  // namespace host

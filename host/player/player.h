@@ -36,6 +36,20 @@ struct MoveAnswer {
   bool ok() const { return failure == Failure::kNone; }
 };
 
+// How a player's answers carry its value of the position it was asked
+// about, for the side to move there (host/analysis/ reads it).
+struct ValueReport {
+  enum class Carrier {
+    kNone,         // no value (or a constant one, as Otter's score)
+    kScore,        // MoveAnswer::score, in discs
+    kStateRemark,  // the remark "STATE(n)": Ember's minimax value
+  };
+  Carrier carrier = Carrier::kNone;
+  // The player solves to the end of the game with this many empty squares
+  // or fewer; -1 when it is not known to.
+  int exact_empties = -1;
+};
+
 // The game as far as it has been played: what a player that keeps its own
 // board (an external program) needs to follow it.
 struct GameSoFar {
@@ -56,6 +70,8 @@ class Player {
   // A move for the side to move of `game.current`, which has a legal move:
   // the referee passes for a side that has none.
   virtual MoveAnswer Move(const GameSoFar& game) = 0;
+  // How its answers tell its value of a position; none unless overridden.
+  virtual ValueReport Values() const { return {}; }
   // The game has ended with `game.current`; players with their own board
   // may want to hear it.
   virtual void GameOver(const GameSoFar& /*game*/) {}

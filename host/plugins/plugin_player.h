@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "host/analysis/engine_values.h"
 #include "host/player/player.h"
 #include "host/plugins/plugin.h"
 
@@ -16,6 +17,7 @@ class PluginPlayer : public Player {
   std::string Source() const override { return plugin_->info().FileName(); }
   std::string Description() const override { return plugin_->info().Describe(); }
   MoveAnswer Move(const GameSoFar& game) override { return plugin_->Think(game.current); }
+  ValueReport Values() const override { return PluginValueReport(plugin_->info()); }
 
   Plugin& plugin() { return *plugin_; }
 

@@ -7,6 +7,8 @@ bool EngineSlot::Open(std::string* error) {
   if (!player_) return false;
   name_ = player_->Name();
   description_ = player_->Description();
+  source_ = player_->Source();
+  values_ = player_->Values();
   return true;
 }
 

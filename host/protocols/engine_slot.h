@@ -24,6 +24,10 @@ class EngineSlot {
   // Taken when the slot was opened: the GUI shows them all session long.
   const std::string& name() const { return name_; }
   const std::string& description() const { return description_; }
+  // Where the player comes from (Player::Source) and how its answers carry
+  // values, taken when the slot was opened.
+  const std::string& source() const { return source_; }
+  const ValueReport& values() const { return values_; }
 
   // A move for the side to move of `game.current`, which must have a legal
   // move.  After a crash or a time-out the player has been replaced by a
@@ -39,6 +43,8 @@ class EngineSlot {
   std::unique_ptr<Player> player_;
   std::string name_;
   std::string description_;
+  std::string source_;
+  ValueReport values_;
   int restarts_ = 0;
 };
 

@@ -1,12 +1,17 @@
 #include "host/protocols/nboard_adapter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
+#include "host/analysis/move_values.h"
+#include "host/external/external_player.h"
 #include "host/input/bounded_line.h"
+#include "host/input/printable.h"
 #include "host/notation/position_text.h"
 #include "host/protocols/adapter_io.h"
 #include "host/protocols/tracked_game.h"
@@ -51,14 +56,16 @@ class NboardAdapter {
   }
 
   bool Send(const std::string& line) { return SendToGui(out_, line + "\n"); }
-  bool Status(const std::string& text) { return Send("status " + text); }
+  // Status texts may quote engines and GUIs (UTF-8, Japanese names and
+  // remarks); NBoard reads nothing beyond Latin-1, so they go as ASCII.
+  bool Status(const std::string& text) { return Send("status " + AsciiText(text)); }
 
  private:
   bool Hello(const std::vector<std::string>& words) {
     if (words.size() != 2 || words[1] != "2") {
       if (!Status("this engine speaks NBoard protocol version 2")) return false;
     }
-    return Send("set myname " + NboardName(engine_.name()));
+    return Send("set myname " + NboardName(engine_.source()));
   }
 
   bool Set(const std::string& line, const std::vector<std::string>& words) {
@@ -115,16 +122,20 @@ class NboardAdapter {
       return Status("hint needs a positive number of moves");
     }
     if (game_.Over()) return Status("the game is over: no moves to evaluate");
-    // Only the engine's best move is known; after a forced pass it is the
-    // opponent's, so the pass carries that evaluation turned round.
-    TrackedGame asked = game_;
-    const bool pass = asked.MustPass();
-    if (pass) asked.Play(kPass);
-    const MoveAnswer answer = engine_.Move(asked.so_far());
-    if (!answer.ok()) return Failed(answer);
-    const double eval = answer.score ? (pass ? -*answer.score : *answer.score) : 0.0;
-    const std::string pv = pass ? "PA" : MoveText(answer.square);
-    return Send("search " + pv + " " + Decimal(eval) + " 0 0");
+    const MoveValues values =
+        ValueMoves(game_.so_far(), engine_.values(),
+                   [this](const GameSoFar& game) { return engine_.Move(game); });
+    if (values.failure) return Failed(*values.failure);
+    const size_t shown = std::min<size_t>(*WholeNumber(words[1]), values.moves.size());
+    for (size_t i = 0; i < shown; ++i) {
+      const MoveValue& move = values.moves[i];
+      // EVAL is required here: an engine without values gives 0.00.
+      if (!Send("search " + MoveText(move.square) + " " + Decimal(move.value.value_or(0.0)) +
+                " 0 " + (move.exact ? "100%" : "0"))) {
+        return false;
+      }
+    }
+    return true;
   }
 
   bool Ping(const std::vector<std::string>& words) {
@@ -133,7 +144,7 @@ class NboardAdapter {
   }
 
   bool Failed(const MoveAnswer& answer) {
-    return Status(NboardName(engine_.name()) + " " + answer.reason);
+    return Status(NboardName(engine_.source()) + " " + answer.reason);
   }
 
   EngineSlot& engine_;
@@ -143,13 +154,20 @@ class NboardAdapter {
 
 }  // namespace
 
-std::string NboardName(const std::string& name) {
+std::string NboardName(const std::string& source) {
+  const std::string label = IsExternalPlayer(source)
+                                ? ExternalLabel(source)
+                                : std::filesystem::path(source).stem().string();
   std::string token;
-  for (char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    token += (u <= ' ' || u == 0x7f) ? '_' : c;
+  for (const char c : label) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u > ' ' && u < 0x7f) {
+      token += c;
+    } else if (!token.ends_with('_')) {
+      token += '_';
+    }
   }
-  return token.empty() ? "engine" : token;
+  return token.empty() || token == "_" ? "engine" : token;
 }
 
 int RunNboard(EngineSlot& engine, std::istream& in, std::ostream& out) {

@@ -2,7 +2,6 @@
 // table of input lines and the exact answers), and end-to-end runs of
 // `reversi nboard` / `reversi gtp` with real and broken plug-ins.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,11 +13,13 @@
 #include "host/protocols/nboard_adapter.h"
 #include "host/protocols/tracked_game.h"
 #include "host_test_support.h"
+#include "protocol_test_support.h"
 
 namespace {
 
 using host::Failure;
 using host::MoveAnswer;
+using namespace protocol_test;
 
 // Plays the lowest legal square with a fixed score.  `failures` lists what
 // the calls of every player the factory opens answer first, one per call:
@@ -88,36 +89,6 @@ std::string Gtp(FakeEngine& fake, const std::string& input) {
   return out.str();
 }
 
-// A GGF record of `board` (64 cells "-*O" a1..h8, then the side) and moves.
-std::string Ggf(const std::string& board, const std::string& moves = "") {
-  return "(;GM[Othello]PC[NBoard]DT[2014-02-21 20:52:27 GMT]PB[me]PW[you]RE[?]TI[5:00]TY[8]BO[8 " +
-         board + "]" + moves + ";)";
-}
-
-const std::string kStartBoard =
-    std::string(27, '-') + "O*" + std::string(6, '-') + "*O" + std::string(27, '-') + " *";
-// White to move and must pass: black a1, white b1 and b2.  Black then plays
-// c1 or c3 and white must pass again.
-const std::string kWhitePassesBoard =
-    "*O------"
-    "-O------" +
-    std::string(48, '-') + " O";
-// The same with the colours exchanged: black must pass.
-const std::string kBlackPassesBoard =
-    "O*------"
-    "-*------" +
-    std::string(48, '-') + " *";
-// A finished game: black a1, nothing else.
-const std::string kOverBoard = "*" + std::string(63, '-') + " O";
-
-// A whole game from the start in which white passes after a1 and black
-// after b8 ("--"); it ends with a full board, black 40, white 24.
-const std::vector<std::string> kGameWithPasses = {
-    "e6", "f6", "g6", "e3", "d3", "c6", "f4", "d2", "e2", "f7", "c3", "g5", "c2", "d6", "h6", "d1",
-    "e7", "h5", "e1", "g3", "f8", "g7", "h8", "e8", "c4", "g8", "h2", "f3", "f2", "f1", "d7", "d8",
-    "c1", "g1", "h1", "g4", "f5", "b3", "b7", "b5", "g2", "h7", "c7", "b1", "c8", "h3", "h4", "a8",
-    "a1", "--", "b6", "a6", "a5", "a4", "c5", "b2", "a3", "b4", "a7", "b8", "--", "a2"};
-
 struct Session {
   const char* name;
   std::string input;
@@ -129,9 +100,9 @@ struct Session {
 TEST(NboardSession, AnswersEveryCommandAsScripted) {
   const std::string too_long(host::kMaxLineLength + 10, 'x');
   const std::vector<Session> sessions = {
-      {"hello: the name as one token", "nboard 2\n", "set myname Fake_Engine\n"},
+      {"hello: the name as one token", "nboard 2\n", "set myname fake\n"},
       {"another version is named, then answered", "nboard 1\n",
-       "status this engine speaks NBoard protocol version 2\nset myname Fake_Engine\n"},
+       "status this engine speaks NBoard protocol version 2\nset myname fake\n"},
       {"go answers without playing the move", "go\ngo\n", "=== D3/1.25/0.00\n=== D3/1.25/0.00\n"},
       {"move plays for the side to move", "move F5\ngo\n", "=== F4/1.25/0.00\n"},
       {"moves with evals and times, passes in any spelling refused while a move exists",
@@ -159,8 +130,8 @@ TEST(NboardSession, AnswersEveryCommandAsScripted) {
        "analyze\nfoo bar\n\n   \nset depth 20\nset contempt -3\nset other 1\nset\nping 2\n",
        "pong 2\n"},
       {"learn", "learn\n", "learned\n"},
-      {"hint sends the best move with its evaluation", "hint 4\nmove F5\nhint 1\n",
-       "search D3 1.25 0 0\nsearch F4 1.25 0 0\n"},
+      {"hint from an engine without values: its move alone, EVAL 0.00", "hint 4\nmove F5\nhint 1\n",
+       "search D3 0.00 0 0\nsearch F4 0.00 0 0\n"},
       {"set game replays the record", "set game " + Ggf(kStartBoard, "B[f5]W[d6]") + "\ngo\n",
        "=== C3/1.25/0.00\n"},
       {"set game ending with a pass: the other side is to move",
@@ -177,9 +148,9 @@ TEST(NboardSession, AnswersEveryCommandAsScripted) {
        "status set game refused (not an Othello record (GM is not Othello)); the game is "
        "unchanged\n"
        "=== F4/1.25/0.00\n"},
-      {"a side that must pass: go answers PA, hint the pass with the reply turned round",
+      {"a side that must pass: go answers PA, hint the pass",
        "set game " + Ggf(kWhitePassesBoard) + "\ngo\nhint 1\nmove PA\ngo\n",
-       "=== PA\nsearch PA -1.25 0 0\n=== C1/1.25/0.00\n"},
+       "=== PA\nsearch PA 0.00 0 0\n=== C1/1.25/0.00\n"},
       {"black must pass too", "set game " + Ggf(kBlackPassesBoard) + "\ngo\nmove pass\ngo\n",
        "=== PA\n=== C1/1.25/0.00\n"},
       {"a finished game: go answers PA, a move or pass is refused",
@@ -190,8 +161,8 @@ TEST(NboardSession, AnswersEveryCommandAsScripted) {
        "nboard 2\nset game " + Ggf(kStartBoard) +
            "\nset contempt 0\nset depth 20\nping 5\ngo\nping 9\nmove F5/0.50/1.2\n"
            "set depth 20\nping 31\nhint 4\nping 32\nmove F4\nping 1000\ngo\n",
-       "set myname Fake_Engine\npong 5\n=== D3/1.25/0.00\npong 9\npong 31\n"
-       "search F4 1.25 0 0\npong 32\npong 1000\n=== C3/1.25/0.00\n"},
+       "set myname fake\npong 5\n=== D3/1.25/0.00\npong 9\npong 31\n"
+       "search F4 0.00 0 0\npong 32\npong 1000\n=== C3/1.25/0.00\n"},
       {"an over-long line is skipped with a status line", "ping 1\n" + too_long + "\nping 2\n",
        "pong 1\nstatus a line of more than 65536 characters was ignored\npong 2\n"},
       {"Windows line ends", "ping 7\r\ngo\r\n", "pong 7\n=== D3/1.25/0.00\n"},
@@ -232,11 +203,11 @@ TEST(NboardSession, CrashOrTimeOutGivesStatusAndAFreshEngine) {
   fake.failures = {Failure::kCrashed, Failure::kNone, Failure::kTimedOut, Failure::kIllegal};
   const std::string out = Nboard(fake, "go\ngo\nhint 1\ngo\ngo\n");
   EXPECT_EQ(out,
-            "status Fake_Engine crashed with SIGSEGV (Segmentation fault); restarted in a fresh "
+            "status fake crashed with SIGSEGV (Segmentation fault); restarted in a fresh "
             "worker\n"
             "=== D3/1.25/0.00\n"
-            "status Fake_Engine exceeded the time limit of 1 s; restarted in a fresh worker\n"
-            "status Fake_Engine played a1, which is not a legal move\n"
+            "status fake exceeded the time limit of 1 s; restarted in a fresh worker\n"
+            "status fake played a1, which is not a legal move\n"
             "=== D3/1.25/0.00\n");
   // Opened at the start and after each of the two failures that end a
   // worker; a wrong answer keeps it.
@@ -368,32 +339,6 @@ TEST(TrackedGame, UndoTakesBackTheImpliedPassesWithTheMove) {
 }
 
 // ---------------------------------------------------------------- the program
-
-struct ProgramRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-ProgramRun Reversi(const std::string& arguments, const std::string& input) {
-  host_test::TempDir dir;
-  const std::string in = dir.path() + "/in";
-  std::ofstream(in, std::ios::binary) << input;
-  const std::string command = std::string(REVERSI_BINARY) + " " + arguments + " < " + in + " > " +
-                              dir.path() + "/out 2> " + dir.path() + "/err";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.path() + "/out"),
-          ReadFile(dir.path() + "/err")};
-}
-
-std::string PluginPath(const std::string& file) { return std::string(PLUGIN_DIR) + "/" + file; }
 
 TEST(ProtocolProgram, EveryPluginAnswersBothProtocols) {
   for (const char* file : {"Kite.rvs", "Otter.rvs", "Bramble.zug", "Ember.zug"}) {
