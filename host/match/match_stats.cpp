@@ -7,8 +7,6 @@ namespace host {
 
 namespace {
 
-constexpr double kZ95 = 1.959964;
-
 // "+35", "-inf"; "n/a" without games.
 std::string Signed(std::optional<double> value) {
   if (!value) return "n/a";
@@ -27,6 +25,8 @@ std::string Wdl(const Score& s) {
 }  // namespace
 
 std::string FormatElo(const EloEstimate& e) {
+  if (e.elo && !e.no_interval.empty())
+    return Signed(e.elo) + " (no interval: " + e.no_interval + ")";
   return Signed(e.elo) + " (95% interval " + Signed(e.low) + " .. " + Signed(e.high) + ")";
 }
 
@@ -42,9 +42,7 @@ EloEstimate EstimatePairElo(const Pentanomial& pentanomial) {
   const auto [mean, variance] = PairMoments(pentanomial, false);
   estimate.score = mean;
   estimate.elo = EloOrInfinity(mean);
-  const double margin = kZ95 * std::sqrt(variance / n);
-  estimate.low = EloOrInfinity(mean - margin);
-  estimate.high = EloOrInfinity(mean + margin);
+  SetInterval(estimate, n, variance, "pair");
   return estimate;
 }
 

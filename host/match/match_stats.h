@@ -41,7 +41,7 @@ std::optional<double> LikelihoodOfSuperiority(int wins, int losses);
 EloEstimate EstimatePairElo(const Pentanomial& pentanomial);
 
 // "+39 (95% interval -69 .. +154)"; "-inf" and "+inf" where there is no
-// finite value.
+// finite value; "+0 (no interval: 4 pairs, an interval needs 10)".
 std::string FormatElo(const EloEstimate& estimate);
 
 // The report as lines of text, A named `a`.

@@ -37,7 +37,8 @@ Json EloJson(const Score& score) {
   const EloEstimate elo = EstimateElo(score.wins, score.draws, score.losses);
   return {{"elo", OptionalNumber(elo.elo)},
           {"low", OptionalNumber(elo.low)},
-          {"high", OptionalNumber(elo.high)}};
+          {"high", OptionalNumber(elo.high)},
+          {"no_interval", elo.no_interval}};
 }
 
 }  // namespace
