@@ -21,6 +21,7 @@
 #include "host/cli/play.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
+#include "host/match/jobs.h"
 #include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
@@ -315,6 +316,18 @@ RoundRobinOptions GameOptions(const Arguments& a) {
   return options;
 }
 
+// Caps the jobs at what can run for `games` games and says how many:
+// "2 jobs", "2 jobs (--jobs 1000: no more jobs than games)".
+std::string SetJobs(const Arguments& a, size_t games, RoundRobinOptions& options) {
+  const JobCount count = LimitJobs(options.pool.jobs, games, std::thread::hardware_concurrency());
+  options.pool.jobs = count.jobs;
+  std::string text = CountOf(static_cast<size_t>(count.jobs), "job");
+  if (!count.capped.empty() && a.options.count("jobs")) {
+    text += " (--jobs " + a.options.at("jobs") + ": " + count.capped + ")";
+  }
+  return text;
+}
+
 // Loads every player once before the games start, so that a missing or
 // broken plug-in is reported at once and the names can be shown.
 std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
@@ -357,9 +370,10 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerEntry> players =
       PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
+  const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
-      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
-      << options.pool.jobs << " jobs\n";
+      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
+      << "\n";
   out.flush();
   Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
   const Standings standings = RunRoundRobin(players, options, &progress);
@@ -408,7 +422,7 @@ std::string PairingReports(const Standings& standings) {
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(
       args, 1, {"games", "jobs", "openings", "random-openings", "seed", "records", "time-limit"});
-  const RoundRobinOptions options = GameOptions(a);
+  RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PlayerPath(name));
   if (paths.empty()) {
@@ -424,9 +438,10 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
+  const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
+  const std::string jobs = SetJobs(a, games, options);
   out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
-      << " games a pairing, " << pairings * options.games_per_pairing << " games, "
-      << options.pool.jobs << " jobs\n";
+      << " games a pairing, " << games << " games, " << jobs << "\n";
   for (size_t i = 0; i < players.size(); ++i) {
     out << "  " << players[i].label << " = " << descriptions[i] << "\n";
   }
