@@ -21,9 +21,11 @@
 #include "host/cli/play.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
+#include "host/match/interrupt.h"
 #include "host/match/jobs.h"
 #include "host/match/match_stats.h"
 #include "host/match/openings.h"
+#include "host/match/records.h"
 #include "host/match/round_robin.h"
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
@@ -352,12 +354,43 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// The records folder made ready before the first game (none played when
+// it cannot be used).
+void PrepareRecords(const RoundRobinOptions& options) {
+  std::string error;
+  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
+    Fail(error);
+  }
+}
+
+// Counts only the games whose files were written.
 void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
                    std::ostream& err) {
   if (options.records_dir.empty()) return;
-  out << "records: " << options.records_dir << " (" << standings.games.size()
-      << " games, .ggf and .txt)\n";
+  out << "records: " << options.records_dir << " (" << CountOf(standings.games_recorded, "game")
+      << ", .ggf and .txt)\n";
+  out.flush();
   for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
+}
+
+// Why the games ended before the `scheduled` ones were played, if they did,
+// and the exit status: 130 after Ctrl-C, 1 when a game could not be played or
+// recorded, otherwise 0.
+int ReportEnd(const Standings& standings, size_t scheduled, std::ostream& out, std::ostream& err) {
+  const std::string unplayed = FormatUnplayed(standings);
+  if (!unplayed.empty()) out << "not played:\n" << unplayed;
+  const std::string played =
+      CountOf(GamesPlayed(standings), "game") + " of " + std::to_string(scheduled) + " played";
+  if (standings.interrupted) {
+    out << "interrupted: " << played << ", the games in flight abandoned\n";
+    return kInterruptedStatus;
+  }
+  if (!standings.stopped.empty()) {
+    out.flush();
+    err << "reversi: stopped after " << played << ": " << standings.stopped << "\n";
+    return 1;
+  }
+  return standings.record_errors.empty() ? 0 : 1;
 }
 
 int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -370,12 +403,15 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerEntry> players =
       PlayersFromPaths({PlayerPath(a.positional[0]), PlayerPath(a.positional[1])});
   const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
       << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
       << "\n";
   out.flush();
   Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);
   const Score& score = standings.pairs[0][1];
   char percent[32];
@@ -394,7 +430,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
   out << "time: " << Duration(standings.seconds) << "\n";
-  return standings.record_errors.empty() ? 0 : 1;
+  return ReportEnd(standings, static_cast<size_t>(options.games_per_pairing), out, err);
 }
 
 // Every pairing's report, the first-named engine's side.
@@ -437,6 +473,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
   const std::string jobs = SetJobs(a, games, options);
@@ -447,6 +484,8 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   out.flush();
   Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);
   out << "\n" << FormatCrosstable(standings);
   out << "(each cell: points of the row's engine against the column's, out of "
@@ -456,7 +495,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
   out << "time: " << Duration(standings.seconds) << "\n";
-  return standings.record_errors.empty() ? 0 : 1;
+  return ReportEnd(standings, games, out, err);
 }
 
 int Info(const std::vector<std::string>& args, std::ostream& out) {

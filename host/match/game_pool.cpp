@@ -39,14 +39,13 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   if (black && white) {
     record = PlayGame(*black, *white, task.opening, observer);
   } else {
+    // Not the player's move that failed, so no forfeit: often the machine
+    // (too busy, out of processes) and not the engine is to blame.
     record.date = std::time(nullptr);
     record.start = task.opening.start;
     record.final = task.opening.start;
-    Forfeit forfeit;
-    forfeit.loser = black ? game::Colour::White : game::Colour::Black;
-    forfeit.failure = Failure::kCrashed;
-    forfeit.reason = "could not be loaded: " + (black ? white_error : black_error);
-    record.forfeit = forfeit;
+    record.unplayed = (black ? task.white.label : task.black.label) +
+                      " could not be started: " + (black ? white_error : black_error);
   }
   record.time_limit = time_limit;
   record.black = task.black.label;
@@ -76,8 +75,26 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
   std::vector<Running> running;
   size_t next = 0;
   const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
-  auto more = [&] { return next < tasks.size() && !(stop && stop()); };
+  auto interrupted = [&] { return options.interrupted && options.interrupted(); };
+  auto more = [&] { return next < tasks.size() && !(stop && stop()) && !interrupted(); };
+  // Kills the games in flight (each game's process takes its plug-in
+  // workers with it) and marks them unplayed.
+  auto abandon = [&] {
+    for (Running& game : running) {
+      game.process->Stop(std::nullopt, 0.0);
+      GameRecord& record = records[game.index];
+      record.black = tasks[game.index].black.label;
+      record.white = tasks[game.index].white.label;
+      record.start = record.final = tasks[game.index].opening.start;
+      record.unplayed = kAbandoned;
+    }
+    running.clear();
+  };
   while (more() || !running.empty()) {
+    if (interrupted()) {
+      abandon();
+      break;
+    }
     while (running.size() < jobs && more()) {
       auto process = std::make_unique<WorkerProcess>();
       std::string error;
@@ -106,6 +123,8 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       }
       std::optional<GameRecord> record;
       if (result.status == CallStatus::kOk) record = Decode<GameRecord>(result.reply);
+      // Ctrl-C in a terminal reaches the game processes too.
+      if (!record && interrupted()) break;
       if (!record) {
         throw std::runtime_error(
             "the process of game " + std::to_string(game.index + 1) + " " +

@@ -53,6 +53,7 @@ PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::str
     return own > 32 ? 1.0 : own < 32 ? 0.0 : 0.5;
   };
   for (const GameRecord& game : games) {
+    if (!game.unplayed.empty()) continue;
     const bool black = game.black == a;
     const int own = black ? game.BlackScore() : game.WhiteScore();
     report.score.Add(own, 64 - own);
@@ -60,6 +61,7 @@ PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::str
   }
   for (size_t i = 0; i + 1 < games.size(); i += 2) {
     if ((games[i].black == a) == (games[i + 1].black == a)) continue;  // not a swapped pair
+    if (!games[i].unplayed.empty() || !games[i + 1].unplayed.empty()) continue;
     report.pentanomial.Add(a_points(games[i]) + a_points(games[i + 1]));
   }
   const Score& s = report.score;

@@ -30,7 +30,7 @@ struct PairingReport {
 // `games` are A's games against B in the order they were scheduled: each
 // opening once with A as black and once with A as white, one after the other.
 // A pair left incomplete (a match stopped early) counts in the single-game
-// figures only.
+// figures only; a game not played (GameRecord::unplayed) counts nowhere.
 PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::string& a);
 
 // 0.5 + 0.5 erf((W - L) / sqrt(2 (W + L))); none when W + L = 0.

@@ -91,7 +91,7 @@ void WatchRun::Run() {
     PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
       std::lock_guard lock(mutex_);
       const GameTask& task = standings_.tasks[game];
-      ScoreGame(task, record, &standings_);
+      if (record.unplayed.empty()) ScoreGame(task, record, &standings_);
       standings_.games[game] = record;
       boards_[game] = record.final;
       state_[game] = 2;
@@ -99,11 +99,12 @@ void WatchRun::Run() {
       Json data = {{"game", game},
                    {"black", task.black.label},
                    {"white", task.white.label},
-                   {"result", DescribeResult(record)},
+                   {"result", record.unplayed.empty() ? DescribeResult(record) : "not played"},
                    {"done", done_},
                    {"total", standings_.tasks.size()},
                    {"standings", StandingsLocked()}};
       if (record.forfeit) data["forfeit"] = record.forfeit->reason;
+      if (!record.unplayed.empty()) data["forfeit"] = record.unplayed;
       Push("game", data);
     });
   } catch (const std::exception& e) {
