@@ -111,6 +111,21 @@ TEST(TournamentCommand, ReportsEveryPairing) {
     ++reports;
   }
   EXPECT_EQ(reports, 3u) << r.out;
+  // Two games a pairing support no interval, per game or per pair.
+  for (const char* figure : {", Elo +", ", Elo -"}) {
+    for (size_t at = r.out.find(figure); at != std::string::npos; at = r.out.find(figure, at + 1)) {
+      const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+      EXPECT_TRUE(Contains(line, "(no interval: 2 games, an interval needs 10)")) << line;
+    }
+  }
+  size_t pair_lines = 0;
+  for (size_t at = r.out.find("\nElo from pairs: "); at != std::string::npos;
+       at = r.out.find("\nElo from pairs: ", at + 1)) {
+    const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+    EXPECT_TRUE(Contains(line, "(no interval: 1 pair, an interval needs 10)")) << line;
+    ++pair_lines;
+  }
+  EXPECT_EQ(pair_lines, 3u) << r.out;
 }
 
 TEST(MatchCommand, BadOptionsAndPrograms) {
