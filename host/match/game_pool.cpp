@@ -2,8 +2,8 @@
 
 #include <poll.h>
 
+#include <ctime>
 #include <memory>
-#include <stdexcept>
 
 #include "host/player/open_player.h"
 #include "host/plugins/wire.h"
@@ -77,16 +77,26 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
   const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
   auto interrupted = [&] { return options.interrupted && options.interrupted(); };
   auto more = [&] { return next < tasks.size() && !(stop && stop()) && !interrupted(); };
+  auto mark_unplayed = [&](size_t index, const std::string& why) {
+    GameRecord& record = records[index];
+    record.black = tasks[index].black.label;
+    record.white = tasks[index].white.label;
+    record.start = record.final = tasks[index].opening.start;
+    record.date = std::time(nullptr);
+    record.unplayed = why;
+  };
+  // A game whose own process failed: not the players' fault (they run in
+  // processes of their own), so no result, and `done` hears why.
+  auto not_played = [&](size_t index, const std::string& why) {
+    mark_unplayed(index, why);
+    if (done) done(index, records[index]);
+  };
   // Kills the games in flight (each game's process takes its plug-in
   // workers with it) and marks them unplayed.
   auto abandon = [&] {
     for (Running& game : running) {
       game.process->Stop(std::nullopt, 0.0);
-      GameRecord& record = records[game.index];
-      record.black = tasks[game.index].black.label;
-      record.white = tasks[game.index].white.label;
-      record.start = record.final = tasks[game.index].opening.start;
-      record.unplayed = kAbandoned;
+      mark_unplayed(game.index, kAbandoned);
     }
     running.clear();
   };
@@ -98,13 +108,14 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
     while (running.size() < jobs && more()) {
       auto process = std::make_unique<WorkerProcess>();
       std::string error;
-      if (!process->Start({"game"}, WorkerProcess::Options{}, &error)) {
-        throw std::runtime_error(error);
-      }
       const GameOrder order{tasks[next], options.time_limit, static_cast<bool>(options.on_move)};
+      if (!process->Start({"game"}, WorkerProcess::Options{}, &error)) {
+        not_played(next++, "its process could not be started: " + error);
+        continue;
+      }
       if (!SendMessage(process->fd(), Encode(order))) {
-        throw std::runtime_error("the process of game " + std::to_string(next + 1) +
-                                 " did not take its order");
+        not_played(next++, "its process did not take its order");
+        continue;
       }
       running.push_back({next, std::move(process)});
       ++next;
@@ -125,12 +136,14 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       if (result.status == CallStatus::kOk) record = Decode<GameRecord>(result.reply);
       // Ctrl-C in a terminal reaches the game processes too.
       if (!record && interrupted()) break;
-      if (!record) {
-        throw std::runtime_error(
-            "the process of game " + std::to_string(game.index + 1) + " " +
-            (result.status == CallStatus::kOk ? "sent an unreadable record" : result.failure));
-      }
       game.process->Stop(std::nullopt, 0.0);  // it has sent all it had
+      if (!record) {
+        not_played(game.index, "its process " + (result.status == CallStatus::kOk
+                                                     ? std::string("sent an unreadable record")
+                                                     : result.failure));
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
       records[game.index] = *record;
       if (done) done(game.index, records[game.index]);
       if (!options.keep_moves) std::vector<MoveRecord>().swap(records[game.index].moves);

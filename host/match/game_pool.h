@@ -61,8 +61,9 @@ int ServeGame(int fd);
 // no further game starts: the games running finish, and the records returned
 // are those of the tasks started (with `options.interrupted`, those abandoned
 // marked unplayed; `done` does not see them).
-// Throws std::runtime_error when a game process fails (not a plug-in: the
-// plug-ins run in processes of their own).
+// A game whose own process fails (not a plug-in: the plug-ins run in
+// processes of their own) is not played: its record says why in `unplayed`
+// and `done` sees it.
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
                                   const std::function<void(size_t, const GameRecord&)>& done,
                                   const std::function<bool()>& stop = nullptr);
