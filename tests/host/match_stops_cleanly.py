@@ -69,7 +69,7 @@ def interrupted(reversi, otter, broken, work):
     failures = []
     records = os.path.join(work, "records")
     match = start_match([reversi, "match", otter, broken, "--games", "20", "--jobs", "2",
-                         "--time-limit", "0.5", "--records", records],
+                         "--time-limit", "1", "--records", records],
                         {"BROKEN_RVS_MODE": "hang", "BROKEN_RVS_AFTER": "3"})
     deadline = time.monotonic() + 60
     while not glob.glob(os.path.join(records, "*.txt")) and time.monotonic() < deadline:
