@@ -12,10 +12,14 @@ written.
 
 A game process killed mid-game: that game is not played (not scored), the
 match stops with the report and exit status 1.
+
+A file size limit (ulimit -f) that the first record reaches: a failed write
+that stops the match with the report, not SIGXFSZ ending the program.
 """
 import glob
 import os
 import re
+import resource
 import signal
 import subprocess
 import sys
@@ -141,10 +145,31 @@ def game_process_killed(reversi, otter, broken, work):
     return failures + wait_for_no_process_in(match.pid), out, err
 
 
+def file_size_limit(reversi, otter, broken, work):
+    def limit_files():
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)  # Python ignores it
+        resource.setrlimit(resource.RLIMIT_FSIZE, (64, resource.RLIM_INFINITY))
+
+    records = os.path.join(work, "records")
+    match = subprocess.Popen([reversi, "match", otter, broken, "--games", "4", "--jobs", "1",
+                              "--records", records], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, env=dict(os.environ, BROKEN_RVS_MODE="illegal"),
+                             text=True, start_new_session=True, preexec_fn=limit_files)
+    out, err = finish(match)
+    failures = []
+    if match.returncode != 1:
+        failures.append(f"exit status {match.returncode}, not 1")
+    if "Otter vs Broken: +1 =0 -0" not in out or f"records: {records} (0 games" not in out:
+        failures.append("the report is not that of the one game played")
+    if "stopped after 1 game of 4 played: a record could not be written" not in err:
+        failures.append("no error saying why the match stopped")
+    return failures, out, err
+
+
 def main():
     reversi, otter, broken = sys.argv[1:4]
     status = 0
-    for scenario in [interrupted, game_process_killed]:
+    for scenario in [interrupted, game_process_killed, file_size_limit]:
         with tempfile.TemporaryDirectory() as work:
             failures, out, err = scenario(reversi, otter, broken, work)
         for failure in failures:
