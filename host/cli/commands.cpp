@@ -27,8 +27,11 @@
 #include "host/external/engines_file.h"
 #include "host/external/external_player.h"
 #include "host/match/elo.h"
+#include "host/match/interrupt.h"
+#include "host/match/jobs.h"
 #include "host/match/match_stats.h"
 #include "host/match/openings.h"
+#include "host/match/records.h"
 #include "host/match/round_robin.h"
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
@@ -320,6 +323,18 @@ RoundRobinOptions GameOptions(const Arguments& a) {
   return options;
 }
 
+// Caps the jobs at what can run for `games` games and says how many:
+// "2 jobs", "2 jobs (--jobs 1000: no more jobs than games)".
+std::string SetJobs(const Arguments& a, size_t games, RoundRobinOptions& options) {
+  const JobCount count = LimitJobs(options.pool.jobs, games, std::thread::hardware_concurrency());
+  options.pool.jobs = count.jobs;
+  std::string text = CountOf(static_cast<size_t>(count.jobs), "job");
+  if (!count.capped.empty() && a.options.count("jobs")) {
+    text += " (--jobs " + a.options.at("jobs") + ": " + count.capped + ")";
+  }
+  return text;
+}
+
 // Loads every player once before the games start, so that a missing or
 // broken plug-in is reported at once and the names can be shown.
 std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
@@ -344,12 +359,43 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// The records folder made ready before the first game (none played when
+// it cannot be used).
+void PrepareRecords(const RoundRobinOptions& options) {
+  std::string error;
+  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
+    Fail(error);
+  }
+}
+
+// Counts only the games whose files were written.
 void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
                    std::ostream& err) {
   if (options.records_dir.empty()) return;
-  out << "records: " << options.records_dir << " (" << standings.games.size()
-      << " games, .ggf and .txt)\n";
+  out << "records: " << options.records_dir << " (" << CountOf(standings.games_recorded, "game")
+      << ", .ggf and .txt)\n";
+  out.flush();
   for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
+}
+
+// Why the games ended before the `scheduled` ones were played, if they did,
+// and the exit status: 130 after Ctrl-C, 1 when a game could not be played or
+// recorded, otherwise 0.
+int ReportEnd(const Standings& standings, size_t scheduled, std::ostream& out, std::ostream& err) {
+  const std::string unplayed = FormatUnplayed(standings);
+  if (!unplayed.empty()) out << "not played:\n" << unplayed;
+  const std::string played =
+      CountOf(GamesPlayed(standings), "game") + " of " + std::to_string(scheduled) + " played";
+  if (standings.interrupted) {
+    out << "interrupted: " << played << ", the games in flight abandoned\n";
+    return kInterruptedStatus;
+  }
+  if (!standings.stopped.empty()) {
+    out.flush();
+    err << "reversi: stopped after " << played << ": " << standings.stopped << "\n";
+    return 1;
+  }
+  return standings.record_errors.empty() ? 0 : 1;
 }
 
 int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -361,11 +407,15 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerEntry> players =
       PlayersFromPaths({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
+  const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
-      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, "
-      << options.pool.jobs << " jobs\n";
+      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
+      << "\n";
   out.flush();
   Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);
   const Score& score = standings.pairs[0][1];
   char percent[32];
@@ -384,7 +434,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
   out << "time: " << Duration(standings.seconds) << "\n";
-  return standings.record_errors.empty() ? 0 : 1;
+  return ReportEnd(standings, static_cast<size_t>(options.games_per_pairing), out, err);
 }
 
 // Every pairing's report, the first-named engine's side.
@@ -411,7 +461,7 @@ std::string PairingReports(const Standings& standings) {
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
-  const RoundRobinOptions options = GameOptions(a);
+  RoundRobinOptions options = GameOptions(a);
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PlayerArg(name, a));
   if (paths.empty()) {
@@ -426,15 +476,19 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
+  const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
+  const std::string jobs = SetJobs(a, games, options);
   out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
-      << " games a pairing, " << pairings * options.games_per_pairing << " games, "
-      << options.pool.jobs << " jobs\n";
+      << " games a pairing, " << games << " games, " << jobs << "\n";
   for (size_t i = 0; i < players.size(); ++i) {
     out << "  " << players[i].label << " = " << descriptions[i] << "\n";
   }
   out.flush();
   Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);
   out << "\n" << FormatCrosstable(standings);
   out << "(each cell: points of the row's engine against the column's, out of "
@@ -444,7 +498,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
   ReportRecords(standings, options, out, err);
   out << "time: " << Duration(standings.seconds) << "\n";
-  return standings.record_errors.empty() ? 0 : 1;
+  return ReportEnd(standings, games, out, err);
 }
 
 int Info(const std::vector<std::string>& args, std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "host/match/elo.h"
 
 #include <cmath>
+#include <string>
 
 namespace host {
 
@@ -24,10 +25,26 @@ EloEstimate EstimateElo(int wins, int draws, int losses) {
   const double variance = (wins * std::pow(1.0 - score, 2) + draws * std::pow(0.5 - score, 2) +
                            losses * std::pow(score, 2)) /
                           n;
-  const double margin = 1.959964 * std::sqrt(variance / n);
-  estimate.low = EloOrInfinity(score - margin);
-  estimate.high = EloOrInfinity(score + margin);
+  SetInterval(estimate, games, variance, "game");
   return estimate;
+}
+
+void SetInterval(EloEstimate& estimate, int samples, double variance, const char* unit) {
+  const std::string units = std::string(unit) + (samples == 1 ? "" : "s");
+  if (samples < kMinIntervalSamples) {
+    estimate.no_interval = std::to_string(samples) + " " + units + ", an interval needs " +
+                           std::to_string(kMinIntervalSamples);
+    return;
+  }
+  // No spread in the results is not a certain score, only no measure of its
+  // uncertainty.
+  if (!(variance > 0.0)) {
+    estimate.no_interval = "every " + std::string(unit) + " scored the same";
+    return;
+  }
+  const double margin = 1.959964 * std::sqrt(variance / samples);
+  estimate.low = EloOrInfinity(estimate.score - margin);
+  estimate.high = EloOrInfinity(estimate.score + margin);
 }
 
 }  // namespace host

@@ -2,8 +2,8 @@
 
 #include <poll.h>
 
+#include <ctime>
 #include <memory>
-#include <stdexcept>
 
 #include "host/player/open_player.h"
 #include "host/plugins/wire.h"
@@ -39,14 +39,13 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   if (black && white) {
     record = PlayGame(*black, *white, task.opening, observer);
   } else {
+    // Not the player's move that failed, so no forfeit: often the machine
+    // (too busy, out of processes) and not the engine is to blame.
     record.date = std::time(nullptr);
     record.start = task.opening.start;
     record.final = task.opening.start;
-    Forfeit forfeit;
-    forfeit.loser = black ? game::Colour::White : game::Colour::Black;
-    forfeit.failure = Failure::kCrashed;
-    forfeit.reason = "could not be loaded: " + (black ? white_error : black_error);
-    record.forfeit = forfeit;
+    record.unplayed = (black ? task.white.label : task.black.label) +
+                      " could not be started: " + (black ? white_error : black_error);
   }
   record.time_limit = time_limit;
   record.black = task.black.label;
@@ -76,18 +75,47 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
   std::vector<Running> running;
   size_t next = 0;
   const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
-  auto more = [&] { return next < tasks.size() && !(stop && stop()); };
+  auto interrupted = [&] { return options.interrupted && options.interrupted(); };
+  auto more = [&] { return next < tasks.size() && !(stop && stop()) && !interrupted(); };
+  auto mark_unplayed = [&](size_t index, const std::string& why) {
+    GameRecord& record = records[index];
+    record.black = tasks[index].black.label;
+    record.white = tasks[index].white.label;
+    record.start = record.final = tasks[index].opening.start;
+    record.date = std::time(nullptr);
+    record.unplayed = why;
+  };
+  // A game whose own process failed: not the players' fault (they run in
+  // processes of their own), so no result, and `done` hears why.
+  auto not_played = [&](size_t index, const std::string& why) {
+    mark_unplayed(index, why);
+    if (done) done(index, records[index]);
+  };
+  // Kills the games in flight (each game's process takes its plug-in
+  // workers with it) and marks them unplayed.
+  auto abandon = [&] {
+    for (Running& game : running) {
+      game.process->Stop(std::nullopt, 0.0);
+      mark_unplayed(game.index, kAbandoned);
+    }
+    running.clear();
+  };
   while (more() || !running.empty()) {
+    if (interrupted()) {
+      abandon();
+      break;
+    }
     while (running.size() < jobs && more()) {
       auto process = std::make_unique<WorkerProcess>();
       std::string error;
-      if (!process->Start({"game"}, WorkerProcess::Options{}, &error)) {
-        throw std::runtime_error(error);
-      }
       const GameOrder order{tasks[next], options.time_limit, static_cast<bool>(options.on_move)};
+      if (!process->Start({"game"}, WorkerProcess::Options{}, &error)) {
+        not_played(next++, "its process could not be started: " + error);
+        continue;
+      }
       if (!SendMessage(process->fd(), Encode(order))) {
-        throw std::runtime_error("the process of game " + std::to_string(next + 1) +
-                                 " did not take its order");
+        not_played(next++, "its process did not take its order");
+        continue;
       }
       running.push_back({next, std::move(process)});
       ++next;
@@ -106,12 +134,16 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
       }
       std::optional<GameRecord> record;
       if (result.status == CallStatus::kOk) record = Decode<GameRecord>(result.reply);
-      if (!record) {
-        throw std::runtime_error(
-            "the process of game " + std::to_string(game.index + 1) + " " +
-            (result.status == CallStatus::kOk ? "sent an unreadable record" : result.failure));
-      }
+      // Ctrl-C in a terminal reaches the game processes too.
+      if (!record && interrupted()) break;
       game.process->Stop(std::nullopt, 0.0);  // it has sent all it had
+      if (!record) {
+        not_played(game.index, "its process " + (result.status == CallStatus::kOk
+                                                     ? std::string("sent an unreadable record")
+                                                     : result.failure));
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
       records[game.index] = *record;
       if (done) done(game.index, records[game.index]);
       if (!options.keep_moves) std::vector<MoveRecord>().swap(records[game.index].moves);

@@ -28,6 +28,9 @@ struct GameTask {
 using MoveReport =
     std::function<void(size_t game, const MoveRecord& move, const game::Position& after)>;
 
+// The `unplayed` reason of a game abandoned when the pool was interrupted.
+inline constexpr const char* kAbandoned = "abandoned: the match was interrupted";
+
 struct PoolOptions {
   int jobs = 1;
   std::optional<double> time_limit;  // per move
@@ -36,10 +39,15 @@ struct PoolOptions {
   // records returned hold the players, start, final board and any forfeit:
   // a long match then needs no more memory at its end than at its start.
   bool keep_moves = true;
+  // Checked whenever a game ends or the pool wakes: once it returns true the
+  // games running are abandoned (their processes killed, their records
+  // marked unplayed) and no further game starts.  For Ctrl-C.
+  std::function<bool()> interrupted;
 };
 
-// Plays one game in this process.  A plug-in that cannot be loaded loses the
-// game by forfeit.
+// Plays one game in this process.  When a player cannot be started (a
+// plug-in that cannot be loaded, a program that does not start), no game is
+// played: the record says why in `unplayed`.
 GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
                     GameObserver* observer = nullptr);
 
@@ -51,9 +59,11 @@ int ServeGame(int fd);
 // order.  `done` runs in this process as each game ends, in finishing order,
 // and `options.on_move` after every move.  Once `stop` (if given) returns true
 // no further game starts: the games running finish, and the records returned
-// are those of the tasks started.
-// Throws std::runtime_error when a game process fails (not a plug-in: the
-// plug-ins run in processes of their own).
+// are those of the tasks started (with `options.interrupted`, those abandoned
+// marked unplayed; `done` does not see them).
+// A game whose own process fails (not a plug-in: the plug-ins run in
+// processes of their own) is not played: its record says why in `unplayed`
+// and `done` sees it.
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
                                   const std::function<void(size_t, const GameRecord&)>& done,
                                   const std::function<bool()>& stop = nullptr);
@@ -110,7 +120,8 @@ template <>
 struct Wire<GameRecord> {
   static constexpr MessageKind kKind = MessageKind::kGameRecord;
   static auto Fields(auto& r) {
-    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit, r.time_limit);
+    return std::tie(r.black, r.white, r.date, r.start, r.final, r.moves, r.forfeit, r.time_limit,
+                    r.unplayed);
   }
 };
 

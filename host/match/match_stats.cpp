@@ -7,8 +7,6 @@ namespace host {
 
 namespace {
 
-constexpr double kZ95 = 1.959964;
-
 // "+35", "-inf"; "n/a" without games.
 std::string Signed(std::optional<double> value) {
   if (!value) return "n/a";
@@ -27,6 +25,8 @@ std::string Wdl(const Score& s) {
 }  // namespace
 
 std::string FormatElo(const EloEstimate& e) {
+  if (e.elo && !e.no_interval.empty())
+    return Signed(e.elo) + " (no interval: " + e.no_interval + ")";
   return Signed(e.elo) + " (95% interval " + Signed(e.low) + " .. " + Signed(e.high) + ")";
 }
 
@@ -42,9 +42,7 @@ EloEstimate EstimatePairElo(const Pentanomial& pentanomial) {
   const auto [mean, variance] = PairMoments(pentanomial, false);
   estimate.score = mean;
   estimate.elo = EloOrInfinity(mean);
-  const double margin = kZ95 * std::sqrt(variance / n);
-  estimate.low = EloOrInfinity(mean - margin);
-  estimate.high = EloOrInfinity(mean + margin);
+  SetInterval(estimate, n, variance, "pair");
   return estimate;
 }
 
@@ -55,6 +53,7 @@ PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::str
     return own > 32 ? 1.0 : own < 32 ? 0.0 : 0.5;
   };
   for (const GameRecord& game : games) {
+    if (!game.unplayed.empty()) continue;
     const bool black = game.black == a;
     const int own = black ? game.BlackScore() : game.WhiteScore();
     report.score.Add(own, 64 - own);
@@ -62,6 +61,7 @@ PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::str
   }
   for (size_t i = 0; i + 1 < games.size(); i += 2) {
     if ((games[i].black == a) == (games[i + 1].black == a)) continue;  // not a swapped pair
+    if (!games[i].unplayed.empty() || !games[i + 1].unplayed.empty()) continue;
     report.pentanomial.Add(a_points(games[i]) + a_points(games[i + 1]));
   }
   const Score& s = report.score;

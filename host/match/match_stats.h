@@ -30,7 +30,7 @@ struct PairingReport {
 // `games` are A's games against B in the order they were scheduled: each
 // opening once with A as black and once with A as white, one after the other.
 // A pair left incomplete (a match stopped early) counts in the single-game
-// figures only.
+// figures only; a game not played (GameRecord::unplayed) counts nowhere.
 PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::string& a);
 
 // 0.5 + 0.5 erf((W - L) / sqrt(2 (W + L))); none when W + L = 0.
@@ -41,7 +41,7 @@ std::optional<double> LikelihoodOfSuperiority(int wins, int losses);
 EloEstimate EstimatePairElo(const Pentanomial& pentanomial);
 
 // "+39 (95% interval -69 .. +154)"; "-inf" and "+inf" where there is no
-// finite value.
+// finite value; "+0 (no interval: 4 pairs, an interval needs 10)".
 std::string FormatElo(const EloEstimate& estimate);
 
 // The report as lines of text, A named `a`.

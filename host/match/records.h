@@ -13,7 +13,17 @@ std::string FormatTranscriptFile(const GameRecord& record);
 // "36-28, black wins" / "64-0, white wins by forfeit" / "32-32, draw".
 std::string DescribeResult(const GameRecord& record);
 
-// Writes <dir>/<stem>.ggf and <dir>/<stem>.txt, creating the folder.
+// Makes `dir` ready for a match's records before its first game: creates it
+// when missing, and refuses it (false, with `error`) when it is not a folder,
+// cannot be written to (a file is written there and removed), or already
+// holds game records ("NNN-....ggf" or ".txt"), which the new match's would
+// overwrite or mix with.
+bool PrepareRecordFolder(const std::string& dir, std::string* error);
+
+// Writes <dir>/<stem>.ggf and <dir>/<stem>.txt as new files: never over an
+// existing file.  Both or neither: a file written in part, or the .ggf of a
+// game whose .txt failed, is removed.  False with `error` ("PATH: No space
+// left on device") otherwise.
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error);
 

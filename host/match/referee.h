@@ -37,6 +37,10 @@ struct GameRecord {
   std::vector<MoveRecord> moves;
   std::optional<Forfeit> forfeit;
   std::optional<double> time_limit;  // per move, when the game had a clock
+  // Why the game was not played ("Kite could not be started: ...", "abandoned:
+  // the match was interrupted"); empty for a game played.  A game not played
+  // counts nowhere: not in the scores, the statistics or the records.
+  std::string unplayed;
 
   // Final discs with the empty squares going to the winner (shared on a
   // draw), as tournaments count them; a forfeit counts 64 to 0.

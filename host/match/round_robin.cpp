@@ -37,7 +37,7 @@ class SprtWatch {
         pending_((tasks + 1) / 2) {}
 
   void GameOver(size_t index, const GameRecord& record) {
-    if (!settings_ || decided()) return;
+    if (!settings_ || decided() || !record.unplayed.empty()) return;
     const int own = record.black == first_ ? record.BlackScore() : record.WhiteScore();
     Pending& pair = pending_[index / 2];
     pair.points += own > 32 ? 1.0 : own < 32 ? 0.0 : 0.5;
@@ -70,16 +70,19 @@ size_t PlayerIndex(const std::vector<PlayerEntry>& players, const std::string& l
   return 0;
 }
 
-// The game's files, "007-Black-White.*", numbered in task order; a file that
-// cannot be written is noted in `errors` and the match goes on.
-void WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task,
-                      const GameRecord& record, std::vector<std::string>* errors) {
+// The game's files, "007-Black-White.*", numbered in task order.
+bool WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task,
+                      const GameRecord& record, std::string* error) {
   char number[16];
   std::snprintf(number, sizeof number, "%03zu", index + 1);
   const std::string stem =
       std::string(number) + "-" + FileSafe(task.black.label) + "-" + FileSafe(task.white.label);
-  std::string error;
-  if (!WriteGameFiles(dir, stem, record, &error)) errors->push_back(error);
+  return WriteGameFiles(dir, stem, record, error);
+}
+
+// "game 3 (Kite-Otter)"
+std::string GameName(size_t index, const GameRecord& record) {
+  return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
 }
 
 // "[ 3/20] Kite +2 =0 -1 Otter; last Otter-Kite 40-24": the running score of
@@ -130,6 +133,11 @@ void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standi
   const size_t white = PlayerIndex(standings->players, task.white.label);
   standings->pairs[black][white].Add(record.BlackScore(), record.WhiteScore());
   standings->pairs[white][black].Add(record.WhiteScore(), record.BlackScore());
+}
+
+size_t GamesPlayed(const Standings& standings) {
+  return static_cast<size_t>(std::count_if(standings.games.begin(), standings.games.end(),
+                                           [](const GameRecord& g) { return g.unplayed.empty(); }));
 }
 
 Score Standings::Total(size_t player) const {
@@ -196,25 +204,52 @@ Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobi
   standings.players = players;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
   standings.tasks = ScheduleRoundRobin(players, options);
+  if (!options.records_dir.empty()) {
+    std::string error;
+    if (!PrepareRecordFolder(options.records_dir, &error)) {
+      standings.record_errors.push_back(error);
+      standings.stopped = error;
+      standings.tasks.clear();
+      return standings;
+    }
+  }
   size_t finished = 0;
   SprtWatch sprt(options.sprt, players, standings.tasks.size());
   standings.games = PlayGames(
       standings.tasks, options.pool,
       [&](size_t index, const GameRecord& record) {
-        sprt.GameOver(index, record);
         const GameTask& task = standings.tasks[index];
+        if (!record.unplayed.empty()) {
+          if (standings.stopped.empty()) {
+            standings.stopped = GameName(index, record) + " was not played: " + record.unplayed;
+          }
+          return;
+        }
+        sprt.GameOver(index, record);
         ScoreGame(task, record, &standings);
         ++finished;
-        if (!options.records_dir.empty()) {
-          WriteRecordFiles(options.records_dir, index, task, record, &standings.record_errors);
+        // After a failed write no more are tried: the games still running
+        // count, but the folder would only hold some of them.
+        if (!options.records_dir.empty() && standings.record_errors.empty()) {
+          std::string error;
+          if (WriteRecordFiles(options.records_dir, index, task, record, &error)) {
+            ++standings.games_recorded;
+          } else {
+            standings.record_errors.push_back(error);
+            if (standings.stopped.empty()) standings.stopped = "a record could not be written";
+          }
         }
         if (progress) {
           progress->Update(ProgressLine(standings, finished, task, record), finished,
                            standings.tasks.size());
         }
       },
-      [&] { return sprt.decided(); });
+      [&] { return sprt.decided() || !standings.stopped.empty(); });
   standings.tasks.resize(standings.games.size());
+  if (options.pool.interrupted && options.pool.interrupted()) {
+    standings.interrupted = true;
+    if (standings.stopped.empty()) standings.stopped = "interrupted";
+  }
   standings.sprt = sprt.state();
   if (progress) progress->Finish();
   standings.seconds =
@@ -264,11 +299,20 @@ std::string FormatForfeits(const Standings& standings) {
   std::string text;
   for (size_t i = 0; i < standings.games.size(); ++i) {
     const GameRecord& record = standings.games[i];
-    if (!record.forfeit) continue;
+    if (!record.forfeit || !record.unplayed.empty()) continue;
     const std::string& loser =
         record.forfeit->loser == game::Colour::Black ? record.black : record.white;
-    text += "game " + std::to_string(i + 1) + " (" + record.black + "-" + record.white +
-            "): " + loser + " " + record.forfeit->reason + "\n";
+    text += GameName(i, record) + ": " + loser + " " + record.forfeit->reason + "\n";
+  }
+  return text;
+}
+
+std::string FormatUnplayed(const Standings& standings) {
+  std::string text;
+  for (size_t i = 0; i < standings.games.size(); ++i) {
+    const GameRecord& record = standings.games[i];
+    if (record.unplayed.empty() || record.unplayed == kAbandoned) continue;
+    text += GameName(i, record) + ": " + record.unplayed + "\n";
   }
   return text;
 }

@@ -29,7 +29,7 @@ struct RoundRobinOptions {
   int games_per_pairing = 20;  // even: each opening with both colours
   PoolOptions pool;
   std::vector<Line> openings;  // used in order, from the first again when they run out
-  std::string records_dir;     // empty: no files
+  std::string records_dir;     // empty: no files; see PrepareRecordFolder
   // Two players only: stop starting games once the test decides.
   std::optional<SprtSettings> sprt;
 };
@@ -38,14 +38,23 @@ struct Standings {
   std::vector<PlayerEntry> players;
   std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
   std::vector<GameTask> tasks;
-  std::vector<GameRecord> games;           // in task order
-  std::vector<std::string> record_errors;  // files that could not be written
+  std::vector<GameRecord> games;           // in task order, some perhaps unplayed
+  size_t games_recorded = 0;               // games whose record files were written
+  std::vector<std::string> record_errors;  // the folder or file that could not be written
+  // Why the games stopped before the schedule's end, other than the SPRT: a
+  // record that could not be written, a game whose player could not start,
+  // Ctrl-C.  Empty when none.
+  std::string stopped;
+  bool interrupted = false;  // by options.pool.interrupted
   // With options.sprt: the test when it decided (or after the last pair).
   std::optional<SprtState> sprt;
   double seconds = 0.0;
 
   Score Total(size_t player) const;
 };
+
+// Games played: those with no `unplayed` reason.
+size_t GamesPlayed(const Standings& standings);
 
 // Counts one finished game for both of its players.
 void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings);
@@ -72,6 +81,10 @@ std::vector<PlayerEntry> PlayersFromPaths(const std::vector<std::string>& paths)
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
                                          const RoundRobinOptions& options);
 
+// Plays the schedule.  The records folder is prepared first: when it cannot
+// be used no game is played (record_errors and `stopped` say why).  A record
+// that cannot be written, or a game whose player could not be started, stops
+// the match: no further game starts, and the games running finish and count.
 Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
                         Progress* progress);
 
@@ -80,5 +93,9 @@ std::string FormatCrosstable(const Standings& standings);
 
 // The forfeits, one line each; empty when there were none.
 std::string FormatForfeits(const Standings& standings);
+
+// The games not played for a reason other than Ctrl-C, one line each:
+// "game 3 (Kite-Otter): Kite could not be started: ...".
+std::string FormatUnplayed(const Standings& standings);
 
 }  // namespace host

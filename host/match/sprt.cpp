@@ -51,6 +51,7 @@ SprtState EvaluateSprt(const SprtSettings& settings, const Pentanomial& pentanom
   const double s0 = ExpectedScore(settings.elo0);
   const double s1 = ExpectedScore(settings.elo1);
   state.llr = state.pairs * (s1 - s0) * (2.0 * mean - s0 - s1) / (2.0 * variance);
+  if (state.pairs < kMinSprtPairs) return state;
   if (state.llr >= state.upper) {
     state.decision = SprtDecision::kAcceptH1;
   } else if (state.llr <= state.lower) {
@@ -73,6 +74,10 @@ std::string DescribeSprt(const SprtSettings& settings, const SprtState& state) {
       return text + std::string("H0 accepted");
     case SprtDecision::kContinue:
       break;
+  }
+  if (state.pairs < kMinSprtPairs) {
+    return text + std::string("no decision (the test decides after ") +
+           std::to_string(kMinSprtPairs) + " pairs at the earliest)";
   }
   return text + std::string("no decision");
 }

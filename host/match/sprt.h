@@ -29,6 +29,14 @@ struct SprtSettings {
   double beta = 0.05;
 };
 
+// The fewest pairs the test decides on.  The ratio divides by the variance
+// estimated from the pairs themselves, whose relative error is about
+// sqrt(2 / (N - 1)): 141% after 2 pairs, where one pair or two alike give
+// v near 0 and a ratio past any bound (two won pairs "accept" +50 Elo).  At
+// 10 pairs it is 47%, the same number of results below which no Elo
+// interval is shown (elo.h).
+constexpr int kMinSprtPairs = 10;
+
 enum class SprtDecision { kContinue, kAcceptH0, kAcceptH1 };
 
 struct SprtState {
@@ -45,8 +53,8 @@ struct SprtState {
 // and variance of the pairs' scores per game.  Pair scores never seen count
 // as 0.001 pairs, as match runners do: otherwise identical pairs
 // (deterministic engines) give v = 0 and an infinite ratio.  The estimate of
-// v from a few pairs is rough, so a test may decide after very few pairs
-// when they are all alike.
+// v from a few pairs is rough (and near 0 when they are all alike), so the
+// test decides nothing before kMinSprtPairs pairs.
 SprtState EvaluateSprt(const SprtSettings& settings, const Pentanomial& pentanomial);
 
 // "H1 accepted", "H0 accepted", "no decision".

@@ -1,5 +1,6 @@
 #include "host/plugins/plugin.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,7 +55,14 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
     if (error) *error = path + ": " + start_error;
     return nullptr;
   }
-  const CallResult hello = engine->worker_.Receive(options.time_limit);
+  std::optional<double> load_limit;
+  if (options.time_limit) load_limit = std::max(*options.time_limit, kLoadSeconds);
+  const CallResult hello = engine->worker_.Receive(load_limit);
+  if (hello.status == CallStatus::kTimedOut) {
+    if (error)
+      *error = path + ": the plug-in did not finish loading in " + Seconds(*load_limit) + " s";
+    return nullptr;
+  }
   if (hello.status != CallStatus::kOk) {
     if (error) *error = path + ": the plug-in " + hello.failure + " while loading";
     return nullptr;

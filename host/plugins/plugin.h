@@ -38,6 +38,11 @@ class Plugin {
     bool keep_terminal = false;        // for the plug-in's own dialogs
   };
 
+  // Loading (the worker's start, the library's own start-up, zug_init) is
+  // not a move: with a time limit it may take kLoadSeconds, or the limit if
+  // longer, as an external program's start-up may (external_player.h).
+  static constexpr double kLoadSeconds = 30.0;
+
   // Loads the plug-in in a new worker.  nullptr and a one-line `error` when
   // it cannot be loaded or is not a plug-in.
   static std::unique_ptr<Plugin> Load(const std::string& path, const Options& options,

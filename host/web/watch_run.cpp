@@ -37,7 +37,8 @@ Json EloJson(const Score& score) {
   const EloEstimate elo = EstimateElo(score.wins, score.draws, score.losses);
   return {{"elo", OptionalNumber(elo.elo)},
           {"low", OptionalNumber(elo.low)},
-          {"high", OptionalNumber(elo.high)}};
+          {"high", OptionalNumber(elo.high)},
+          {"no_interval", elo.no_interval}};
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void WatchRun::Run() {
     PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
       std::lock_guard lock(mutex_);
       const GameTask& task = standings_.tasks[game];
-      ScoreGame(task, record, &standings_);
+      if (record.unplayed.empty()) ScoreGame(task, record, &standings_);
       standings_.games[game] = record;
       boards_[game] = record.final;
       state_[game] = 2;
@@ -98,11 +99,12 @@ void WatchRun::Run() {
       Json data = {{"game", game},
                    {"black", task.black.label},
                    {"white", task.white.label},
-                   {"result", DescribeResult(record)},
+                   {"result", record.unplayed.empty() ? DescribeResult(record) : "not played"},
                    {"done", done_},
                    {"total", standings_.tasks.size()},
                    {"standings", StandingsLocked()}};
       if (record.forfeit) data["forfeit"] = record.forfeit->reason;
+      if (!record.unplayed.empty()) data["forfeit"] = record.unplayed;
       Push("game", data);
     });
   } catch (const std::exception& e) {

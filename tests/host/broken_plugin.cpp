@@ -17,6 +17,8 @@
 //   hang       an endless loop
 // BROKEN_RVS_AFTER / BROKEN_ZUG_AFTER: play this many legal moves first.
 // BROKEN_LOG: a file to which every export call appends a line.
+// BROKEN_ZUG_INIT_SECONDS: zug_init takes this long (a slow start-up, as an
+// engine that reads an opening book).
 //
 // Modes that misbehave quietly and then play the first legal move, which the
 // host must not notice:
@@ -213,6 +215,8 @@ PLUGIN_EXPORT int32_t PLUGIN_CALL zug_version() { return kZugInterfaceVersion; }
 
 PLUGIN_EXPORT int32_t PLUGIN_CALL zug_init(int32_t) {
   Log("init");
+  const double seconds = std::atof(Setting("INIT_SECONDS", "0").c_str());
+  if (seconds > 0) usleep(static_cast<useconds_t>(seconds * 1e6));
   return 1;
 }
 

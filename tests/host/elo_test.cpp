@@ -25,31 +25,44 @@ TEST(Elo, DifferenceAndIntervalFollowTheScore) {
   EXPECT_LT(*more.high - *more.low, *ahead.high - *ahead.low);
 }
 
-// All or nothing is infinite on its own side, the whole interval too: a
-// sweep is never reported as possibly -inf.
+// All or nothing is infinite on its own side; with no spread in the results
+// there is no interval, and one loss among wins leaves it open above.
 TEST(Elo, PerfectScoresAreInfiniteOnTheirSide) {
   const double inf = HUGE_VAL;
-  const host::EloEstimate all = host::EstimateElo(4, 0, 0);
+  const host::EloEstimate all = host::EstimateElo(12, 0, 0);
   EXPECT_DOUBLE_EQ(all.score, 1.0);
   EXPECT_EQ(all.elo, inf);
-  EXPECT_EQ(all.low, inf);
-  EXPECT_EQ(all.high, inf);
-  EXPECT_EQ(host::FormatElo(all), "+inf (95% interval +inf .. +inf)");
-  const host::EloEstimate none = host::EstimateElo(0, 0, 3);
+  EXPECT_EQ(host::FormatElo(all), "+inf (no interval: every game scored the same)");
+  const host::EloEstimate none = host::EstimateElo(0, 0, 12);
   EXPECT_EQ(none.elo, -inf);
-  EXPECT_EQ(none.low, -inf);
-  EXPECT_EQ(none.high, -inf);
-  EXPECT_EQ(host::FormatElo(none), "-inf (95% interval -inf .. -inf)");
-  // One loss among wins: finite centre, the interval open above.
-  const host::EloEstimate almost = host::EstimateElo(3, 0, 1);
+  EXPECT_EQ(host::FormatElo(none), "-inf (no interval: every game scored the same)");
+  const host::EloEstimate almost = host::EstimateElo(11, 0, 1);
   ASSERT_TRUE(almost.elo && almost.low && almost.high);
   EXPECT_TRUE(std::isfinite(*almost.elo));
   EXPECT_EQ(almost.high, inf);
-  const host::EloEstimate draws = host::EstimateElo(0, 6, 0);
-  ASSERT_TRUE(draws.elo);
-  EXPECT_NEAR(*draws.elo, 0.0, 1e-9);
   EXPECT_FALSE(host::EstimateElo(0, 0, 0).elo);  // no games
   EXPECT_EQ(host::FormatElo(host::EstimateElo(0, 0, 0)), "n/a (95% interval n/a .. n/a)");
+}
+
+// An interval is shown only from enough results with some spread in them:
+// never the zero-width "+0 .. +0" of a few identical results.
+TEST(Elo, NoIntervalNarrowerThanTheResultsSupport) {
+  const struct {
+    int wins, draws, losses;
+    const char* text;
+  } cases[] = {
+      {0, 2, 0, "+0 (no interval: 2 games, an interval needs 10)"},
+      {1, 0, 1, "+0 (no interval: 2 games, an interval needs 10)"},
+      {2, 0, 0, "+inf (no interval: 2 games, an interval needs 10)"},
+      {5, 0, 4, "+39 (no interval: 9 games, an interval needs 10)"},
+      {0, 10, 0, "+0 (no interval: every game scored the same)"},
+      {5, 0, 5, "+0 (95% interval -252 .. +252)"},
+      {4, 2, 4, "+0 (95% interval -217 .. +217)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::FormatElo(host::EstimateElo(c.wins, c.draws, c.losses)), c.text)
+        << c.wins << "-" << c.draws << "-" << c.losses;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "command_outcome.h"
 #include "host/cli/commands.h"
+#include "host/match/jobs.h"
 #include "host_test_support.h"
 
 namespace {
@@ -16,6 +17,10 @@ using host_test::Command;
 using host_test::Contains;
 using host_test::Outcome;
 
+std::string KitePath() { return std::string(PLUGIN_DIR) + "/Kite.rvs"; }
+
+// The SPRT passes its bounds with the first pair but waits for
+// kMinSprtPairs pairs; every result alike gives no interval, only the reason.
 TEST(MatchCommand, ReportsEveryFigureAndStopsOnTheSprt) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "illegal");  // every game a loss for Broken
@@ -23,18 +28,64 @@ TEST(MatchCommand, ReportsEveryFigureAndStopsOnTheSprt) {
                              "1", "--sprt", "0", "10", "0.05", "0.05"});
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {
-           "Otter vs Broken: +2 =0 -0 (100.0% for Otter)\n",
-           "Elo difference: +inf (95% interval +inf .. +inf)\n",
-           "score: 100.0% (2.0 of 2), draws 0.0%\n",
-           "LOS: 92.1%\n",
-           "by colour: Otter as black +1 =0 -0, as white +1 =0 -0\n",
-           "pairs: 1 (pentanomial 0:0 1/2:0 1:0 3/2:0 2:1, Otter's points per pair)\n",
-           "Elo from pairs: +inf (95% interval +inf .. +inf)\n",
+           "36 games, 1 job\n",
+           "Otter vs Broken: +20 =0 -0 (100.0% for Otter)\n",
+           "Elo difference: +inf (no interval: every game scored the same)\n",
+           "score: 100.0% (20.0 of 20), draws 0.0%\n",
+           "LOS: 100.0%\n",
+           "by colour: Otter as black +10 =0 -0, as white +10 =0 -0\n",
+           "pairs: 10 (pentanomial 0:0 1/2:0 1:0 3/2:0 2:10, Otter's points per pair)\n",
+           "Elo from pairs: +inf (no interval: every pair scored the same)\n",
            "SPRT elo0 0, elo1 10, alpha 0.05, beta 0.05: LLR ",
-           "after 1 pair: H1 accepted\n",
+           "after 10 pairs: H1 accepted\n",
        }) {
     EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
   }
+}
+
+// A pair of games with --sprt 0 50: far past the bounds, and still no
+// decision; no interval from one pair either.
+TEST(MatchCommand, OnePairDecidesNothing) {
+  const Outcome r =
+      Command({"match", KitePath(), host_test::OtterPath(), "--games", "2", "--sprt", "0", "50"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "after 1 pair: no decision (the test decides after 10 pairs"))
+      << r.out;
+  EXPECT_TRUE(Contains(r.out, "Elo difference: +inf (no interval: 2 games, an interval needs 10)"))
+      << r.out;
+  EXPECT_TRUE(Contains(r.out, "Elo from pairs: +inf (no interval: 1 pair, an interval needs 10)"))
+      << r.out;
+}
+
+TEST(MatchCommand, JobsAreCappedAtWhatCanRun) {
+  const struct {
+    int asked;
+    size_t games;
+    unsigned processors;
+    int jobs;
+    const char* capped;
+  } cases[] = {
+      {1, 36, 2, 1, ""},
+      {4, 36, 2, 4, ""},
+      {5, 36, 2, 4, "at most twice the 2 processors"},
+      {1000, 36, 1, 2, "at most twice the 1 processor"},
+      {1000, 2, 8, 2, "no more jobs than games"},
+      {3, 2, 1, 2, "no more jobs than games"},
+      {1000, 100, 0, 2, "at most twice the 1 processor"},  // processors unknown
+  };
+  for (const auto& c : cases) {
+    const host::JobCount count = host::LimitJobs(c.asked, c.games, c.processors);
+    EXPECT_EQ(count.jobs, c.jobs) << c.asked << " for " << c.games << " games";
+    EXPECT_EQ(count.capped, c.capped) << c.asked << " for " << c.games << " games";
+  }
+  const Outcome r =
+      Command({"match", host_test::OtterPath(), KitePath(), "--games", "2", "--jobs", "1000"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, ", 2 games, 2 jobs (--jobs 1000: no more jobs than games)\n"))
+      << r.out;
+  const Outcome one = Command({"tournament", host_test::OtterPath(), KitePath(),
+                               host_test::OtterPath(), "--games", "2", "--jobs", "1"});
+  EXPECT_TRUE(Contains(one.out, ", 6 games, 1 job\n")) << one.out;
 }
 
 TEST(MatchCommand, RandomOpeningsAndAnExternalProgram) {
@@ -62,6 +113,21 @@ TEST(TournamentCommand, ReportsEveryPairing) {
     ++reports;
   }
   EXPECT_EQ(reports, 3u) << r.out;
+  // Two games a pairing support no interval, per game or per pair.
+  for (const char* figure : {", Elo +", ", Elo -"}) {
+    for (size_t at = r.out.find(figure); at != std::string::npos; at = r.out.find(figure, at + 1)) {
+      const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+      EXPECT_TRUE(Contains(line, "(no interval: 2 games, an interval needs 10)")) << line;
+    }
+  }
+  size_t pair_lines = 0;
+  for (size_t at = r.out.find("\nElo from pairs: "); at != std::string::npos;
+       at = r.out.find("\nElo from pairs: ", at + 1)) {
+    const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+    EXPECT_TRUE(Contains(line, "(no interval: 1 pair, an interval needs 10)")) << line;
+    ++pair_lines;
+  }
+  EXPECT_EQ(pair_lines, 3u) << r.out;
 }
 
 TEST(MatchCommand, BadOptionsAndPrograms) {

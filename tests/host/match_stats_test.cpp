@@ -59,11 +59,40 @@ TEST(PairingReport, FiguresOfASmallMatch) {
   EXPECT_EQ((std::vector<int>{r.as_white.wins, r.as_white.draws, r.as_white.losses}),
             (std::vector<int>{2, 2, 2}));
   EXPECT_EQ(r.pentanomial.counts, (std::array<int, 5>{1, 1, 2, 1, 1}));
-  // Per game 0, 1/4, 1/2, 1/2, 3/4, 1: mean 1/2, variance 0.625 / 6, so
-  // the interval is 1/2 -+ 1.96 sqrt(0.625 / 36) = 0.24175 .. 0.75825.
+  // Six pairs are too few for an interval.
   EXPECT_NEAR(*r.pair_elo.elo, 0.0, 1e-9);
-  EXPECT_NEAR(*r.pair_elo.low, -198.5764, 1e-3);
-  EXPECT_NEAR(*r.pair_elo.high, 198.5764, 1e-3);
+  EXPECT_FALSE(r.pair_elo.low || r.pair_elo.high);
+  EXPECT_EQ(host::FormatElo(r.pair_elo), "+0 (no interval: 6 pairs, an interval needs 10)");
+  // The same pairs twice over: per game 0, 1/4, 1/2, 1/2, 3/4, 1, mean 1/2,
+  // variance 0.625 / 6, so the interval is 1/2 -+ 1.96 sqrt(0.625 / 72) =
+  // 0.31739 .. 0.68261.
+  host::Pentanomial twice;
+  twice.counts = {2, 2, 4, 2, 2};
+  const host::EloEstimate pair_elo = host::EstimatePairElo(twice);
+  ASSERT_TRUE(pair_elo.low && pair_elo.high);
+  EXPECT_NEAR(*pair_elo.low, -133.0309, 1e-3);
+  EXPECT_NEAR(*pair_elo.high, 133.0309, 1e-3);
+}
+
+// The "Elo from pairs" line of the report: no zero-width interval from a
+// few pairs, or from pairs that all scored the same.
+TEST(PairingReport, PairIntervalOnlyWhereThePairsSupportOne) {
+  const struct {
+    std::vector<std::string> pairs;
+    const char* line;
+  } cases[] = {
+      {{"WL", "LW"}, "Elo from pairs: +0 (no interval: 2 pairs, an interval needs 10)"},
+      {{"WW"}, "Elo from pairs: +inf (no interval: 1 pair, an interval needs 10)"},
+      {std::vector<std::string>(10, "WL"),
+       "Elo from pairs: +0 (no interval: every pair scored the same)"},
+      {{"WW", "LL", "WW", "LL", "WW", "LL", "WW", "LL", "WW", "LL"},
+       "Elo from pairs: +0 (95% interval -252 .. +252)"},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        host::FormatPairingReport(host::ReportPairing(Games(c.pairs), "A"), "A");
+    EXPECT_TRUE(text.find(std::string(c.line) + "\n") != std::string::npos) << text;
+  }
 }
 
 TEST(PairingReport, EdgeCases) {
@@ -71,7 +100,7 @@ TEST(PairingReport, EdgeCases) {
   EXPECT_FALSE(draws.los);  // no decisive game
   EXPECT_NEAR(draws.draw_ratio, 1.0, 1e-12);
   EXPECT_EQ(draws.pentanomial.counts, (std::array<int, 5>{0, 0, 2, 0, 0}));
-  EXPECT_NEAR(*draws.pair_elo.low, 0.0, 1e-9);  // no spread at all
+  EXPECT_FALSE(draws.pair_elo.low);  // two pairs, and no spread at all
   const host::PairingReport sweep = host::ReportPairing(Games({"WW", "WW"}), "A");
   EXPECT_EQ(sweep.pair_elo.elo, HUGE_VAL);  // no finite value for 100%
   EXPECT_NEAR(*sweep.los, 0.5 + 0.5 * std::erf(4 / std::sqrt(8.0)), 1e-12);
@@ -117,6 +146,34 @@ TEST(Sprt, LogLikelihoodRatioAndBounds) {
   }
 }
 
+// However far past its bounds the ratio of a few pairs is, the test does
+// not decide before kMinSprtPairs pairs.
+TEST(Sprt, DecidesNothingBeforeTheMinimumOfPairs) {
+  const host::SprtSettings settings{0, 50, 0.05, 0.05};
+  const struct {
+    std::array<int, 5> counts;
+    host::SprtDecision decision;
+  } cases[] = {
+      {{0, 0, 0, 0, 1}, host::SprtDecision::kContinue},  // one won pair: LLR 17.7
+      {{0, 0, 0, 0, 2}, host::SprtDecision::kContinue},
+      {{0, 0, 0, 0, host::kMinSprtPairs - 1}, host::SprtDecision::kContinue},
+      {{0, 0, 0, 0, host::kMinSprtPairs}, host::SprtDecision::kAcceptH1},
+      {{host::kMinSprtPairs - 1, 0, 0, 0, 0}, host::SprtDecision::kContinue},
+      {{host::kMinSprtPairs, 0, 0, 0, 0}, host::SprtDecision::kAcceptH0},
+  };
+  for (const auto& c : cases) {
+    host::Pentanomial p;
+    p.counts = c.counts;
+    const host::SprtState state = host::EvaluateSprt(settings, p);
+    EXPECT_EQ(state.decision, c.decision) << state.pairs << " pairs, LLR " << state.llr;
+    if (state.pairs < host::kMinSprtPairs) {
+      EXPECT_GT(std::abs(state.llr), state.upper);  // past a bound, yet no decision
+      EXPECT_NE(host::DescribeSprt(settings, state).find("no decision (the test decides after 10"),
+                std::string::npos);
+    }
+  }
+}
+
 TEST(Sprt, IdenticalPairsGiveAFiniteRatio) {
   host::Pentanomial p;
   p.counts = {0, 0, 10, 0, 0};  // every pair one win each: v = 0 without a prior
@@ -126,8 +183,9 @@ TEST(Sprt, IdenticalPairsGiveAFiniteRatio) {
 }
 
 // Otter against a plug-in that forfeits every game: the first pair already
+// leaves the bounds, but the test waits for kMinSprtPairs pairs; then it
 // accepts H0 for the forfeiting side (H1 for Otter) and no further game
-// starts; with one game at a time exactly one pair is played.
+// starts: with one game at a time exactly that many pairs are played.
 TEST(Sprt, StopsAMatchWithAPlantedResult) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "illegal");
@@ -137,7 +195,7 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
     const auto players = host::PlayersFromPaths(otter_first ? std::vector{otter, broken}
                                                             : std::vector{broken, otter});
     host::RoundRobinOptions options;
-    options.games_per_pairing = 20;
+    options.games_per_pairing = 4 * host::kMinSprtPairs;
     options.pool.jobs = 1;
     options.openings = host::BuiltInLines();
     options.sprt = host::SprtSettings{0, 10, 0.05, 0.05};
@@ -145,10 +203,11 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
     ASSERT_TRUE(standings.sprt);
     EXPECT_EQ(standings.sprt->decision,
               otter_first ? host::SprtDecision::kAcceptH1 : host::SprtDecision::kAcceptH0);
-    EXPECT_EQ(standings.sprt->pairs, 1);
-    EXPECT_EQ(standings.games.size(), 2u);
-    EXPECT_EQ(standings.tasks.size(), 2u);
-    EXPECT_EQ(standings.pairs[0][1].games(), 2);
+    const size_t games = 2 * host::kMinSprtPairs;
+    EXPECT_EQ(standings.sprt->pairs, host::kMinSprtPairs);
+    EXPECT_EQ(standings.games.size(), games);
+    EXPECT_EQ(standings.tasks.size(), games);
+    EXPECT_EQ(standings.pairs[0][1].games(), static_cast<int>(games));
     const std::string text = host::DescribeSprt(*options.sprt, *standings.sprt);
     EXPECT_NE(text.find(otter_first ? "H1 accepted" : "H0 accepted"), std::string::npos) << text;
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/input/bounded_line.h"
+#include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/notation/ggf.h"
@@ -138,15 +139,47 @@ TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
   EXPECT_NE(transcript.find("# forfeit: black (Broken) crashed"), std::string::npos) << transcript;
 }
 
-TEST(Match, AnUnloadablePlayerLosesEveryGame) {
+// A player that cannot be started plays no game: nothing is scored (not a
+// forfeit, let alone one on time) and the match stops there.
+TEST(Match, AnUnstartablePlayerStopsTheMatchWithNothingScored) {
   host_test::TempDir dir;
   const std::string fake = dir.path() + "/Fake.rvs";
   std::ofstream(fake) << "text";
   const auto players = host::PlayersFromPaths({fake, host_test::OtterPath()});
-  const host::Standings standings = host::RunRoundRobin(players, Options(2, 1), nullptr);
-  EXPECT_EQ(standings.pairs[1][0].wins, 2);
-  ASSERT_TRUE(standings.games[0].forfeit);
-  EXPECT_NE(standings.games[0].forfeit->reason.find("could not be loaded"), std::string::npos);
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 1), nullptr);
+  ASSERT_EQ(standings.games.size(), 1u);
+  EXPECT_EQ(host::GamesPlayed(standings), 0u);
+  EXPECT_FALSE(standings.games[0].forfeit);
+  EXPECT_EQ(standings.pairs[0][1].games(), 0);
+  EXPECT_EQ(standings.pairs[1][0].games(), 0);
+  EXPECT_TRUE(host::FormatForfeits(standings).empty());
+  EXPECT_EQ(
+      standings.stopped.rfind("game 1 (Fake-Otter) was not played: Fake could not be started: ", 0),
+      0u)
+      << standings.stopped;
+  EXPECT_EQ(
+      host::FormatUnplayed(standings).rfind("game 1 (Fake-Otter): Fake could not be started: ", 0),
+      0u);
+  const host::PairingReport report = host::ReportPairing(standings.games, "Fake");
+  EXPECT_EQ(report.score.games(), 0);
+}
+
+// Loading is not a move: a plug-in whose start-up takes longer than the
+// per-move limit still plays, and nothing is lost on time.
+TEST(Match, TheTimeLimitCountsTheMoveNotTheLoading) {
+  host_test::ScopedEnv env;
+  env.Set("BROKEN_ZUG_INIT_SECONDS", "1.0");
+  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::BrokenZugPath()});
+  host::RoundRobinOptions options = Options(2, 2);
+  options.pool.time_limit = 0.5;
+  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  ASSERT_EQ(standings.games.size(), 2u);
+  for (const host::GameRecord& game : standings.games) {
+    EXPECT_EQ(game.unplayed, "");
+    EXPECT_FALSE(game.forfeit) << game.forfeit->reason;
+    EXPECT_TRUE(game::GameOver(game.final));
+  }
+  EXPECT_TRUE(standings.stopped.empty()) << standings.stopped;
 }
 
 TEST(Tournament, EveryPairingPlaysBothColoursAndTheTableAddsUp) {

@@ -174,9 +174,11 @@ const Watch = {
 };
 
 // "+35 (-20 .. +90)"; a score of all or nothing has an infinite estimate,
-// which the server sends as the text "+inf" or "-inf".
+// which the server sends as the text "+inf" or "-inf".  Too few games, or
+// no spread in them, give no interval and say so.
 function eloText(elo) {
   if (!elo) return "";
   const number = (v) => (typeof v === "string" ? v : (v >= 0 ? "+" : "") + Math.round(v));
+  if (elo.no_interval) return number(elo.elo) + " (no interval: " + elo.no_interval + ")";
   return number(elo.elo) + " (" + number(elo.low) + " .. " + number(elo.high) + ")";
 }
