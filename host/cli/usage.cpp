@@ -26,7 +26,7 @@ const OptionHelp kEngines = {"engines", "FILE", "named engine programs (see PLAY
 
 const std::vector<OptionHelp> kGameOptions = {
     {"games", "N", "games per pairing, even (default: every opening with\nboth colours)"},
-    {"jobs", "N", "games played at once (default: the number of cores)"},
+    {"jobs", "N", "games played at once (default: the number of cores; at most\nthe number of games and twice the cores)"},
     {"openings", "FILE", "openings from a file: transcripts or boards, one a\nline"},
     {"random-openings", "PLIES", "random openings of PLIES moves (at most 40)"},
     {"seed", "N", "the seed of the random openings (default 1)"},
