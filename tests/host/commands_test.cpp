@@ -9,8 +9,8 @@
 #include <regex>
 #include <sstream>
 
-#include "host/plugins/plugin_files.h"
 #include "command_outcome.h"
+#include "host/plugins/plugin_files.h"
 #include "host_test_support.h"
 
 namespace {
@@ -48,7 +48,8 @@ TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
   const Outcome r = Command({"info", "Otter"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "file:      " + host_test::OtterPath() + "\n")) << r.out;
-  EXPECT_EQ(Command({"info", "Nobody"}).err, "reversi: Nobody: no such file\n");
+  EXPECT_EQ(
+      Command({"info", "Nobody"}).err.rfind("reversi: Nobody: no such plug-in (looked in ", 0), 0u);
 
   host_test::TempDir dir;
   for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"})

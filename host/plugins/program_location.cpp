@@ -1,0 +1,32 @@
+#include "host/plugins/program_location.h"
+
+#include <filesystem>
+
+#include "host/install_dirs.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+std::string ProgramFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return program.parent_path().string();
+}
+
+std::vector<std::string> WorkerProgramCandidates() {
+  const fs::path bin = ProgramFolder();
+  if (bin.empty()) return {};
+  return {(bin / "reversi-worker").string(),
+          (bin.parent_path() / kInstallWorkerDir / "reversi-worker").string()};
+}
+
+std::vector<std::string> BundledPluginFolders() {
+  const fs::path bin = ProgramFolder();
+  if (bin.empty()) return {"plugins"};
+  return {(bin.parent_path() / "plugins").string(),
+          (bin.parent_path() / kInstallPluginDir).string()};
+}
+
+}  // namespace host
