@@ -76,6 +76,7 @@ TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out,
                        "name:      Broken\ninterface: Rvs\nversion:   103\n"
+                       "build:     not recorded\n"  // a plug-in built without the stamp
                        "exports:   RvsThink RvsInfo RvsVersion\n"))
       << r.out;
 }
