@@ -25,8 +25,15 @@ std::vector<std::string> WorkerProgramCandidates() {
 std::vector<std::string> BundledPluginFolders() {
   const fs::path bin = ProgramFolder();
   if (bin.empty()) return {"plugins"};
-  return {(bin.parent_path() / "plugins").string(),
-          (bin.parent_path() / kInstallPluginDir).string()};
+  const std::vector<std::string> candidates = {(bin.parent_path() / "plugins").string(),
+                                               (bin.parent_path() / kInstallPluginDir).string()};
+  // Only the tree's own layout, so that messages name no folder that is not there.
+  std::vector<std::string> present;
+  std::error_code ignored;
+  for (const std::string& folder : candidates) {
+    if (fs::is_directory(folder, ignored)) present.push_back(folder);
+  }
+  return present.empty() ? std::vector<std::string>{candidates[0]} : present;
 }
 
 }  // namespace host

@@ -17,7 +17,8 @@ std::string ProgramFolder();
 // Where reversi-worker may be, most likely first.
 std::vector<std::string> WorkerProgramCandidates();
 
-// The plug-in folders of the build tree and of the installed tree.
+// The plug-in folders of the build tree and of the installed tree that exist
+// (the build tree's when neither does).
 std::vector<std::string> BundledPluginFolders();
 
 }  // namespace host
