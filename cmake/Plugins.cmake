@@ -15,11 +15,30 @@
 # an ELF shared object named <stem>.<ext>; on Windows a DLL named <stem>.<ext>
 # whose exports are undecorated (stdcall on i686) and which imports system DLLs
 # only (libgcc and libstdc++ are linked statically).
+#
+# Each plug-in carries its version (cmake/Version.cmake): on Windows as a
+# version resource, on Linux as the section "reversi_version".
 function(add_reversi_plugin)
   cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS" ${ARGN})
   set(target ${ARG_NAME}_plugin)
   add_library(${target} SHARED ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_ENGINE})
+  if(ARG_EXTENSION STREQUAL "rvs")
+    set(interface_name Rvs)
+  else()
+    set(interface_name zug)
+  endif()
+  if(WIN32)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_version.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/plugin_version.rc.in ${stamp} @ONLY)
+  else()
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_version.cpp)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/plugin_version.cpp.in ${stamp} @ONLY)
+  endif()
+  set_source_files_properties(${stamp} PROPERTIES OBJECT_DEPENDS ${REVERSI_REVISION_HEADER})
+  target_sources(${target} PRIVATE ${stamp})
+  target_include_directories(${target} PRIVATE ${REVERSI_GENERATED_DIR})
+  add_dependencies(${target} source_revision)
   if(ARG_ENTRY_POINT AND NOT WIN32)
     target_link_libraries(${target} PRIVATE library_entry)
   endif()
@@ -34,7 +53,9 @@ function(add_reversi_plugin)
       -static -static-libgcc -static-libstdc++
       # Strip the @N stdcall decoration from the export names.
       -Wl,--kill-at
-      -Wl,--exclude-all-symbols)
+      -Wl,--exclude-all-symbols
+      # Stripped as shipped: the wine tests load the very file the zips hold.
+      -s)
   elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT REVERSI_SANITIZED)
     # clang's sanitizer run-time is resolved by the loading program.
     target_link_options(${target} PRIVATE -Wl,--no-undefined)

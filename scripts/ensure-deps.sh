@@ -1,24 +1,19 @@
 #!/usr/bin/env bash
-# Installs the dependencies once, when a tool that the build needs is missing.
+# Installs the packages of one set (run, release or test: see
+# scripts/package-sets.sh) when some are missing; quick when all are there.
 set -euo pipefail
-missing=0
-for tool in cmake ninja g++ clang++ python3 i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ Xvfb xwd convert iconv valgrind; do
-  command -v "$tool" >/dev/null 2>&1 || missing=1
-done
-[ -x /usr/lib/wine/wine64 ] || missing=1
-[ -f /usr/include/gtest/gtest.h ] || missing=1
-[ -f /usr/include/benchmark/benchmark.h ] || missing=1
-# Japanese text in the plug-ins' windows under wine.
-[ -f /usr/share/i18n/locales/ja_JP ] || missing=1
-[ -f /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ] || missing=1
-# reversi serve and its browser test.
-[ -f /usr/include/httplib.h ] && [ -f /usr/include/nlohmann/json.hpp ] || missing=1
-command -v chromedriver >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 || missing=1
-/usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || missing=1
-# The real GTP peer of the external-engine tests (package grhino).
-[ -x /usr/games/gtp-rhino ] || missing=1
-# 32-bit wine under qemu for the i686 DLLs (the registration ends with the machine).
-"$(dirname "$0")/setup-i386-emulation.sh" --check 2>/dev/null || missing=1
-if [ "$missing" -eq 1 ]; then
-  "$(dirname "$0")/install-deps.sh"
+here=$(dirname "$0")
+# shellcheck source=package-sets.sh
+source "$here/package-sets.sh"
+set_name=${1:-test}
+check_set_name "$set_name"
+missing=$(missing_packages "$set_name")
+ready=1
+[ -z "$missing" ] || ready=0
+if [ "$set_name" = test ]; then
+  # 32-bit wine under qemu for the i686 DLLs (the registration ends with the machine).
+  "$here/setup-i386-emulation.sh" --check 2>/dev/null || ready=0
+fi
+if [ "$ready" -eq 0 ]; then
+  "$here/install-deps.sh" "$set_name"
 fi

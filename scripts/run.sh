@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the plug-ins and the host, then runs the main job.
+# Builds the host and the plug-ins (preset run: no tests, no benchmarks, no
+# Windows DLLs), then runs the main job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux
-exec build/linux/bin/reversi tournament
+scripts/ensure-deps.sh run
+cmake --preset run >/dev/null
+cmake --build --preset run
+exec build/run/bin/reversi tournament

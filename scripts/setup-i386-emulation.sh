@@ -22,7 +22,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
   $sudo apt-get update
 fi
-$sudo apt-get install -y --no-install-recommends qemu-user-static binfmt-support wine32:i386
+$sudo apt-get install -y --no-install-recommends --no-upgrade qemu-user-static binfmt-support wine32:i386
 
 if [ ! -e "$binfmt/register" ]; then
   $sudo mount -t binfmt_misc binfmt_misc "$binfmt"

@@ -3,7 +3,7 @@
 # runs every test.  Fails if any part cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
+scripts/ensure-deps.sh test
 
 cmake --preset linux
 cmake --build --preset linux

@@ -20,9 +20,11 @@
 
 #include "game/game_perft.h"
 #include "host/bench/engine_bench.h"
+#include "host/cli/global_options.h"
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/cli/usage.h"
+#include "host/cli/version.h"
 #include "host/external/engine_spec.h"
 #include "host/external/engines_file.h"
 #include "host/external/external_player.h"
@@ -35,6 +37,7 @@
 #include "host/match/round_robin.h"
 #include "host/notation/position_text.h"
 #include "host/player/open_player.h"
+#include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
 #include "host/protocols/gtp_adapter.h"
@@ -465,8 +468,8 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::vector<std::string> paths;
   for (const std::string& name : a.positional) paths.push_back(PlayerArg(name, a));
   if (paths.empty()) {
-    const std::string dir = DefaultPluginDir();
-    paths = FindPlugins(dir);
+    const std::string dir = DescribeFolders(PluginFolders());
+    paths = AllPlugins();
     if (paths.empty()) Fail("no plug-ins in " + dir);
     if (paths.size() == 1) {
       out << "only one plug-in in " << dir << ": it plays itself\n";
@@ -504,12 +507,23 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
 int Info(const std::vector<std::string>& args, std::ostream& out) {
   const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, "info PLUGIN");
-  const std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], {});
+  const std::string path = PluginPath(a.positional[0]);
+  const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(path);
+  const std::string build = stamp && stamp->text ? *stamp->text : "not recorded";
+  if (stamp && stamp->format == BinaryFormat::kPe) {
+    // A Windows DLL cannot be loaded here; its version resource can be read.
+    out << "file:      " << path << "\n";
+    out << "build:     " << build << "\n";
+    out << "interface: Windows DLL (for a Windows host, or under wine)\n";
+    return 0;
+  }
+  const std::unique_ptr<Plugin> engine = LoadEngine(path, {});
   const PluginInfo& info = engine->info();
   out << "file:      " << info.path << "\n";
   out << "name:      " << info.name << "\n";
   out << "interface: " << info.InterfaceName() << "\n";
   out << "version:   " << (info.version ? std::to_string(*info.version) : "none") << "\n";
+  out << "build:     " << build << "\n";
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
   out << "\n";
@@ -643,12 +657,12 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   options.time_limit = TimeLimit(a);
   if (a.options.count("listen")) options.listen = a.options.at("listen");
-  std::vector<std::string> paths = FindPlugins(DefaultPluginDir());
+  std::vector<std::string> paths = AllPlugins();
   for (const std::string& name : a.positional) {
     const std::string path = PluginPath(name);
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   }
-  if (paths.empty()) Fail("no plug-ins in " + DefaultPluginDir() + " and none named");
+  if (paths.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and none named");
   return web::Serve(paths, options, out, err);
 }
 
@@ -657,8 +671,8 @@ int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const Arguments a = Parse(args, 1);
   std::vector<std::string> player_args = a.positional;
   if (player_args.empty()) {
-    player_args = FindPlugins(DefaultPluginDir());
-    if (player_args.empty()) Fail("no plug-ins in " + DefaultPluginDir());
+    player_args = AllPlugins();
+    if (player_args.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()));
   }
   out << "bench: " << BenchPositions().size()
       << " positions per engine (52 to 10 empty squares), one worker per engine\n";
@@ -708,17 +722,26 @@ int Help(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::ostream& out,
                std::ostream& err) {
-  const CommandHelp* help = args.empty() ? nullptr : FindCommandHelp(args[0]);
+  const CommandHelp* help = nullptr;  // of the command, for the hint after a usage error
   try {
+    const GlobalOptions global = SplitGlobalOptions(all_args);
+    if (!global.error.empty()) Usage(global.error);
+    SetExtraPluginFolders(global.plugin_folders);
+    const std::vector<std::string>& args = global.rest;
     if (args.empty()) Usage("no command");
     const std::string& command = args[0];
+    help = FindCommandHelp(command);
     if (help && AsksForHelp(args)) {
       out << CommandUsage(*help);
       return 0;
     }
     if (command == "help" || command == "--help" || command == "-h") return Help(args, out);
+    if (command == "--version") {
+      out << VersionText() << "\n";
+      return 0;
+    }
     if (command == "think") return Think(args, out);
     if (command == "play") return Play(args, in, out);
     if (command == "match") return Match(args, out, err);

@@ -7,7 +7,10 @@ namespace host {
 namespace {
 
 constexpr const char* kPluginTerm =
-    "PLUGIN: a .rvs or .zug file, or the name of one in the plug-ins folder\n";
+    "PLUGIN: a .rvs or .zug file, or the name of one (Kite, otter.rvs: case does\n"
+    "  not matter where the name is unambiguous) in the folders of --plugins DIR,\n"
+    "  then of REVERSI_PLUGIN_PATH (DIR:DIR...), then the plug-ins folder of the\n"
+    "  build or of the installed tree\n";
 
 constexpr const char* kPlayerTerm =
     "PLAYER: a PLUGIN, an engine program gtp:COMMAND or nboard:COMMAND, with\n"
@@ -183,7 +186,7 @@ std::vector<std::string> ValueOptions(const std::string& command) {
 
 std::string UsageOverview() {
   std::string text =
-      "usage: reversi COMMAND [ARGUMENTS] [OPTIONS]\n"
+      "usage: reversi [--plugins DIR] COMMAND [ARGUMENTS] [OPTIONS]\n"
       "       reversi --version\n"
       "\n"
       "commands:\n";
@@ -198,7 +201,12 @@ std::string UsageOverview() {
       "and an example.\n"
       "\n";
   text += kPlayerTerm;
+  text += kPluginTerm;
   text += kPositionTerm;
+  text +=
+      "\n"
+      "Exit status: 0 done, 1 failed (one line on standard error says why), 2 wrong\n"
+      "usage, 130 a match or tournament stopped by Ctrl-C (its report is printed).\n";
   return text;
 }
 

@@ -1,25 +1,83 @@
 #include "host/plugins/plugin_files.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+
+#include "host/plugins/program_location.h"
 
 namespace host {
 
 namespace fs = std::filesystem;
 
-std::string DefaultPluginDir() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return "plugins";
-  return (program.parent_path().parent_path() / "plugins").string();
+namespace {
+
+std::vector<std::string>& ExtraFolders() {
+  static std::vector<std::string> folders;
+  return folders;
 }
+
+std::vector<std::string> SplitPath(const char* text) {
+  std::vector<std::string> parts;
+  if (!text) return parts;
+  std::string part;
+  for (const char* c = text;; ++c) {
+    if (*c == ':' || *c == '\0') {
+      if (!part.empty()) parts.push_back(part);  // an empty entry is no folder
+      part.clear();
+      if (*c == '\0') break;
+    } else {
+      part += *c;
+    }
+  }
+  return parts;
+}
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool IsPluginExtension(const std::string& extension) {
+  return extension == ".rvs" || extension == ".zug";
+}
+
+// "kite" names Kite.rvs, and "kite.RVS" does too.
+bool NamesFileIgnoringCase(const std::string& name, const fs::path& file) {
+  const std::string wanted = Lower(name);
+  return wanted == Lower(file.filename().string()) || wanted == Lower(file.stem().string());
+}
+
+std::string FileNames(const std::vector<std::string>& paths) {
+  std::string names;
+  for (const std::string& path : paths) {
+    if (!names.empty()) names += ", ";
+    names += fs::path(path).filename().string();
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> PluginFolders() {
+  std::vector<std::string> folders = ExtraFolders();
+  for (const std::string& folder : SplitPath(std::getenv("REVERSI_PLUGIN_PATH"))) {
+    folders.push_back(folder);
+  }
+  for (const std::string& folder : BundledPluginFolders()) folders.push_back(folder);
+  return folders;
+}
+
+void SetExtraPluginFolders(const std::vector<std::string>& folders) { ExtraFolders() = folders; }
 
 std::vector<std::string> FindPlugins(const std::string& dir) {
   std::vector<std::string> plugins;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-    const std::string extension = entry.path().extension().string();
-    if ((extension == ".rvs" || extension == ".zug") && entry.is_regular_file(error)) {
+    if (IsPluginExtension(entry.path().extension().string()) && entry.is_regular_file(error)) {
       plugins.push_back(entry.path().string());
     }
   }
@@ -27,22 +85,70 @@ std::vector<std::string> FindPlugins(const std::string& dir) {
   return plugins;
 }
 
-std::optional<std::string> ResolvePlugin(const std::string& name, std::string* error) {
+std::vector<std::string> FindPluginsIn(const std::vector<std::string>& folders) {
+  std::vector<std::string> plugins;
+  std::set<std::string> names;
+  for (const std::string& folder : folders) {
+    for (const std::string& path : FindPlugins(folder)) {
+      if (names.insert(fs::path(path).filename().string()).second) plugins.push_back(path);
+    }
+  }
+  return plugins;
+}
+
+std::vector<std::string> AllPlugins() { return FindPluginsIn(PluginFolders()); }
+
+std::string DescribeFolders(const std::vector<std::string>& folders) {
+  std::string text;
+  for (const std::string& folder : folders) {
+    if (!text.empty()) text += ", ";
+    text += folder;
+  }
+  return text.empty() ? "no folders" : text;
+}
+
+std::optional<std::string> ResolvePluginIn(const std::string& name,
+                                           const std::vector<std::string>& folders,
+                                           std::string* error) {
   std::error_code ignored;
   if (fs::is_regular_file(name, ignored)) return name;
-  if (fs::exists(name, ignored)) {
-    if (error) *error = name + ": not a file";
+  // A bare name that is also a folder here ("kite" in the source tree) is
+  // still looked up among the plug-ins.
+  if (name.empty() || name.find('/') != std::string::npos) {
+    if (error) {
+      *error = (name.empty() ? std::string("\"\"") : name) +
+               (fs::exists(name, ignored) ? ": not a file" : ": no such file");
+    }
     return std::nullopt;
   }
-  if (name.find('/') == std::string::npos && !name.empty()) {
-    const fs::path dir = DefaultPluginDir();
+  for (const std::string& folder : folders) {
     for (const char* suffix : {"", ".rvs", ".zug"}) {
-      const fs::path candidate = dir / (name + suffix);
+      const fs::path candidate = fs::path(folder) / (name + suffix);
       if (fs::is_regular_file(candidate, ignored)) return candidate.string();
     }
   }
-  if (error) *error = name + ": no such file";
+  for (const std::string& folder : folders) {
+    std::vector<std::string> matches;
+    for (const std::string& path : FindPlugins(folder)) {
+      if (NamesFileIgnoringCase(name, path)) matches.push_back(path);
+    }
+    if (matches.size() == 1) return matches[0];
+    if (matches.size() > 1) {
+      if (error) *error = name + ": more than one plug-in has that name: " + FileNames(matches);
+      return std::nullopt;
+    }
+  }
+  if (error) {
+    const std::vector<std::string> present = FindPluginsIn(folders);
+    *error = name + ": no such plug-in (looked in " + DescribeFolders(folders) + "; " +
+             (present.empty() ? "no plug-ins there" : "plug-ins there: " + FileNames(present)) +
+             ")";
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> ResolvePlugin(const std::string& name, std::string* error) {
+  return ResolvePluginIn(name, PluginFolders(), error);
 }
 
 }  // namespace host

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/install_dirs.h"
+#include "host/plugins/program_location.h"
+
 namespace host {
 
 namespace {
@@ -75,20 +78,19 @@ std::string DescribeExit(int wait_status) {
 WorkerProcess::~WorkerProcess() { Stop(std::nullopt, 0.0); }
 
 std::string WorkerProgram(std::string* error) {
-  static const std::string program = [] {
-    std::error_code failed;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::string() : (self.parent_path() / "reversi-worker").string();
-  }();
-  if (program.empty() || access(program.c_str(), X_OK) != 0) {
-    if (error) {
-      *error = "cannot find the worker program " +
-               (program.empty() ? std::string("reversi-worker") : program) +
-               " (it is built beside reversi)";
-    }
-    return {};
+  static const std::vector<std::string> candidates = WorkerProgramCandidates();
+  for (const std::string& candidate : candidates) {
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
-  return program;
+  if (error) {
+    std::string places;
+    for (const std::string& candidate : candidates)
+      places += (places.empty() ? "" : ", ") + candidate;
+    *error = "cannot find the worker program reversi-worker (looked for " +
+             (places.empty() ? std::string("the running program") : places) +
+             "; it is built beside reversi and installed in " + kInstallWorkerDir + ")";
+  }
+  return {};
 }
 
 bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Options& options,

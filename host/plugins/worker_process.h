@@ -44,8 +44,7 @@ class WorkerProcess {
   // Starts reversi-worker with `arguments` ({"plugin", PATH} or {"game"}),
   // its end of the socket on kWorkerSocketFd.  False (with `error`) when no
   // process could be started.
-  bool Start(const std::vector<std::string>& arguments, const Options& options,
-             std::string* error);
+  bool Start(const std::vector<std::string>& arguments, const Options& options, std::string* error);
 
   // Waits for the next message (the child may speak first, as after start-up).
   CallResult Receive(std::optional<double> time_limit_seconds);
@@ -72,8 +71,8 @@ class WorkerProcess {
 // Where a worker process finds its end of the socket.
 constexpr int kWorkerSocketFd = 3;
 
-// reversi-worker beside the running program; empty (with `error`) when it is
-// not there.
+// reversi-worker beside the running program (a build tree) or in the installed
+// tree's libexec/reversi/; empty (with `error`) when it is in neither.
 std::string WorkerProgram(std::string* error);
 
 // "crashed with SIGSEGV (Segmentation fault)", "exited with status 3", ...

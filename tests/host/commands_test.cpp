@@ -44,7 +44,7 @@ TEST(HelpCommand, EveryCommandAnswersHelpWithItsUsageAndAnExample) {
   for (const char* overview : {"help", "--help", "-h"}) {
     const Outcome r = Command({overview});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Contains(r.out, "usage: reversi COMMAND")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "usage: reversi [--plugins DIR] COMMAND")) << r.out;
     EXPECT_EQ(r.out.back(), '\n');  // the shell's prompt starts on a line of its own
   }
 }
@@ -78,7 +78,8 @@ TEST(PluginFiles, BareNamesAreFoundInTheBuildsPluginFolder) {
   const Outcome r = Command({"info", "Otter"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "file:      " + host_test::OtterPath() + "\n")) << r.out;
-  EXPECT_EQ(Command({"info", "Nobody"}).err, "reversi: Nobody: no such file\n");
+  EXPECT_EQ(
+      Command({"info", "Nobody"}).err.rfind("reversi: Nobody: no such plug-in (looked in ", 0), 0u);
 
   host_test::TempDir dir;
   for (const char* name : {"b.zug", "a.rvs", "c.txt", "d.rvs.bak"})
@@ -105,6 +106,7 @@ TEST(InfoCommand, ListsNameInterfaceVersionAndExports) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out,
                        "name:      Broken\ninterface: Rvs\nversion:   103\n"
+                       "build:     not recorded\n"  // a plug-in built without the stamp
                        "exports:   RvsThink RvsInfo RvsVersion\n"))
       << r.out;
 }

@@ -66,7 +66,8 @@ TEST(EngineBench, AnEngineThatFailsIsReportedAndEndsWithStatusOne) {
   std::ostringstream none_out;
   std::ostringstream none_err;
   EXPECT_EQ(host::RunCommand({"bench", "Nobody"}, in, none_out, none_err), 1);
-  EXPECT_EQ(none_err.str(), "reversi: Nobody: no such file\n");
+  EXPECT_EQ(none_err.str().rfind("reversi: Nobody: no such plug-in (looked in ", 0), 0u)
+      << none_err.str();
 }
 
 }  // namespace

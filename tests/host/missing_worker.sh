@@ -9,7 +9,7 @@ plugin=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$reversi" "$work/reversi"
-expected="cannot find the worker program $work/reversi-worker (it is built beside reversi)"
+expected="cannot find the worker program reversi-worker (looked for $work/reversi-worker, $(dirname "$work")/libexec/reversi/reversi-worker; it is built beside reversi and installed in libexec/reversi)"
 status=0
 for command in "info $plugin" "match $plugin $plugin --games 2"; do
   # shellcheck disable=SC2086

@@ -1,0 +1,69 @@
+# `cmake --install` of the Linux build, its man page, and its packages (CPack:
+# a Debian package and a .tar.gz).  The installed tree is relocatable: the host
+# finds its worker and its plug-ins relative to its own executable.
+#
+#   bin/reversi
+#   libexec/reversi/reversi-worker
+#   lib/reversi/plugins/*.rvs, *.zug
+#   share/man/man1/reversi.1.gz
+#   share/doc/reversi/       README.md, copyright, NOTICES.txt, changelog.gz
+include(GNUInstallDirs)
+# cmake --install and cpack package what was built; they build nothing
+# themselves (the packaging tests run them inside a test run).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+install(TARGETS reversi RUNTIME DESTINATION bin)
+install(TARGETS reversi-worker RUNTIME DESTINATION ${REVERSI_INSTALL_WORKER_DIR})
+get_property(plugin_entries GLOBAL PROPERTY REVERSI_PLUGINS)
+foreach(entry IN LISTS plugin_entries)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  # Plug-ins are loaded, never run: no execute bits.
+  install(TARGETS ${name}_plugin LIBRARY DESTINATION ${REVERSI_INSTALL_PLUGIN_DIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
+
+# The man page's text is the usage the built program prints.
+set(man_page ${CMAKE_BINARY_DIR}/man/reversi.1.gz)
+add_custom_command(OUTPUT ${man_page}
+  COMMAND ${CMAKE_COMMAND} -DREVERSI=$<TARGET_FILE:reversi> -DOUTPUT=${man_page}
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  DEPENDS reversi ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMENT "Writing the man page from reversi help"
+  VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${man_page})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/reversi)
+set(changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/packaging/changelog > ${changelog}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/packaging/changelog
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES README.md docs/packaging/copyright docs/packaging/NOTICES.txt ${changelog}
+  DESTINATION ${doc_dir})
+
+set(CPACK_PACKAGE_NAME reversi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Reversi engines")
+set(CPACK_PACKAGE_CONTACT "Reversi engines maintainers <reversi@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Othello engines as plug-ins, with a host to play and referee them")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Four Reversi (Othello) engines as plug-in libraries (Kite and Otter on the\n\
+Rvs interface, Bramble and Ember on the zug interface) and reversi, the host\n\
+program: it plays them in the terminal, referees matches and tournaments,\n\
+speaks NBoard and GTP to Othello GUIs and serves a web page.")
+set(CPACK_PACKAGE_FILE_NAME reversi-${PROJECT_VERSION}-linux-x86_64)
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Section misc: "games" asks for the programs in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/reversi")
+include(CPack)

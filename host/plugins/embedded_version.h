@@ -1,0 +1,22 @@
+#pragma once
+// The version a plug-in file carries, read from its bytes without loading it
+// (the plug-in interfaces have no export for it, and a Windows DLL cannot be
+// loaded here at all):
+//   ELF (Linux plug-ins)   the text of the section "reversi_version"
+//   PE  (Windows DLLs)     the version resource: "FileDescription, version ProductVersion"
+#include <optional>
+#include <string>
+
+namespace host {
+
+enum class BinaryFormat { kUnknown, kElf, kPe };
+
+struct EmbeddedVersion {
+  BinaryFormat format = BinaryFormat::kUnknown;
+  std::optional<std::string> text;  // "Kite, Rvs plug-in, version 1.0.0 (v1.0.0-2-gabcdef0)"
+};
+
+// nullopt when the file cannot be read.
+std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path);
+
+}  // namespace host

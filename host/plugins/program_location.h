@@ -1,0 +1,24 @@
+#pragma once
+// Where the running program's companions are: the worker program and the
+// plug-ins, found relative to the program itself so that a build tree and an
+// installed tree (moved anywhere) both work.
+//
+//   build tree        <build>/bin/reversi, <build>/bin/reversi-worker, <build>/plugins/
+//   installed tree    <prefix>/bin/reversi, <prefix>/libexec/reversi/reversi-worker,
+//                     <prefix>/lib/reversi/plugins/
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The folder of the running program (from /proc/self/exe); empty if unknown.
+std::string ProgramFolder();
+
+// Where reversi-worker may be, most likely first.
+std::vector<std::string> WorkerProgramCandidates();
+
+// The plug-in folders of the build tree and of the installed tree that exist
+// (the build tree's when neither does).
+std::vector<std::string> BundledPluginFolders();
+
+}  // namespace host

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds every package from scratch (a fresh build folder, preset release)
+# into build/release/, with SHA256SUMS:
+#   reversi_<version>_amd64.deb                   Debian package
+#   reversi-<version>-linux-x86_64.tar.gz         the installed tree, relocatable
+#   reversi-engines-<version>-windows-i686.zip    the i686 DLLs, readme, notices
+#   reversi-engines-<version>-windows-x86_64.zip  the x86_64 DLLs, readme, notices
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-deps.sh release
+if [ -d .git ] || [ -f .git ]; then
+  if [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    echo "note: the work tree has uncommitted changes; the version says -dirty" >&2
+  fi
+fi
+build=build/release-build
+out=build/release
+rm -rf "$build" "$out"
+cmake --preset release >/dev/null
+cmake --build --preset release
+(cd "$build" && cpack -G DEB && cpack -G TGZ)
+for windows in win32 win64; do
+  (cd "$build/$windows" && cpack -G ZIP)
+done
+mkdir -p "$out"
+cp "$build"/packages/*.deb "$build"/packages/*.tar.gz "$build"/win32/packages/*.zip \
+  "$build"/win64/packages/*.zip "$out"/
+(cd "$out" && sha256sum -- *.deb *.tar.gz *.zip >SHA256SUMS)
+echo "packages in $out:"
+ls -l "$out"
