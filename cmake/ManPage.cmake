@@ -7,8 +7,23 @@ if(NOT status EQUAL 0 OR usage STREQUAL "")
   message(FATAL_ERROR "${REVERSI} help failed (${status})")
 endif()
 # roff: backslashes are escapes, and a line starting with . or ' a request.
-string(REPLACE "\\" "\\e" usage "${usage}")
-string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" usage "${usage}")
+macro(roff_escape var)
+  string(REPLACE "\\" "\\e" ${var} "${${var}}")
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" ${var} "${${var}}")
+endmacro()
+# Each command's own usage (`reversi help COMMAND`), in the overview's order.
+string(REGEX MATCHALL "\n  [a-z]+  " listed "${usage}")
+set(commands_text "")
+foreach(line ${listed})
+  string(STRIP "${line}" command)
+  execute_process(COMMAND ${REVERSI} help ${command} OUTPUT_VARIABLE text RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${REVERSI} help ${command} failed (${status})")
+  endif()
+  roff_escape(text)
+  string(APPEND commands_text ".SS ${command}\n.nf\n${text}.fi\n")
+endforeach()
+roff_escape(usage)
 string(REGEX REPLACE "\n$" "" usage "${usage}")
 set(page ".TH REVERSI 1 \"\" \"reversi ${VERSION}\" \"User Commands\"
 .SH NAME
@@ -27,7 +42,8 @@ its own, and plays, referees and serves them.
 .nf
 ${usage}
 .fi
-.SH OPTIONS
+.SH COMMANDS
+${commands_text}.SH OPTIONS
 .TP
 .BI \\-\\-plugins \" DIR\"
 Search \\fIDIR\\fR for plug-ins named without a path, before the other folders;
