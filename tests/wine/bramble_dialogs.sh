@@ -181,6 +181,18 @@ $shown"
 
 reset_registry() { wine reg delete "$key" /f >/dev/null 2>&1 || true; }
 
+# Stores a DWORD value.  wine's reg has been seen to fail now and then on a
+# loaded machine, with nothing said: it gets a second try, then a failure
+# that says which value.
+store_dword() {
+  local name=$1 value=$2 output
+  for _ in 1 2; do
+    output=$(wine reg add "$key" /v "$name" /t REG_DWORD /d "$value" /f 2>&1) && return 0
+    sleep 1
+  done
+  fail "reg add $name=$value failed: $output"
+}
+
 case "$scenario" in
   first-use)
     # No key yet: the dialog shows the defaults and OK creates the key.
@@ -260,9 +272,9 @@ zug_setup 0"
   stored-values)
     # Stored values that break the dialog's rules are not taken.
     reset_registry
-    wine reg add "$key" /v Depth /t REG_DWORD /d 0 /f >/dev/null
-    wine reg add "$key" /v AllSettingDepth /t REG_DWORD /d 7 /f >/dev/null
-    wine reg add "$key" /v AllSettingForWinDepth /t REG_DWORD /d 3 /f >/dev/null
+    store_dword Depth 0
+    store_dword AllSettingDepth 7
+    store_dword AllSettingForWinDepth 3
     start_host setup
     wait_for "$settings"
     expect_field 1002 5
