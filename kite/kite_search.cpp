@@ -26,15 +26,7 @@
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search_reference.h"
 
-#ifdef KITE_COUNT_NODES
-uint64_t KiteSearchCalls = 0;
-#endif
-
 int KiteAnsweredByPlainSearch = 0;
-
-// ポン!
-const char kKiteSearchedRemark[] = "\x83\x7c\x83\x93!";
-const char kKiteLastSquareRemark[] = "The end!!";
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "kite/kite_search.h"
+#include "kite/kite_search_rules.h"
 #include "rvs/rvs_board.h"
 
 // The plain searches that define Kite's answers.  Move order is the order of

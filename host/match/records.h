@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "host/match/referee.h"
+#include "host/player/game_record.h"
 
 namespace host {
 

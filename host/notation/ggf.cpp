@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/input/printable.h"
+#include "host/notation/position_text.h"
 
 namespace host {
 

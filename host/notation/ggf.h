@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game_board.h"
-#include "host/match/referee.h"
+#include "host/player/game_record.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/game_board.h"
-#include "host/match/referee.h"
+#include "host/player/game_record.h"
 
 namespace host::web {
 

@@ -6,18 +6,17 @@
 
 #include "game/game_board.h"
 #include "host/plugins/rvs_codec.h"
+#include "rvs/rvs_interface.h"
 #include "tests/kite/kite_reference_reply.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/random_games.h"
 
 namespace {
 
-using RvsThinkFn = const char* (*)(int, const char*);
-
 TEST(KitePlugin, RepliesAsThePlainSearch) {
   test_support::LoadedPlugin plugin;
   ASSERT_EQ(plugin.Load(std::string(PLUGIN_DIR) + "/Kite.rvs"), "");
-  const auto think = plugin.Export<RvsThinkFn>("RvsThink");
+  const auto think = plugin.Export<RvsThinkFunction>("RvsThink");
   ASSERT_NE(think, nullptr);
   for (int empties : {0, 1, 2, 5, 8, 10, 11, 14, 20, 28, 29, 35, 50, 60}) {
     for (const game::Position& p :
