@@ -6,7 +6,8 @@
 #   libexec/reversi/reversi-worker
 #   lib/reversi/plugins/*.rvs, *.zug
 #   share/man/man1/reversi.1.gz
-#   share/doc/reversi/       README.md, copyright, NOTICES.txt, changelog.gz
+#   share/doc/reversi/       README.md, copyright, NOTICES.txt, changelog.gz, and
+#                            docs/ with the documents and pictures the README links
 include(GNUInstallDirs)
 # cmake --install and cpack package what was built; they build nothing
 # themselves (the packaging tests run them inside a test run).
@@ -43,6 +44,9 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES README.md docs/packaging/copyright docs/packaging/NOTICES.txt ${changelog}
   DESTINATION ${doc_dir})
+# The documents and pictures the README links to, where its links find them.
+file(GLOB linked_docs ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${linked_docs} DESTINATION ${doc_dir}/docs)
 
 set(CPACK_PACKAGE_NAME reversi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

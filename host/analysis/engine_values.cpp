@@ -7,7 +7,7 @@
 // The engines' own thresholds and scores, so that the readings follow them.
 #include "ember/ember_search.h"
 #include "ember/ember_think.h"
-#include "kite/kite_search.h"
+#include "kite/kite_search_rules.h"
 
 namespace host {
 
