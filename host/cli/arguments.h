@@ -1,0 +1,38 @@
+#pragma once
+// A command's arguments: its positional words and its options, read as its
+// help lists them, and the failures a command reports.
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// A command's failure: one line for the user and the exit status (1 failed,
+// 2 wrong usage).
+struct CommandError : std::runtime_error {
+  CommandError(const std::string& message, int status)
+      : std::runtime_error(message), status(status) {}
+  int status;
+};
+
+[[noreturn]] void Fail(const std::string& message);
+[[noreturn]] void Usage(const std::string& message);
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;  // "games" -> "4" for --games 4 or --games=4
+};
+
+// The words of `args` from `first` on.  The options a command accepts are
+// the ones its help lists (args[0] names the command); each takes a value.
+Arguments Parse(const std::vector<std::string>& args, size_t first);
+
+// --NAME as a positive whole number, `fallback` when it is not given.
+int PositiveInt(const Arguments& a, const std::string& name, int fallback);
+// --time-limit SECONDS, positive.
+std::optional<double> TimeLimit(const Arguments& a);
+void ExpectPositional(const Arguments& a, size_t count, const char* what);
+
+}  // namespace host

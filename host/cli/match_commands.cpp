@@ -1,0 +1,298 @@
+#include "host/cli/match_commands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "host/cli/arguments.h"
+#include "host/cli/player_args.h"
+#include "host/match/elo.h"
+#include "host/match/interrupt.h"
+#include "host/match/jobs.h"
+#include "host/match/match_stats.h"
+#include "host/match/openings.h"
+#include "host/match/records.h"
+#include "host/match/round_robin.h"
+#include "host/player/open_player.h"
+#include "host/plugins/plugin_files.h"
+
+namespace host {
+
+namespace {
+
+// --random-openings PLIES [--seed N]: as many openings as --games asks
+// for (by default as many as the built-in set).
+std::vector<Line> RandomOpeningsOption(const Arguments& a) {
+  const int plies = PositiveInt(a, "random-openings", 8);
+  if (plies > 40) Usage("--random-openings takes at most 40 plies, not " + std::to_string(plies));
+  const int count = a.options.count("games") ? PositiveInt(a, "games", 2) / 2
+                                             : static_cast<int>(BuiltInOpenings().size());
+  uint64_t seed = 1;
+  if (a.options.count("seed")) {
+    const std::string& text = a.options.at("seed");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      Usage("--seed needs a whole number, not \"" + text + "\"");
+    }
+  }
+  std::vector<Line> lines = RandomOpenings(plies, count, seed);
+  if (lines.empty()) Fail("no opening of " + std::to_string(plies) + " plies leaves a game");
+  return lines;
+}
+
+// "--sprt ELO0 ELO1 [ALPHA BETA]" takes two or four values: taken out of
+// `args` before the usual parsing, which knows one value an option.
+std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
+  const auto found = std::find(args.begin(), args.end(), "--sprt");
+  if (found == args.end()) return std::nullopt;
+  std::vector<double> values;
+  auto next = found + 1;
+  while (next != args.end() && values.size() < 4) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(next->data(), next->data() + next->size(), value);
+    if (error != std::errc() || end != next->data() + next->size()) break;
+    values.push_back(value);
+    ++next;
+  }
+  if (values.size() != 2 && values.size() != 4) {
+    Usage("--sprt needs ELO0 ELO1 and optionally ALPHA BETA");
+  }
+  SprtSettings sprt;
+  sprt.elo0 = values[0];
+  sprt.elo1 = values[1];
+  if (values.size() == 4) {
+    sprt.alpha = values[2];
+    sprt.beta = values[3];
+  }
+  if (!(sprt.elo0 < sprt.elo1)) Usage("--sprt needs ELO0 below ELO1");
+  if (!(sprt.alpha > 0 && sprt.alpha < 0.5 && sprt.beta > 0 && sprt.beta < 0.5)) {
+    Usage("--sprt needs ALPHA and BETA between 0 and 0.5");
+  }
+  args.erase(found, next);
+  return sprt;
+}
+
+// By default every opening is played once with each colour.
+RoundRobinOptions GameOptions(const Arguments& a) {
+  RoundRobinOptions options;
+  options.games_per_pairing = PositiveInt(a, "games", 1);
+  if (a.options.count("games") && options.games_per_pairing % 2 != 0) {
+    Usage("--games must be even: each opening is played with both colours");
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  options.pool.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
+  options.pool.time_limit = TimeLimit(a);
+  // The reports need only each game's result; the moves are in the record files.
+  options.pool.keep_moves = false;
+  if (a.options.count("openings") && a.options.count("random-openings")) {
+    Usage("--openings and --random-openings exclude each other");
+  }
+  if (a.options.count("seed") && !a.options.count("random-openings")) {
+    Usage("--seed goes with --random-openings");
+  }
+  if (a.options.count("random-openings")) {
+    options.openings = RandomOpeningsOption(a);
+  } else if (a.options.count("openings")) {
+    std::string error;
+    std::optional<std::vector<Line>> openings = LoadOpenings(a.options.at("openings"), &error);
+    if (!openings) Fail(error);
+    options.openings = *openings;
+  } else {
+    options.openings = BuiltInLines();
+  }
+  if (!a.options.count("games")) {
+    options.games_per_pairing = 2 * static_cast<int>(options.openings.size());
+  }
+  if (a.options.count("records")) options.records_dir = a.options.at("records");
+  return options;
+}
+
+// Caps the jobs at what can run for `games` games and says how many:
+// "2 jobs", "2 jobs (--jobs 1000: no more jobs than games)".
+std::string SetJobs(const Arguments& a, size_t games, RoundRobinOptions& options) {
+  const JobCount count = LimitJobs(options.pool.jobs, games, std::thread::hardware_concurrency());
+  options.pool.jobs = count.jobs;
+  std::string text = CountOf(static_cast<size_t>(count.jobs), "job");
+  if (!count.capped.empty() && a.options.count("jobs")) {
+    text += " (--jobs " + a.options.at("jobs") + ": " + count.capped + ")";
+  }
+  return text;
+}
+
+// Loads every player once before the games start, so that a missing or
+// broken plug-in is reported at once and the names can be shown.
+std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
+  std::vector<std::string> descriptions;
+  for (const PlayerEntry& player : players) {
+    std::string error;
+    const std::unique_ptr<Player> opened = OpenPlayer(player.player_arg, {}, &error);
+    if (!opened) Fail(error);
+    descriptions.push_back(opened->Description());
+  }
+  return descriptions;
+}
+
+std::string Duration(double seconds) {
+  char text[32];
+  const int whole = static_cast<int>(seconds);
+  if (whole >= 60) {
+    std::snprintf(text, sizeof text, "%dm %02ds", whole / 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%.1fs", seconds);
+  }
+  return text;
+}
+
+// The records folder made ready before the first game (none played when
+// it cannot be used).
+void PrepareRecords(const RoundRobinOptions& options) {
+  std::string error;
+  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
+    Fail(error);
+  }
+}
+
+// Counts only the games whose files were written.
+void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  if (options.records_dir.empty()) return;
+  out << "records: " << options.records_dir << " (" << CountOf(standings.games_recorded, "game")
+      << ", .ggf and .txt)\n";
+  out.flush();
+  for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
+}
+
+// Why the games ended before the `scheduled` ones were played, if they did,
+// and the exit status: 130 after Ctrl-C, 1 when a game could not be played or
+// recorded, otherwise 0.
+int ReportEnd(const Standings& standings, size_t scheduled, std::ostream& out, std::ostream& err) {
+  const std::string unplayed = FormatUnplayed(standings);
+  if (!unplayed.empty()) out << "not played:\n" << unplayed;
+  const std::string played =
+      CountOf(GamesPlayed(standings), "game") + " of " + std::to_string(scheduled) + " played";
+  if (standings.interrupted) {
+    out << "interrupted: " << played << ", the games in flight abandoned\n";
+    return kInterruptedStatus;
+  }
+  if (!standings.stopped.empty()) {
+    out.flush();
+    err << "reversi: stopped after " << played << ": " << standings.stopped << "\n";
+    return 1;
+  }
+  return standings.record_errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  const std::optional<SprtSettings> sprt = TakeSprt(args);
+  const Arguments a = Parse(args, 1);
+  ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
+  RoundRobinOptions options = GameOptions(a);
+  options.sprt = sprt;
+  const std::vector<PlayerEntry> players =
+      PlayersFromPaths({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
+  const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
+  const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
+  out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
+      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
+      << "\n";
+  out.flush();
+  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
+  const Standings standings = RunRoundRobin(players, options, &progress);
+  const Score& score = standings.pairs[0][1];
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f%%",
+                score.games() ? 100.0 * score.points() / score.games() : 0.0);
+  out << players[0].label << " vs " << players[1].label << ": +" << score.wins << " ="
+      << score.draws << " -" << score.losses << " (" << percent << " for " << players[0].label
+      << ")\n";
+  out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
+      << score.discs_against << "\n";
+  out << "Elo difference: " << FormatElo(EstimateElo(score.wins, score.draws, score.losses))
+      << "\n";
+  out << FormatPairingReport(ReportPairing(standings.games, players[0].label), players[0].label);
+  if (standings.sprt) out << DescribeSprt(*sprt, *standings.sprt) << "\n";
+  const std::string forfeits = FormatForfeits(standings);
+  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  ReportRecords(standings, options, out, err);
+  out << "time: " << Duration(standings.seconds) << "\n";
+  return ReportEnd(standings, static_cast<size_t>(options.games_per_pairing), out, err);
+}
+
+namespace {
+
+// Every pairing's report, the first-named engine's side.
+std::string PairingReports(const Standings& standings) {
+  std::string text;
+  const std::vector<PlayerEntry>& players = standings.players;
+  for (size_t i = 0; i < players.size(); ++i) {
+    for (size_t j = i + 1; j < players.size(); ++j) {
+      std::vector<GameRecord> games;
+      for (const GameRecord& game : standings.games) {
+        const bool ij = game.black == players[i].label && game.white == players[j].label;
+        const bool ji = game.black == players[j].label && game.white == players[i].label;
+        if (ij || ji) games.push_back(game);
+      }
+      const PairingReport report = ReportPairing(games, players[i].label);
+      text += "\n" + players[i].label + " vs " + players[j].label + ": " +
+              std::to_string(report.score.wins) + "-" + std::to_string(report.score.draws) + "-" +
+              std::to_string(report.score.losses) + ", Elo " + FormatElo(report.elo) + "\n";
+      text += FormatPairingReport(report, players[i].label);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Parse(args, 1);
+  RoundRobinOptions options = GameOptions(a);
+  std::vector<std::string> paths;
+  for (const std::string& name : a.positional) paths.push_back(PlayerArg(name, a));
+  if (paths.empty()) {
+    const std::string dir = DescribeFolders(PluginFolders());
+    paths = AllPlugins();
+    if (paths.empty()) Fail("no plug-ins in " + dir);
+    if (paths.size() == 1) {
+      out << "only one plug-in in " << dir << ": it plays itself\n";
+      paths.push_back(paths[0]);
+    }
+  }
+  if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
+  const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
+  const std::vector<std::string> descriptions = CheckPlayers(players);
+  PrepareRecords(options);
+  const size_t pairings = players.size() * (players.size() - 1) / 2;
+  const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
+  const std::string jobs = SetJobs(a, games, options);
+  out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
+      << " games a pairing, " << games << " games, " << jobs << "\n";
+  for (size_t i = 0; i < players.size(); ++i) {
+    out << "  " << players[i].label << " = " << descriptions[i] << "\n";
+  }
+  out.flush();
+  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
+  const Standings standings = RunRoundRobin(players, options, &progress);
+  out << "\n" << FormatCrosstable(standings);
+  out << "(each cell: points of the row's engine against the column's, out of "
+      << options.games_per_pairing << ")\n";
+  out << PairingReports(standings);
+  const std::string forfeits = FormatForfeits(standings);
+  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  ReportRecords(standings, options, out, err);
+  out << "time: " << Duration(standings.seconds) << "\n";
+  return ReportEnd(standings, games, out, err);
+}
+
+}  // namespace host

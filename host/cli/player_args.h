@@ -1,0 +1,25 @@
+#pragma once
+// What the command line names as an engine: a plug-in (a file, or a name in
+// the plug-in folders), and for the commands that take players, an engine
+// program or an engine of the engines file too.  Failures end the command
+// (CommandError).
+#include <memory>
+#include <string>
+
+#include "host/plugins/plugin.h"
+
+namespace host {
+
+struct Arguments;
+
+// The path of the plug-in `name` names.
+std::string PluginPath(const std::string& name);
+
+// A player of play, match, tournament: a plug-in's path, an engine program
+// ("gtp:COMMAND", "nboard[depth=4]:COMMAND") as given, or an engine of the
+// engines file (--engines FILE, or the default one) by its name.
+std::string PlayerArg(const std::string& name, const Arguments& a);
+
+std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options);
+
+}  // namespace host
