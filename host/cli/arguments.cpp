@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "host/cli/usage.h"
 
@@ -44,23 +43,19 @@ Arguments Parse(const std::vector<std::string>& args, size_t first) {
 int PositiveInt(const Arguments& a, const std::string& name, int fallback) {
   const auto found = a.options.find(name);
   if (found == a.options.end()) return fallback;
-  int value = 0;
-  const std::string& text = found->second;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value <= 0) {
-    Usage("--" + name + " needs a positive whole number, not \"" + text + "\"");
+  const std::optional<int> value = ReadNumber<int>(found->second);
+  if (!value || *value <= 0) {
+    Usage("--" + name + " needs a positive whole number, not \"" + found->second + "\"");
   }
-  return value;
+  return *value;
 }
 
 std::optional<double> TimeLimit(const Arguments& a) {
   const auto found = a.options.find("time-limit");
   if (found == a.options.end()) return std::nullopt;
-  double value = 0;
-  const std::string& text = found->second;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) {
-    Usage("--time-limit needs a positive number of seconds, not \"" + text + "\"");
+  const std::optional<double> value = ReadNumber<double>(found->second);
+  if (!value || !(*value > 0)) {
+    Usage("--time-limit needs a positive number of seconds, not \"" + found->second + "\"");
   }
   return value;
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -210,12 +209,11 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   const Arguments a = Parse(rest, 1);
   ExpectPositional(a, 1, "perft DEPTH [--hash] [--hash-mb N]");
-  int depth = 0;
-  const std::string& text = a.positional[0];
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), depth);
-  if (error != std::errc() || end != text.data() + text.size() || depth < 1 || depth > 20) {
-    Usage("perft DEPTH needs a depth from 1 to 20, not \"" + text + "\"");
+  const std::optional<int> read_depth = ReadNumber<int>(a.positional[0]);
+  if (!read_depth || *read_depth < 1 || *read_depth > 20) {
+    Usage("perft DEPTH needs a depth from 1 to 20, not \"" + a.positional[0] + "\"");
   }
+  const int depth = *read_depth;
   size_t table_bytes = game::DefaultPerftTableBytes(depth);
   if (a.options.count("hash-mb")) {
     hashed = true;
@@ -249,12 +247,11 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   web::ServeOptions options;
   if (a.options.count("port")) {
     const std::string& text = a.options.at("port");
-    int port = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
+    const std::optional<int> port = ReadNumber<int>(text);
+    if (!port || *port < 0 || *port > 65535) {
       Usage("--port needs a port number from 0 (any free one) to 65535, not \"" + text + "\"");
     }
-    options.port = port;
+    options.port = *port;
   }
   const unsigned cores = std::thread::hardware_concurrency();
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);

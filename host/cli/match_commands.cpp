@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -33,11 +32,9 @@ std::vector<Line> RandomOpeningsOption(const Arguments& a) {
                                              : static_cast<int>(BuiltInOpenings().size());
   uint64_t seed = 1;
   if (a.options.count("seed")) {
-    const std::string& text = a.options.at("seed");
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (error != std::errc() || end != text.data() + text.size()) {
-      Usage("--seed needs a whole number, not \"" + text + "\"");
-    }
+    const std::optional<uint64_t> read_seed = ReadNumber<uint64_t>(a.options.at("seed"));
+    if (!read_seed) Usage("--seed needs a whole number, not \"" + a.options.at("seed") + "\"");
+    seed = *read_seed;
   }
   std::vector<Line> lines = RandomOpenings(plies, count, seed);
   if (lines.empty()) Fail("no opening of " + std::to_string(plies) + " plies leaves a game");
@@ -52,10 +49,9 @@ std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
   std::vector<double> values;
   auto next = found + 1;
   while (next != args.end() && values.size() < 4) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(next->data(), next->data() + next->size(), value);
-    if (error != std::errc() || end != next->data() + next->size()) break;
-    values.push_back(value);
+    const std::optional<double> value = ReadNumber<double>(*next);
+    if (!value) break;
+    values.push_back(*value);
     ++next;
   }
   if (values.size() != 2 && values.size() != 4) {
