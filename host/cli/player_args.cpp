@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "host/cli/arguments.h"
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 #include "host/external/engines_file.h"
 #include "host/external/external_player.h"
 #include "host/plugins/plugin_files.h"
@@ -40,7 +40,7 @@ std::string PluginPath(const std::string& name) {
 std::string PlayerArg(const std::string& name, const Arguments& a) {
   std::string error;
   if (IsExternalPlayer(name)) {
-    if (!ParseExternalSpec(name, &error)) Usage(error);
+    if (!ParseEngineProgram(name, &error)) Usage(error);
     return name;
   }
   // A file named with --engines is read (and its faults shown) even when

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 
 namespace host {
 
@@ -83,7 +83,7 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
   }
   const std::string player_arg = *protocol + "[" + settings + "]:" + *command;
   std::string why;
-  if (!ParseExternalSpec(player_arg, &why)) {
+  if (!ParseEngineProgram(player_arg, &why)) {
     // The reader's message starts with the argument; the entry is named instead.
     *error = why.rfind(player_arg + ": ", 0) == 0 ? why.substr(player_arg.size() + 2) : why;
     return std::nullopt;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "host/external/command_words.h"
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
 
@@ -24,10 +24,11 @@ bool IsExternalPlayer(const std::string& player_arg) {
 }
 
 std::string ExternalLabel(const std::string& player_arg) {
-  const std::optional<ExternalSpec> spec = ParseExternalSpec(player_arg, nullptr);
-  if (!spec) return "external";
-  if (!spec->name.empty()) return spec->name;
-  const std::optional<std::vector<std::string>> words = SplitCommandWords(spec->command, nullptr);
+  const std::optional<EngineProgram> program = ParseEngineProgram(player_arg, nullptr);
+  if (!program) return "external";
+  if (!program->name.empty()) return program->name;
+  const std::optional<std::vector<std::string>> words =
+      SplitCommandWords(program->command, nullptr);
   if (!words) return "external";
   std::string label = std::filesystem::path((*words)[0]).filename().string();
   for (size_t i = 1; i < words->size(); ++i) {
@@ -42,26 +43,26 @@ std::string ExternalLabel(const std::string& player_arg) {
 std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
                                            const PlayerOptions& options, std::string* error) {
   std::string why;
-  const std::optional<ExternalSpec> spec = ParseExternalSpec(player_arg, &why);
-  if (!spec) {
+  const std::optional<EngineProgram> program = ParseEngineProgram(player_arg, &why);
+  if (!program) {
     if (error) *error = why;
     return nullptr;
   }
-  const std::optional<std::vector<std::string>> argv = SplitCommandWords(spec->command, &why);
+  const std::optional<std::vector<std::string>> argv = SplitCommandWords(program->command, &why);
   if (!argv) {
     if (error) *error = player_arg + ": " + why;
     return nullptr;
   }
   std::error_code ignored;
-  if (!spec->dir.empty() && !std::filesystem::is_directory(spec->dir, ignored)) {
-    if (error) *error = player_arg + ": the working directory " + spec->dir + " is not a folder";
+  if (!program->dir.empty() && !std::filesystem::is_directory(program->dir, ignored)) {
+    if (error) *error = player_arg + ": the working directory " + program->dir + " is not a folder";
     return nullptr;
   }
   std::unique_ptr<Player> player;
-  if (spec->protocol == ExternalSpec::Protocol::kGtp) {
-    player = GtpPlayer::Open(player_arg, *spec, *argv, options, &why);
+  if (program->protocol == EngineProgram::Protocol::kGtp) {
+    player = GtpPlayer::Open(player_arg, *program, *argv, options, &why);
   } else {
-    player = NboardPlayer::Open(player_arg, *spec, *argv, options, &why);
+    player = NboardPlayer::Open(player_arg, *program, *argv, options, &why);
   }
   if (!player && error) *error = player_arg + ": " + why;
   return player;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/external/engine_process.h"
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 #include "host/player/open_player.h"
 #include "host/player/player.h"
 

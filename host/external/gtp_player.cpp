@@ -50,10 +50,11 @@ std::optional<GtpPlayer::Response> GtpPlayer::ParseResponse(const std::vector<st
   return response;
 }
 
-std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg, const ExternalSpec& spec,
+std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
+                                           const EngineProgram& program,
                                            const std::vector<std::string>& argv,
                                            const PlayerOptions& options, std::string* error) {
-  std::unique_ptr<GtpPlayer> player(new GtpPlayer(player_arg, spec, argv, options.time_limit));
+  std::unique_ptr<GtpPlayer> player(new GtpPlayer(player_arg, program, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   auto failed = [&](const std::string& why) {
     if (error) *error = why;
@@ -83,9 +84,9 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg, const 
   if (!size) return failed(player->session_.failure()->reason);
   if (!size->success) return failed("refuses an 8x8 board: " + ProgramText(size->text));
   std::string time_settings;
-  if (spec.time_settings) {
+  if (program.time_settings) {
     // The engine's own clock, as the user set it; it keeps the time itself.
-    const std::array<int, 3>& t = *spec.time_settings;
+    const std::array<int, 3>& t = *program.time_settings;
     time_settings = "time_settings " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
                     std::to_string(t[2]);
   } else if (options.time_limit) {

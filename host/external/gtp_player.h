@@ -21,7 +21,8 @@ class GtpPlayer : public Player {
     std::string text;      // the answer without the status and id, lines joined by "\n"
   };
 
-  static std::unique_ptr<GtpPlayer> Open(const std::string& player_arg, const ExternalSpec& spec,
+  static std::unique_ptr<GtpPlayer> Open(const std::string& player_arg,
+                                         const EngineProgram& program,
                                          const std::vector<std::string>& argv,
                                          const PlayerOptions& options, std::string* error);
   ~GtpPlayer() override;
@@ -38,9 +39,9 @@ class GtpPlayer : public Player {
   static std::optional<Response> ParseResponse(const std::vector<std::string>& lines, int id);
 
  private:
-  GtpPlayer(const std::string& player_arg, const ExternalSpec& spec,
+  GtpPlayer(const std::string& player_arg, const EngineProgram& program,
             const std::vector<std::string>& argv, std::optional<double> time_limit)
-      : player_arg_(player_arg), session_(argv, spec.dir, time_limit) {}
+      : player_arg_(player_arg), session_(argv, program.dir, time_limit) {}
 
   // Sends a command and reads its response; nullopt once the program failed.
   std::optional<Response> Command(const std::string& command,

@@ -59,11 +59,11 @@ std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string&
 }
 
 std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
-                                                 const ExternalSpec& spec,
+                                                 const EngineProgram& program,
                                                  const std::vector<std::string>& argv,
                                                  const PlayerOptions& options, std::string* error) {
   std::unique_ptr<NboardPlayer> player(
-      new NboardPlayer(player_arg, spec, argv, options.time_limit));
+      new NboardPlayer(player_arg, program, argv, options.time_limit));
   if (!player->session_.Start(error)) return nullptr;
   if (!player->session_.Send("nboard 2") ||
       !player->Synchronise(player->session_.StartupDeadline())) {

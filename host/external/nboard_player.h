@@ -21,7 +21,8 @@ class NboardPlayer : public Player {
     std::optional<double> score;  // EVAL, from the side to move, in discs
   };
 
-  static std::unique_ptr<NboardPlayer> Open(const std::string& player_arg, const ExternalSpec& spec,
+  static std::unique_ptr<NboardPlayer> Open(const std::string& player_arg,
+                                            const EngineProgram& program,
                                             const std::vector<std::string>& argv,
                                             const PlayerOptions& options, std::string* error);
   ~NboardPlayer() override;
@@ -38,9 +39,9 @@ class NboardPlayer : public Player {
   static std::optional<Answer> ParseAnswer(const std::string& text);
 
  private:
-  NboardPlayer(const std::string& player_arg, const ExternalSpec& spec,
+  NboardPlayer(const std::string& player_arg, const EngineProgram& program,
                const std::vector<std::string>& argv, std::optional<double> time_limit)
-      : player_arg_(player_arg), depth_(spec.depth), session_(argv, spec.dir, time_limit) {}
+      : player_arg_(player_arg), depth_(program.depth), session_(argv, program.dir, time_limit) {}
 
   // "ping N", then reads up to "pong N" (or a later number); other lines
   // only update the name.  False once the program failed.

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "host/external/command_words.h"
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
 #include "host/match/referee.h"
@@ -239,7 +239,7 @@ TEST(ExternalPlayers, SettingsReachTheProgram) {
   EXPECT_EQ(host::ExternalLabel("gtp[name=Here]:python3 fake_gtp.py good"), "Here");
 }
 
-TEST(ExternalSpec, SettingsAreReadStrictlyAndWrittenBack) {
+TEST(EngineProgram, SettingsAreReadStrictlyAndWrittenBack) {
   const std::string good[] = {
       "gtp:gtp-rhino",
       "nboard[depth=12]:edax -nboard",
@@ -248,9 +248,9 @@ TEST(ExternalSpec, SettingsAreReadStrictlyAndWrittenBack) {
   };
   for (const std::string& arg : good) {
     std::string error;
-    const std::optional<host::ExternalSpec> spec = host::ParseExternalSpec(arg, &error);
-    ASSERT_TRUE(spec) << arg << ": " << error;
-    const std::string again = host::FormatExternalSpec(*spec);
+    const std::optional<host::EngineProgram> program = host::ParseEngineProgram(arg, &error);
+    ASSERT_TRUE(program) << arg << ": " << error;
+    const std::string again = host::FormatEngineProgram(*program);
     EXPECT_EQ(again, arg == "nboard[]:edax" ? "nboard:edax" : arg);
   }
   const std::pair<std::string, std::string> bad[] = {
@@ -267,7 +267,7 @@ TEST(ExternalSpec, SettingsAreReadStrictlyAndWrittenBack) {
   };
   for (const auto& [arg, why] : bad) {
     std::string error;
-    EXPECT_FALSE(host::ParseExternalSpec(arg, &error)) << arg;
+    EXPECT_FALSE(host::ParseEngineProgram(arg, &error)) << arg;
     EXPECT_NE(error.find(why), std::string::npos) << arg << ": " << error;
     EXPECT_EQ(error.rfind(arg + ": ", 0), 0u) << error;
   }

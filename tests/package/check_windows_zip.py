@@ -26,7 +26,7 @@ def run(*args, cwd=None):
 
 def main():
     win_build, arch, reversi, check_dll = sys.argv[1:5]
-    plugins = dict(spec.split(":", 1) for spec in sys.argv[5:])
+    plugins = dict(entry.split(":", 1) for entry in sys.argv[5:])
     objdump = f"{arch}-w64-mingw32-objdump"
     run("cpack", "-G", "ZIP", cwd=win_build)
     packages = os.path.join(win_build, "packages")

@@ -9,7 +9,7 @@
 
 namespace host {
 
-struct ExternalSpec {
+struct EngineProgram {
   enum class Protocol { kGtp, kNboard };
   Protocol protocol = Protocol::kGtp;
   std::string command;       // the program and its words, split like a shell's
@@ -21,9 +21,9 @@ struct ExternalSpec {
 };
 
 // nullopt and a one-line `error` for a malformed argument or setting.
-std::optional<ExternalSpec> ParseExternalSpec(const std::string& player_arg, std::string* error);
+std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, std::string* error);
 
-// The player argument that ParseExternalSpec reads back as `spec`.
-std::string FormatExternalSpec(const ExternalSpec& spec);
+// The player argument that ParseEngineProgram reads back as `program`.
+std::string FormatEngineProgram(const EngineProgram& program);
 
 }  // namespace host

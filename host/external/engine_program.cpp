@@ -1,4 +1,4 @@
-#include "host/external/engine_spec.h"
+#include "host/external/engine_program.h"
 
 #include <charconv>
 #include <vector>
@@ -39,7 +39,7 @@ bool GoodName(const std::string& name) {
   return true;
 }
 
-bool Setting(const std::string& key, const std::string& value, ExternalSpec& spec,
+bool Setting(const std::string& key, const std::string& value, EngineProgram& program,
              std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -48,13 +48,14 @@ bool Setting(const std::string& key, const std::string& value, ExternalSpec& spe
   if (key == "name") {
     if (!GoodName(value))
       return fail("name=" + value + ": a name is one word of up to 40 characters");
-    spec.name = value;
+    program.name = value;
   } else if (key == "depth") {
-    if (spec.protocol != ExternalSpec::Protocol::kNboard) return fail("depth is an NBoard setting");
-    spec.depth = WholeNumber(value, 1, 60);
-    if (!spec.depth) return fail("depth=" + value + ": a depth is a whole number from 1 to 60");
+    if (program.protocol != EngineProgram::Protocol::kNboard)
+      return fail("depth is an NBoard setting");
+    program.depth = WholeNumber(value, 1, 60);
+    if (!program.depth) return fail("depth=" + value + ": a depth is a whole number from 1 to 60");
   } else if (key == "time") {
-    if (spec.protocol != ExternalSpec::Protocol::kGtp) return fail("time is a GTP setting");
+    if (program.protocol != EngineProgram::Protocol::kGtp) return fail("time is a GTP setting");
     const std::vector<std::string> parts = Split(value, '/');
     std::array<int, 3> numbers{};
     bool good = parts.size() == 3;
@@ -64,10 +65,10 @@ bool Setting(const std::string& key, const std::string& value, ExternalSpec& spe
       if (good) numbers[i] = *number;
     }
     if (!good) return fail("time=" + value + ": time is MAIN/BYO/STONES, e.g. time=300/0/0");
-    spec.time_settings = numbers;
+    program.time_settings = numbers;
   } else if (key == "dir") {
     if (value.empty()) return fail("dir= needs a folder");
-    spec.dir = value;
+    program.dir = value;
   } else {
     return fail("unknown setting \"" + key + "\" (settings: name, depth, time, dir)");
   }
@@ -76,18 +77,18 @@ bool Setting(const std::string& key, const std::string& value, ExternalSpec& spe
 
 }  // namespace
 
-std::optional<ExternalSpec> ParseExternalSpec(const std::string& player_arg, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<ExternalSpec> {
+std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<EngineProgram> {
     if (error) *error = player_arg + ": " + why;
     return std::nullopt;
   };
-  ExternalSpec spec;
+  EngineProgram program;
   size_t at = 0;
   if (player_arg.rfind("gtp", 0) == 0) {
-    spec.protocol = ExternalSpec::Protocol::kGtp;
+    program.protocol = EngineProgram::Protocol::kGtp;
     at = 3;
   } else if (player_arg.rfind("nboard", 0) == 0) {
-    spec.protocol = ExternalSpec::Protocol::kNboard;
+    program.protocol = EngineProgram::Protocol::kNboard;
     at = 6;
   } else {
     return fail("an engine program is gtp:COMMAND or nboard:COMMAND");
@@ -101,7 +102,7 @@ std::optional<ExternalSpec> ParseExternalSpec(const std::string& player_arg, std
         const size_t equals = setting.find('=');
         if (equals == std::string::npos) return fail("\"" + setting + "\" is not KEY=VALUE");
         std::string why;
-        if (!Setting(setting.substr(0, equals), setting.substr(equals + 1), spec, &why)) {
+        if (!Setting(setting.substr(0, equals), setting.substr(equals + 1), program, &why)) {
           return fail(why);
         }
       }
@@ -111,27 +112,27 @@ std::optional<ExternalSpec> ParseExternalSpec(const std::string& player_arg, std
   if (at >= player_arg.size() || player_arg[at] != ':') {
     return fail("an engine program is gtp:COMMAND or nboard:COMMAND");
   }
-  spec.command = player_arg.substr(at + 1);
-  return spec;
+  program.command = player_arg.substr(at + 1);
+  return program;
 }
 
-std::string FormatExternalSpec(const ExternalSpec& spec) {
+std::string FormatEngineProgram(const EngineProgram& program) {
   std::vector<std::string> settings;
-  if (!spec.name.empty()) settings.push_back("name=" + spec.name);
-  if (spec.depth) settings.push_back("depth=" + std::to_string(*spec.depth));
-  if (spec.time_settings) {
-    const std::array<int, 3>& t = *spec.time_settings;
+  if (!program.name.empty()) settings.push_back("name=" + program.name);
+  if (program.depth) settings.push_back("depth=" + std::to_string(*program.depth));
+  if (program.time_settings) {
+    const std::array<int, 3>& t = *program.time_settings;
     settings.push_back("time=" + std::to_string(t[0]) + "/" + std::to_string(t[1]) + "/" +
                        std::to_string(t[2]));
   }
-  if (!spec.dir.empty()) settings.push_back("dir=" + spec.dir);
-  std::string text = spec.protocol == ExternalSpec::Protocol::kGtp ? "gtp" : "nboard";
+  if (!program.dir.empty()) settings.push_back("dir=" + program.dir);
+  std::string text = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
   if (!settings.empty()) {
     text += "[";
     for (size_t i = 0; i < settings.size(); ++i) text += (i ? "," : "") + settings[i];
     text += "]";
   }
-  return text + ":" + spec.command;
+  return text + ":" + program.command;
 }
 
 }  // namespace host
