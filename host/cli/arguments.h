@@ -1,12 +1,13 @@
 #pragma once
 // A command's arguments: its positional words and its options, read as its
 // help lists them, and the failures a command reports.
-#include <charconv>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "host/input/read_number.h"
 
 namespace host {
 
@@ -29,16 +30,6 @@ struct Arguments {
 // The words of `args` from `first` on.  The options a command accepts are
 // the ones its help lists (args[0] names the command); each takes a value.
 Arguments Parse(const std::vector<std::string>& args, size_t first);
-
-// The whole of `text` as a number of type T (a whole number, or a decimal
-// one for a floating type); nullopt for anything else, or out of range.
-template <typename T>
-std::optional<T> ReadNumber(const std::string& text) {
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // --NAME as a positive whole number, `fallback` when it is not given.
 int PositiveInt(const Arguments& a, const std::string& name, int fallback);

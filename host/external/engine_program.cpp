@@ -1,18 +1,16 @@
 #include "host/external/engine_program.h"
 
-#include <charconv>
 #include <vector>
+
+#include "host/input/read_number.h"
 
 namespace host {
 
 namespace {
 
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
+  const std::optional<int> value = ReadNumber<int>(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
 
