@@ -1,0 +1,89 @@
+#pragma once
+// A child process the host talks to: reversi-worker (a plug-in's or a
+// game's process) or an engine program.  This is the one place that knows
+// how processes start and end on this operating system; everything above
+// talks to a ChildProcess and its Channel.
+//
+// Ending a child ends everything it started: on POSIX it gets a process
+// group of its own (engine programs) or dies with its parent (workers, which
+// stay in the terminal's group so that their dialogs may read it); on
+// Windows every child is in a job object that is closed with it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/process/channel.h"
+
+namespace host {
+
+struct ChildSpec {
+  enum class Kind {
+    // reversi-worker: messages on a channel of their own (its standard
+    // output goes to standard error, where a plug-in's printing harms
+    // nobody); standard input is the null device unless keep_stdin.
+    kWorker,
+    // An engine program: its standard input and output are the channel,
+    // standard error is kept (its last lines) to say how it ended, and it
+    // gets a process tree of its own that Stop ends whole.
+    kEngine,
+  };
+  Kind kind = Kind::kWorker;
+  std::string program;  // a path; for an engine without a folder, looked up in PATH
+  std::vector<std::string> arguments;  // after the program's own name
+  std::string directory;               // empty: the host's working folder
+  bool keep_stdin = false;             // kWorker: the terminal, for dialogs
+};
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() { Stop(0.0); }
+
+  // False with a one-line `error` when it could not be started (for an
+  // engine, also when its program cannot be run: "cannot run X: ...").
+  bool Start(const ChildSpec& spec, std::string* error);
+
+  Channel& channel() { return channel_; }
+  bool running() const { return running_; }
+
+  // Waits up to `seconds` for the child to end by itself; true if it did.
+  bool WaitForExit(double seconds);
+
+  // After its channel closed: how it ended ("exited with status 3",
+  // "crashed with SIGSEGV (Segmentation fault)", "closed its connection"
+  // when it is still alive after `wait_seconds`), with the last line of an
+  // engine's standard error.  Kills what is left.
+  std::string DescribeEnd(double wait_seconds);
+
+  // Closes our end for writing (the polite "we are done" every peer
+  // understands), waits up to `grace_seconds`, then kills the whole tree and
+  // reaps it.  Safe to call more than once.
+  void Stop(double grace_seconds);
+
+  // Kills the whole tree at once.
+  void Kill();
+
+ private:
+  void ReadStderr();
+
+  Channel channel_;
+  bool running_ = false;
+  ChildSpec::Kind kind_ = ChildSpec::Kind::kWorker;
+  std::optional<std::string> exit_description_;
+  std::string stderr_tail_;
+#if defined(_WIN32)
+  void* process_ = nullptr;  // HANDLE
+  void* job_ = nullptr;      // HANDLE
+  void* stderr_ = nullptr;   // HANDLE, kEngine
+#else
+  int pid_ = -1;
+  int stderr_fd_ = -1;  // kEngine
+#endif
+};
+
+// The worker's end of its channel to the host (in reversi-worker).
+Channel ChannelToHost();
+
+}  // namespace host
