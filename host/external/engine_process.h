@@ -1,20 +1,17 @@
 #pragma once
-// An external engine program: started in a process group of its own, spoken
-// to in lines over its standard input and output.  Its standard error is kept
-// (the last lines) to explain how it ended.  Ending it ends the whole group,
-// so helpers the program started go with it.
-#include <sys/types.h>
-
-#include <chrono>
+// An external engine program, spoken to in lines over its standard input and
+// output.  The process itself (its own tree, its standard error kept to
+// explain how it ended) is a ChildProcess of kind kEngine.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/process/child_process.h"
 
 namespace host {
 
 class EngineProcess {
  public:
-  using Clock = std::chrono::steady_clock;
   enum class Read { kLine, kClosed, kTimedOut, kTooLong };
 
   EngineProcess() = default;
@@ -22,7 +19,7 @@ class EngineProcess {
   EngineProcess& operator=(const EngineProcess&) = delete;
   ~EngineProcess() { Stop(0.5); }
 
-  // Starts argv[0] (searched in PATH when it has no "/") in the folder
+  // Starts argv[0] (searched in PATH when it has no folder) in the folder
   // `dir` (empty: the host's own).  False and a one-line error when it
   // cannot be run.
   bool Start(const std::vector<std::string>& argv, const std::string& dir, std::string* error);
@@ -31,36 +28,27 @@ class EngineProcess {
   bool Send(const std::string& line);
 
   // The next line of output without its line end; kClosed when the output
-  // ended, kTimedOut past `deadline` (nullopt: no deadline), kTooLong for a
-  // line longer than kMaxLine.  Only kLine fills `line`.
-  Read ReadLine(std::string* line, std::optional<Clock::time_point> deadline);
+  // ended, kTimedOut past `deadline` (the program is then killed), kTooLong
+  // for a line longer than kMaxLine.  Only kLine fills `line`.
+  Read ReadLine(std::string* line, Deadline deadline);
 
   // After the output closed: how the program ended ("exited with status 1",
   // "crashed with SIGSEGV (...)"), with its last line on standard error.
-  std::string DescribeEnd();
+  std::string DescribeEnd() { return process_.DescribeEnd(2.0); }
 
   // Closes the program's input (the polite "the game is over" every protocol
   // understands), waits up to `grace_seconds` for it to exit, then kills
-  // what is left of its process group.  Safe to call more than once.
-  void Stop(double grace_seconds);
+  // what is left of its tree.  Safe to call more than once.
+  void Stop(double grace_seconds) { process_.Stop(grace_seconds); }
 
-  bool running() const { return pid_ > 0; }
-  pid_t process_group() const { return group_; }
+  bool running() const { return process_.running(); }
 
   static constexpr size_t kMaxLine = 1 << 16;
 
  private:
-  void ReadStderr();
-  void KillGroup();
-  bool Exited(double seconds);  // the leader, within `seconds`
-
-  pid_t pid_ = -1;
-  pid_t group_ = -1;
-  int io_fd_ = -1;   // the program's stdin and stdout (a socket)
-  int err_fd_ = -1;  // its stderr (a pipe)
+  ChildProcess process_;
   std::string buffer_;
-  std::string stderr_tail_;
-  std::optional<int> exit_status_;
+  bool output_ended_ = false;
 };
 
 }  // namespace host

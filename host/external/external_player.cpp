@@ -68,16 +68,12 @@ std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
   return player;
 }
 
-std::optional<EngineProcess::Clock::time_point> ExternalSession::Deadline() const {
-  if (!time_limit_) return std::nullopt;
-  return EngineProcess::Clock::now() + std::chrono::duration_cast<EngineProcess::Clock::duration>(
-                                           std::chrono::duration<double>(*time_limit_));
+std::optional<Clock::time_point> ExternalSession::Deadline() const {
+  return DeadlineIn(time_limit_);
 }
 
-std::optional<EngineProcess::Clock::time_point> ExternalSession::StartupDeadline() const {
-  return EngineProcess::Clock::now() +
-         std::chrono::duration_cast<EngineProcess::Clock::duration>(
-             std::chrono::duration<double>(std::max(time_limit_.value_or(0.0), kStartupSeconds)));
+std::optional<Clock::time_point> ExternalSession::StartupDeadline() const {
+  return DeadlineIn(std::max(time_limit_.value_or(0.0), kStartupSeconds));
 }
 
 void ExternalSession::Fail(Failure failure, const std::string& reason) {
@@ -96,8 +92,7 @@ bool ExternalSession::Send(const std::string& line) {
   return false;
 }
 
-std::optional<std::string> ExternalSession::ReadLine(
-    std::optional<EngineProcess::Clock::time_point> deadline) {
+std::optional<std::string> ExternalSession::ReadLine(std::optional<Clock::time_point> deadline) {
   if (failure_) return std::nullopt;
   std::string line;
   switch (process_.ReadLine(&line, deadline)) {

@@ -40,19 +40,19 @@ class ExternalSession {
   EngineProcess& process() { return process_; }
 
   // The deadline of a request that starts now (none without a time limit).
-  std::optional<EngineProcess::Clock::time_point> Deadline() const;
+  std::optional<Clock::time_point> Deadline() const;
   // The deadline of the greeting after start-up: the time limit, but at
   // least kStartupSeconds (an interpreter or an opening book may take longer
   // than a move), and kStartupSeconds without a time limit too, so that a
   // program that never answers is reported instead of waited for.
-  std::optional<EngineProcess::Clock::time_point> StartupDeadline() const;
+  std::optional<Clock::time_point> StartupDeadline() const;
   static constexpr double kStartupSeconds = 30.0;
 
   // Sends one line; false (and `failure` set) when the program is gone.
   bool Send(const std::string& line);
   // The next line; nullopt (and `failure` set) when the program died, went
   // silent past the deadline or sent an over-long line.
-  std::optional<std::string> ReadLine(std::optional<EngineProcess::Clock::time_point> deadline);
+  std::optional<std::string> ReadLine(std::optional<Clock::time_point> deadline);
 
   // Once set, every later request fails the same way: the program is gone.
   const std::optional<MoveAnswer>& failure() const { return failure_; }

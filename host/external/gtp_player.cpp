@@ -116,8 +116,8 @@ std::string GtpPlayer::Description() const {
   return text + ", GTP";
 }
 
-std::optional<GtpPlayer::Response> GtpPlayer::Command(
-    const std::string& command, std::optional<EngineProcess::Clock::time_point> deadline) {
+std::optional<GtpPlayer::Response> GtpPlayer::Command(const std::string& command,
+                                                      std::optional<Clock::time_point> deadline) {
   const int id = next_id_++;
   if (!session_.Send(std::to_string(id) + " " + command)) return std::nullopt;
   std::vector<std::string> lines;
@@ -136,8 +136,7 @@ std::optional<GtpPlayer::Response> GtpPlayer::Command(
   return ParseResponse(lines, id);
 }
 
-bool GtpPlayer::Catch(const GameSoFar& game,
-                      std::optional<EngineProcess::Clock::time_point> deadline) {
+bool GtpPlayer::Catch(const GameSoFar& game, std::optional<Clock::time_point> deadline) {
   const bool continues = started_game_ && known_.size() <= game.moves.size() &&
                          std::equal(known_.begin(), known_.end(), game.moves.begin());
   if (!continues) {
@@ -182,10 +181,10 @@ bool GtpPlayer::Catch(const GameSoFar& game,
 }
 
 MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
-  const auto started = EngineProcess::Clock::now();
+  const auto started = Clock::now();
   const auto deadline = session_.Deadline();
   auto finish = [&](MoveAnswer answer) {
-    answer.seconds = std::chrono::duration<double>(EngineProcess::Clock::now() - started).count();
+    answer.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return answer;
   };
   if (session_.failure()) return finish(*session_.failure());

@@ -45,9 +45,9 @@ class GtpPlayer : public Player {
 
   // Sends a command and reads its response; nullopt once the program failed.
   std::optional<Response> Command(const std::string& command,
-                                  std::optional<EngineProcess::Clock::time_point> deadline);
+                                  std::optional<Clock::time_point> deadline);
   // Brings the engine's board to `game` (not counting a pending genmove).
-  bool Catch(const GameSoFar& game, std::optional<EngineProcess::Clock::time_point> deadline);
+  bool Catch(const GameSoFar& game, std::optional<Clock::time_point> deadline);
 
   std::string player_arg_;
   ExternalSession session_;

@@ -90,7 +90,7 @@ void NboardPlayer::Note(const std::string& line) {
   }
 }
 
-bool NboardPlayer::Synchronise(std::optional<EngineProcess::Clock::time_point> deadline) {
+bool NboardPlayer::Synchronise(std::optional<Clock::time_point> deadline) {
   const int ping = next_ping_++;
   if (!session_.Send("ping " + std::to_string(ping))) return false;
   for (;;) {
@@ -129,10 +129,10 @@ bool NboardPlayer::Tell(const GameSoFar& game) {
 }
 
 MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
-  const auto started = EngineProcess::Clock::now();
+  const auto started = Clock::now();
   const auto deadline = session_.Deadline();
   auto finish = [&](MoveAnswer answer) {
-    answer.seconds = std::chrono::duration<double>(EngineProcess::Clock::now() - started).count();
+    answer.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (!answer.ok()) session_.Fail(answer.failure, answer.reason);
     return answer;
   };

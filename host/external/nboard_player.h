@@ -45,7 +45,7 @@ class NboardPlayer : public Player {
 
   // "ping N", then reads up to "pong N" (or a later number); other lines
   // only update the name.  False once the program failed.
-  bool Synchronise(std::optional<EngineProcess::Clock::time_point> deadline);
+  bool Synchronise(std::optional<Clock::time_point> deadline);
   bool Tell(const GameSoFar& game);
   void Note(const std::string& line);  // "set myname NAME"
 

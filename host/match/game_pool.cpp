@@ -1,13 +1,11 @@
 #include "host/match/game_pool.h"
 
-#include <poll.h>
-
 #include <ctime>
 #include <memory>
 
 #include "host/player/open_player.h"
-#include "host/plugins/wire.h"
-#include "host/plugins/worker_process.h"
+#include "host/process/wire.h"
+#include "host/process/worker_process.h"
 
 namespace host {
 
@@ -16,13 +14,13 @@ namespace {
 // In a game's process: sends each move to the pool as it is made.
 class MoveSender : public GameObserver {
  public:
-  explicit MoveSender(int fd) : fd_(fd) {}
+  explicit MoveSender(Channel& to_pool) : to_pool_(to_pool) {}
   void AfterMove(const MoveRecord& move, const game::Position& after) override {
-    SendMessage(fd_, Encode(GameMove{move, after}));
+    SendMessage(to_pool_, Encode(GameMove{move, after}));
   }
 
  private:
-  int fd_;
+  Channel& to_pool_;
 };
 
 }  // namespace
@@ -53,15 +51,15 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   return record;
 }
 
-int ServeGame(int fd) {
+int ServeGame(Channel& to_pool) {
   Message message;
-  if (ReceiveMessage(fd, message) != ReceiveStatus::kOk) return 2;
+  if (ReceiveMessage(to_pool, message) != ReceiveStatus::kOk) return 2;
   const std::optional<GameOrder> order = Decode<GameOrder>(message);
   if (!order) return 2;
-  MoveSender sender(fd);
+  MoveSender sender(to_pool);
   const GameRecord record =
       PlayTask(order->task, order->time_limit, order->report_moves ? &sender : nullptr);
-  return SendMessage(fd, Encode(record)) ? 0 : 1;
+  return SendMessage(to_pool, Encode(record)) ? 0 : 1;
 }
 
 std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const PoolOptions& options,
@@ -113,18 +111,19 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
         not_played(next++, "its process could not be started: " + error);
         continue;
       }
-      if (!SendMessage(process->fd(), Encode(order))) {
+      if (!process->Send(Encode(order))) {
         not_played(next++, "its process did not take its order");
         continue;
       }
       running.push_back({next, std::move(process)});
       ++next;
     }
-    std::vector<pollfd> waiting;
-    for (const Running& game : running) waiting.push_back({game.process->fd(), POLLIN, 0});
-    if (poll(waiting.data(), waiting.size(), -1) < 0) continue;  // EINTR: look again
-    for (size_t i = waiting.size(); i-- > 0;) {
-      if (!waiting[i].revents) continue;
+    if (running.empty()) continue;  // every start failed: nothing to wait for
+    std::vector<Channel*> channels;
+    for (const Running& game : running) channels.push_back(&game.process->channel());
+    const std::vector<size_t> ready = WaitReadable(channels, std::nullopt);
+    for (auto it = ready.rbegin(); it != ready.rend(); ++it) {
+      const size_t i = *it;
       Running& game = running[i];
       const CallResult result = game.process->Receive(std::nullopt);
       if (result.status == CallStatus::kOk && result.reply.kind == MessageKind::kGameMove) {

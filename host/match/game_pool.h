@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/match/referee.h"
-#include "host/plugins/wire.h"
+#include "host/process/wire.h"
 
 namespace host {
 
@@ -52,8 +52,8 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
                     GameObserver* observer = nullptr);
 
 // The body of a game process (reversi-worker game): reads its GameOrder
-// from `fd`, plays it and sends the record back.  Returns the exit code.
-int ServeGame(int fd);
+// from `to_pool`, plays it and sends the record back.  Returns the exit code.
+int ServeGame(Channel& to_pool);
 
 // Plays every task, at most `jobs` at once, and returns the records in task
 // order.  `done` runs in this process as each game ends, in finishing order,

@@ -12,7 +12,7 @@
 #include "game/game_board.h"
 #include "host/player/player.h"
 #include "host/plugins/plugin_protocol.h"
-#include "host/plugins/worker_process.h"
+#include "host/process/worker_process.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "host/plugins/program_location.h"
+#include "host/process/program_location.h"
 
 namespace host {
 

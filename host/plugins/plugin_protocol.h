@@ -10,8 +10,8 @@
 #include <string>
 #include <tuple>
 
-#include "host/plugins/wire.h"
 #include "host/plugins/zug_codec.h"
+#include "host/process/wire.h"
 
 namespace host {
 
@@ -129,8 +129,8 @@ struct Wire<QuitRequest> {
   static auto Fields(auto&) { return std::tie(); }
 };
 
-// Runs in the worker process: loads `path`, serves requests on `fd` until the
+// Runs in the worker process: loads `path`, serves requests on `host_channel` until the
 // host says quit or goes away.  Returns the process exit code.
-int ServePlugin(int fd, const std::string& path);
+int ServePlugin(Channel& host_channel, const std::string& path);
 
 }  // namespace host

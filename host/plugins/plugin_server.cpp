@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "host/plugins/plugin_protocol.h"
-#include "host/plugins/wire.h"
+#include "host/process/wire.h"
 #include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
 
@@ -45,12 +45,12 @@ std::optional<std::string> Text(const char* text) {
 }
 
 template <typename T>
-bool Send(int fd, const T& message) {
-  return SendMessage(fd, Encode(message));
+bool Send(Channel& host_channel, const T& message) {
+  return SendMessage(host_channel, Encode(message));
 }
 
-int Fail(int fd, const std::string& reason) {
-  Send(fd, LoadFailed{reason});
+int Fail(Channel& host_channel, const std::string& reason) {
+  Send(host_channel, LoadFailed{reason});
   return 0;
 }
 
@@ -68,25 +68,25 @@ ZugReply AnswerZugThink(const Plugin& plugin, ZugRequest request) {
 }
 
 // Answers one request; false when the request makes no sense here.
-bool Answer(int fd, const Plugin& plugin, const Message& request) {
+bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request) {
   switch (request.kind) {
     case MessageKind::kRvsThink:
       if (const auto think = Decode<RvsThinkRequest>(request); think && plugin.rvs_think) {
-        Send(fd, AnswerRvsThink(plugin, *think));
+        Send(host_channel, AnswerRvsThink(plugin, *think));
         return true;
       }
       return false;
     case MessageKind::kZugThink:
       if (const auto think = Decode<ZugRequest>(request); think && plugin.zug_think) {
-        Send(fd, AnswerZugThink(plugin, *think));
+        Send(host_channel, AnswerZugThink(plugin, *think));
         return true;
       }
       return false;
     case MessageKind::kAbout:
-      Send(fd, DialogResult{plugin.zug_about ? plugin.zug_about(nullptr) : 0});
+      Send(host_channel, DialogResult{plugin.zug_about ? plugin.zug_about(nullptr) : 0});
       return true;
     case MessageKind::kSetup:
-      Send(fd, DialogResult{plugin.zug_setup ? plugin.zug_setup(nullptr) : 0});
+      Send(host_channel, DialogResult{plugin.zug_setup ? plugin.zug_setup(nullptr) : 0});
       return true;
     default:
       return false;
@@ -95,12 +95,12 @@ bool Answer(int fd, const Plugin& plugin, const Message& request) {
 
 }  // namespace
 
-int ServePlugin(int fd, const std::string& path) {
+int ServePlugin(Channel& host_channel, const std::string& path) {
   Plugin plugin;
   plugin.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!plugin.handle) {
     const char* why = dlerror();
-    return Fail(fd, why ? why : "cannot load the library");
+    return Fail(host_channel, why ? why : "cannot load the library");
   }
   plugin.rvs_think = Find<RvsThinkFunction>(plugin, kRvsThink, "RvsThink");
   plugin.rvs_info = Find<RvsInfoFunction>(plugin, kRvsInfo, "RvsInfo");
@@ -123,7 +123,7 @@ int ServePlugin(int fd, const std::string& path) {
   } else if (plugin.zug_think) {
     plugin.interface = Interface::kZug;
   } else {
-    return Fail(fd, "not a plug-in: it exports neither RvsThink nor zug_think");
+    return Fail(host_channel, "not a plug-in: it exports neither RvsThink nor zug_think");
   }
 
   Hello hello;
@@ -137,16 +137,16 @@ int ServePlugin(int fd, const std::string& path) {
     if (plugin.zug_name) hello.name = Text(plugin.zug_name()).value_or("");
     if (plugin.zug_version) hello.version = plugin.zug_version();
   }
-  if (!Send(fd, hello)) return 0;
+  if (!Send(host_channel, hello)) return 0;
 
   Message request;
-  while (ReceiveMessage(fd, request) == ReceiveStatus::kOk) {
+  while (ReceiveMessage(host_channel, request) == ReceiveStatus::kOk) {
     if (request.kind == MessageKind::kQuit) {
       if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);
       dlclose(plugin.handle);
       return 0;
     }
-    if (!Answer(fd, plugin, request)) return 2;
+    if (!Answer(host_channel, plugin, request)) return 2;
   }
   // The host went away without saying goodbye.
   if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);

@@ -42,9 +42,10 @@ class Channel {
   // Writes all of `data`; false when the peer is gone (never a signal).
   bool Write(const std::string& data);
 
-  // Appends what is there (at least one byte) to `out`; kClosed at the end
-  // of the stream or on an error, kTimedOut past `deadline`.
-  Read ReadSome(std::string* out, Deadline deadline);
+  // Appends what is there (at least one byte, at most `max`) to `out`;
+  // kClosed at the end of the stream or on an error, kTimedOut past
+  // `deadline`.
+  Read ReadSome(std::string* out, size_t max, Deadline deadline);
 
   // Reads exactly `size` bytes into `out`.
   Read ReadExactly(char* out, size_t size, Deadline deadline);
@@ -65,7 +66,8 @@ class Channel {
 };
 
 // Waits until at least one of `channels` is readable (data or the end of its
-// stream) or `deadline` passes; the indices of those that are.
+// stream) or `deadline` passes; the indices of those that are.  Empty also
+// when a signal (Ctrl-C) cut the wait short, so the caller can look at it.
 std::vector<size_t> WaitReadable(const std::vector<Channel*>& channels, Deadline deadline);
 
 }  // namespace host

@@ -28,7 +28,7 @@ struct ChildSpec {
     kEngine,
   };
   Kind kind = Kind::kWorker;
-  std::string program;  // a path; for an engine without a folder, looked up in PATH
+  std::string program;                 // a path; for an engine without a folder, looked up in PATH
   std::vector<std::string> arguments;  // after the program's own name
   std::string directory;               // empty: the host's working folder
   bool keep_stdin = false;             // kWorker: the terminal, for dialogs
@@ -47,6 +47,10 @@ class ChildProcess {
 
   Channel& channel() { return channel_; }
   bool running() const { return running_; }
+
+  // Reads from the channel as Channel::ReadSome does, meanwhile keeping the
+  // last of an engine's standard error (a full pipe would stall it).
+  Channel::Read ReadSome(std::string* out, size_t max, Deadline deadline);
 
   // Waits up to `seconds` for the child to end by itself; true if it did.
   bool WaitForExit(double seconds);
@@ -67,6 +71,7 @@ class ChildProcess {
 
  private:
   void ReadStderr();
+  void Reap();
 
   Channel channel_;
   bool running_ = false;

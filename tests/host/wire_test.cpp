@@ -1,6 +1,6 @@
 // The worker messages: what one process encodes, the other decodes field for
 // field, and a body of the wrong kind or length is refused.
-#include "host/plugins/wire.h"
+#include "host/process/wire.h"
 
 #include <gtest/gtest.h>
 

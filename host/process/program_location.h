@@ -11,8 +11,11 @@
 
 namespace host {
 
-// The folder of the running program (from /proc/self/exe); empty if unknown.
+// The folder of the running program; empty if unknown.
 std::string ProgramFolder();
+
+// True for a file this user may run.
+bool IsRunnableFile(const std::string& path);
 
 // Where reversi-worker may be, most likely first.
 std::vector<std::string> WorkerProgramCandidates();

@@ -1,12 +1,11 @@
 #pragma once
 // Messages between the host and its worker processes: a kind byte, a 32-bit
-// length and a body, over a stream socket.  Each message is a struct whose
+// length and a body, over a channel between two of our processes.  Each message is a struct whose
 // fields are listed once, in a specialisation of Wire<T>; Encode and Decode
 // both walk that list, so the writing and the reading side cannot drift
 // apart.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -14,6 +13,8 @@
 #include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include "host/process/channel.h"
 
 namespace host {
 
@@ -153,14 +154,11 @@ std::optional<T> Decode(const Message& message) {
   return value;
 }
 
-using Clock = std::chrono::steady_clock;
-
 enum class ReceiveStatus { kOk, kClosed, kTimedOut, kMalformed };
 
 // Sends the whole message; false when the peer is gone.
-bool SendMessage(int fd, const Message& message);
+bool SendMessage(Channel& channel, const Message& message);
 // Waits for one message until `deadline` (none: for ever).
-ReceiveStatus ReceiveMessage(int fd, Message& message,
-                             std::optional<Clock::time_point> deadline = std::nullopt);
+ReceiveStatus ReceiveMessage(Channel& channel, Message& message, Deadline deadline = std::nullopt);
 
 }  // namespace host

@@ -1,11 +1,5 @@
-#include "host/plugins/wire.h"
+#include "host/process/wire.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace host {
@@ -25,34 +19,16 @@ uint64_t GetLittleEndian(const char* in, int bytes) {
   return value;
 }
 
-// Reads exactly `size` bytes, waiting no later than `deadline`.
-ReceiveStatus ReadExactly(int fd, char* out, size_t size,
-                          std::optional<Clock::time_point> deadline) {
-  size_t done = 0;
-  while (done < size) {
-    int timeout_ms = -1;
-    if (deadline) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      if (left <= 0) return ReceiveStatus::kTimedOut;
-      timeout_ms = static_cast<int>(std::min<int64_t>(left + 1, 1 << 30));
-    }
-    pollfd entry{fd, POLLIN, 0};
-    const int ready = poll(&entry, 1, timeout_ms);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
+ReceiveStatus ToReceiveStatus(Channel::Read read) {
+  switch (read) {
+    case Channel::Read::kData:
+      return ReceiveStatus::kOk;
+    case Channel::Read::kClosed:
       return ReceiveStatus::kClosed;
-    }
-    if (ready == 0) continue;  // the deadline check above decides
-    const ssize_t got = read(fd, out + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return ReceiveStatus::kClosed;
-    }
-    if (got == 0) return ReceiveStatus::kClosed;
-    done += static_cast<size_t>(got);
+    case Channel::Read::kTimedOut:
+      return ReceiveStatus::kTimedOut;
   }
-  return ReceiveStatus::kOk;
+  return ReceiveStatus::kClosed;
 }
 
 }  // namespace
@@ -108,34 +84,24 @@ std::string BodyReader::Bytes() {
   return bytes;
 }
 
-bool SendMessage(int fd, const Message& message) {
+bool SendMessage(Channel& channel, const Message& message) {
   if (message.body.size() > kMaxBody) return false;
   std::string frame;
   frame += static_cast<char>(message.kind);
   PutLittleEndian(frame, message.body.size(), 4);
   frame += message.body;
-  size_t done = 0;
-  while (done < frame.size()) {
-    // MSG_NOSIGNAL: a dead peer gives EPIPE instead of killing the host.
-    const ssize_t sent = send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(sent);
-  }
-  return true;
+  return channel.Write(frame);
 }
 
-ReceiveStatus ReceiveMessage(int fd, Message& message, std::optional<Clock::time_point> deadline) {
+ReceiveStatus ReceiveMessage(Channel& channel, Message& message, Deadline deadline) {
   char header[5];
-  ReceiveStatus status = ReadExactly(fd, header, sizeof header, deadline);
+  ReceiveStatus status = ToReceiveStatus(channel.ReadExactly(header, sizeof header, deadline));
   if (status != ReceiveStatus::kOk) return status;
   const uint64_t size = GetLittleEndian(header + 1, 4);
   if (size > kMaxBody) return ReceiveStatus::kMalformed;
   message.kind = static_cast<MessageKind>(static_cast<uint8_t>(header[0]));
   message.body.assign(size, '\0');
-  status = ReadExactly(fd, message.body.data(), size, deadline);
+  status = ToReceiveStatus(channel.ReadExactly(message.body.data(), size, deadline));
   if (status == ReceiveStatus::kClosed) return ReceiveStatus::kMalformed;  // cut off mid-message
   return status;
 }

@@ -1,4 +1,4 @@
-#include "host/plugins/program_location.h"
+#include "host/process/program_location.h"
 
 #include <filesystem>
 
@@ -7,13 +7,6 @@
 namespace host {
 
 namespace fs = std::filesystem;
-
-std::string ProgramFolder() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return program.parent_path().string();
-}
 
 std::vector<std::string> WorkerProgramCandidates() {
   const fs::path bin = ProgramFolder();

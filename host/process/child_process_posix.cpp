@@ -1,0 +1,307 @@
+// Child processes on POSIX: fork, then only async-signal-safe calls until
+// exec, because the host may have threads and a lock one of them held at the
+// fork would stay held for ever in the child.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+#include "host/process/child_process.h"
+
+namespace host {
+
+namespace {
+
+// Where a worker finds its end of the channel.
+constexpr int kWorkerChannelFd = 3;
+// Where the child reports a failed exec, above its channel.
+constexpr int kEngineReportFd = 3;
+constexpr int kWorkerReportFd = 4;
+constexpr size_t kStderrTail = 4096;
+
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+[[noreturn]] void ReportAndExit(int report_fd) {
+  const int code = errno;
+  [[maybe_unused]] ssize_t ignored = write(report_fd, &code, sizeof code);
+  _exit(127);
+}
+
+struct ExecPlan {
+  const char* program;
+  char* const* argv;
+  const char* directory;  // nullptr: the host's
+  bool engine;
+  bool keep_stdin;
+  int parent_pid;
+  int channel_fd;  // the child's end
+  int stderr_fd;   // engine: the pipe's writing end
+  int report_fd;
+};
+
+// In the child, between fork and exec.  Never returns.
+[[noreturn]] void ExecChild(const ExecPlan& plan) {
+  // Die with the host instead of lingering as an orphan that loops for ever.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != plan.parent_pid) _exit(125);
+  // Signal handlers and ignored signals of the host are not the child's.
+  signal(SIGPIPE, SIG_DFL);
+  // Descriptors above the standard ones are moved to high numbers first,
+  // so that no dup2 below overwrites one still to be moved.
+  const int report = fcntl(plan.report_fd, F_DUPFD_CLOEXEC, 10);
+  const int channel = fcntl(plan.channel_fd, F_DUPFD, 10);
+  const int err = plan.engine ? fcntl(plan.stderr_fd, F_DUPFD, 10) : -1;
+  if (report < 0 || channel < 0 || (plan.engine && err < 0)) _exit(127);
+  if (plan.engine) {
+    // A process group of its own, so that Stop ends its helpers too.
+    setpgid(0, 0);
+    dup2(channel, STDIN_FILENO);
+    dup2(channel, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+  } else {
+    if (!plan.keep_stdin) {
+      const int null_fd = open("/dev/null", O_RDONLY);
+      if (null_fd >= 0) {
+        dup2(null_fd, STDIN_FILENO);
+        if (null_fd != STDIN_FILENO) close(null_fd);
+      }
+    }
+    // A plug-in's own printing goes to standard error: the host's standard
+    // output may be a protocol channel (nboard, gtp) that stray text corrupts.
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    dup2(channel, kWorkerChannelFd);
+  }
+  // The exec report just above the channels; close-on-exec, so that a good
+  // exec closes it unwritten.
+  const int keep = plan.engine ? kEngineReportFd : kWorkerReportFd;
+  dup2(report, keep);
+  fcntl(keep, F_SETFD, FD_CLOEXEC);
+  // Keep only what the child needs: channels of other children must not stay
+  // open here, or their ends would never see the host go.
+  close_range(static_cast<unsigned>(keep + 1), ~0U, 0);
+  if (plan.directory && chdir(plan.directory) != 0) ReportAndExit(keep);
+  if (plan.engine) {
+    execvp(plan.program, plan.argv);
+  } else {
+    execv(plan.program, plan.argv);
+  }
+  ReportAndExit(keep);
+}
+
+// "crashed with SIGSEGV (Segmentation fault)", "exited with status 3", ...
+std::string DescribeWaitStatus(int wait_status) {
+  if (WIFSIGNALED(wait_status)) {
+    const int signal_number = WTERMSIG(wait_status);
+    const char* abbreviation = sigabbrev_np(signal_number);
+    const std::string name = abbreviation ? std::string("SIG") + abbreviation
+                                          : "signal " + std::to_string(signal_number);
+    const char* what = signal_number == SIGABRT ? "aborted" : "crashed";
+    return std::string(what) + " with " + name + " (" + strsignal(signal_number) + ")";
+  }
+  if (WIFEXITED(wait_status))
+    return "exited with status " + std::to_string(WEXITSTATUS(wait_status));
+  return "ended";
+}
+
+}  // namespace
+
+bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  Stop(0.0);
+  if (spec.program.empty()) return fail("no program named");
+  const bool engine = spec.kind == ChildSpec::Kind::kEngine;
+  int channel[2];
+  int err[2] = {-1, -1};
+  int report[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
+    return fail(std::string("cannot create a socket: ") + std::strerror(errno));
+  if ((engine && pipe2(err, O_CLOEXEC) != 0) || pipe2(report, O_CLOEXEC) != 0) {
+    close(channel[0]);
+    close(channel[1]);
+    CloseFd(err[0]);
+    CloseFd(err[1]);
+    return fail(std::string("cannot create a pipe: ") + std::strerror(errno));
+  }
+  // Everything the child needs is made here: it may not allocate.
+  std::vector<std::string> words = {engine ? spec.program : "reversi-worker"};
+  words.insert(words.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const ExecPlan plan{spec.program.c_str(),
+                      argv.data(),
+                      spec.directory.empty() ? nullptr : spec.directory.c_str(),
+                      engine,
+                      spec.keep_stdin,
+                      getpid(),
+                      channel[1],
+                      err[1],
+                      report[1]};
+  // Whatever the host buffered would otherwise be written twice.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) ExecChild(plan);
+  close(channel[1]);
+  CloseFd(err[1]);
+  close(report[1]);
+  if (pid < 0) {
+    close(channel[0]);
+    CloseFd(err[0]);
+    close(report[0]);
+    return fail(std::string("cannot start a process: ") + std::strerror(errno));
+  }
+  if (engine) setpgid(pid, pid);  // also in the child: whichever runs first
+  pid_ = pid;
+  running_ = true;
+  kind_ = spec.kind;
+  exit_description_.reset();
+  stderr_tail_.clear();
+  channel_ = Channel(channel[0], channel[0]);
+  stderr_fd_ = err[0];
+  if (stderr_fd_ >= 0) fcntl(stderr_fd_, F_SETFL, O_NONBLOCK);
+  int code = 0;
+  ssize_t got;
+  while ((got = read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof code)) {
+    Stop(0.0);
+    return fail("cannot run " + spec.program + ": " + std::strerror(code));
+  }
+  return true;
+}
+
+void ChildProcess::ReadStderr() {
+  char chunk[4096];
+  while (stderr_fd_ >= 0) {
+    const ssize_t n = read(stderr_fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;  // all read for now
+    if (n <= 0) {
+      CloseFd(stderr_fd_);  // the program closed it (or it failed)
+      return;
+    }
+    stderr_tail_.append(chunk, static_cast<size_t>(n));
+    if (stderr_tail_.size() > kStderrTail) {
+      stderr_tail_.erase(0, stderr_tail_.size() - kStderrTail);
+    }
+  }
+}
+
+Channel::Read ChildProcess::ReadSome(std::string* out, size_t max, Deadline deadline) {
+  while (stderr_fd_ >= 0 && channel_.open()) {
+    // Wait on both, so that an engine that writes much to standard error
+    // never blocks on a full pipe while we wait for its answer.
+    pollfd fds[2] = {{channel_.read_handle(), POLLIN, 0}, {stderr_fd_, POLLIN, 0}};
+    int timeout = -1;
+    if (deadline) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) return Channel::Read::kTimedOut;
+      timeout = static_cast<int>(std::min<int64_t>(left + 1, 1 << 30));
+    }
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    if (fds[1].revents) ReadStderr();
+    if (fds[0].revents) break;
+  }
+  return channel_.ReadSome(out, max, deadline);
+}
+
+bool ChildProcess::WaitForExit(double seconds) {
+  if (!running_) return true;
+  if (exit_description_) return true;
+  const Deadline deadline = DeadlineIn(seconds);
+  for (;;) {
+    // WNOWAIT leaves the child a zombie, so that its process group id cannot
+    // be taken by another process before the group is killed.
+    siginfo_t info{};
+    const int done = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (done == 0 && info.si_pid == pid_) return true;
+    if (done < 0 && errno != EINTR) return true;
+    if (Clock::now() >= *deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void ChildProcess::Reap() {
+  if (!running_) return;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  exit_description_ = DescribeWaitStatus(status);
+  running_ = false;
+  pid_ = -1;
+}
+
+void ChildProcess::Kill() {
+  if (!running_) return;
+  // An engine's whole group (the leader, a zombie at worst, keeps its id);
+  // a worker's own processes die with it.
+  if (kind_ == ChildSpec::Kind::kEngine) {
+    kill(-pid_, SIGKILL);
+  } else {
+    kill(pid_, SIGKILL);
+  }
+  Reap();
+  channel_.Close();
+}
+
+std::string ChildProcess::DescribeEnd(double wait_seconds) {
+  const bool engine = kind_ == ChildSpec::Kind::kEngine;
+  if (running_ && !WaitForExit(wait_seconds)) {
+    Kill();
+    return engine ? "closed its output" : "closed its connection";
+  }
+  Kill();  // what is left of an engine's group; reaps the child
+  std::string text = exit_description_.value_or("ended");
+  if (!engine) return text;
+  ReadStderr();
+  std::string last;
+  const size_t end = stderr_tail_.find_last_not_of("\r\n \t");
+  if (end != std::string::npos) {
+    const size_t start = stderr_tail_.find_last_of('\n', end);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    last = stderr_tail_.substr(from, end + 1 - from);
+  }
+  if (!last.empty()) {
+    if (last.size() > 200) last = last.substr(0, 200) + "...";
+    for (char& c : last) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    text += " (stderr: " + last + ")";
+  }
+  return text;
+}
+
+void ChildProcess::Stop(double grace_seconds) {
+  if (running_) {
+    channel_.CloseWrite();
+    if (grace_seconds > 0) WaitForExit(grace_seconds);
+    Kill();
+  }
+  channel_.Close();
+  CloseFd(stderr_fd_);
+}
+
+Channel ChannelToHost() { return Channel(kWorkerChannelFd, kWorkerChannelFd); }
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#include "host/process/worker_process.h"
+
+#include "host/install_dirs.h"
+#include "host/process/program_location.h"
+
+namespace host {
+
+std::string WorkerProgram(std::string* error) {
+  static const std::vector<std::string> candidates = WorkerProgramCandidates();
+  for (const std::string& candidate : candidates) {
+    if (IsRunnableFile(candidate)) return candidate;
+  }
+  if (error) {
+    std::string places;
+    for (const std::string& candidate : candidates)
+      places += (places.empty() ? "" : ", ") + candidate;
+    *error = "cannot find the worker program reversi-worker (looked for " +
+             (places.empty() ? std::string("the running program") : places) +
+             "; it is built beside reversi and installed in " + kInstallWorkerDir + ")";
+  }
+  return {};
+}
+
+bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Options& options,
+                          std::string* error) {
+  ChildSpec spec;
+  spec.kind = ChildSpec::Kind::kWorker;
+  spec.program = WorkerProgram(error);
+  if (spec.program.empty()) return false;
+  spec.arguments = arguments;
+  spec.keep_stdin = options.keep_stdin;
+  return process_.Start(spec, error);
+}
+
+std::string WorkerProcess::DescribeEnd() {
+  // The channel closes when the process ends; give it a moment to be reaped.
+  return running() ? process_.DescribeEnd(1.0) : "is not running";
+}
+
+CallResult WorkerProcess::Receive(std::optional<double> time_limit_seconds) {
+  CallResult result;
+  if (!running()) {
+    result.status = CallStatus::kDied;
+    result.failure = "is not running";
+    return result;
+  }
+  switch (ReceiveMessage(process_.channel(), result.reply, DeadlineIn(time_limit_seconds))) {
+    case ReceiveStatus::kOk:
+      return result;
+    case ReceiveStatus::kClosed:
+      result.status = CallStatus::kDied;
+      result.failure = DescribeEnd();
+      return result;
+    case ReceiveStatus::kTimedOut:
+      process_.Kill();
+      result.status = CallStatus::kTimedOut;
+      result.failure = "exceeded the time limit";
+      return result;
+    case ReceiveStatus::kMalformed:
+      process_.Kill();
+      result.status = CallStatus::kMalformed;
+      result.failure = "sent an unreadable answer";
+      return result;
+  }
+  return result;
+}
+
+bool WorkerProcess::Send(const Message& message) {
+  return running() && SendMessage(process_.channel(), message);
+}
+
+CallResult WorkerProcess::Call(const Message& request, std::optional<double> time_limit_seconds) {
+  if (running() && !SendMessage(process_.channel(), request)) {
+    CallResult result;
+    result.status = CallStatus::kDied;
+    result.failure = DescribeEnd();
+    return result;
+  }
+  return Receive(time_limit_seconds);
+}
+
+void WorkerProcess::Stop(const std::optional<Message>& farewell, double grace_seconds) {
+  if (!running()) return;
+  // Without a farewell there is nothing to wait for.
+  const bool said = farewell && SendMessage(process_.channel(), *farewell);
+  process_.Stop(said ? grace_seconds : 0.0);
+}
+
+}  // namespace host
