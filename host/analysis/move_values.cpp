@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/analysis/engine_values.h"
+#include "host/plugins/plugin_values.h"
 
 namespace host {
 

@@ -1,8 +1,9 @@
 #pragma once
 // The value of every legal move of a position, as an engine sees it: the
 // engine is asked about the position after each move and its value, read
-// from its answer (engine_values.h), is turned to the side to move.  The
-// NBoard adapter's hints use it; so can anything else that shows hints.
+// from its answer (host/plugins/plugin_values.h), is turned to the side to
+// move.  The NBoard adapter's hints use it; so can anything else that shows
+// hints.
 #include <functional>
 #include <optional>
 #include <vector>

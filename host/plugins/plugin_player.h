@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "host/analysis/engine_values.h"
+#include "host/plugins/plugin_values.h"
 #include "host/player/player.h"
 #include "host/plugins/plugin.h"
 

@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "host/analysis/engine_values.h"
+#include "host/plugins/plugin_values.h"
 #include "host/input/printable.h"
 #include "host/player/open_player.h"
 #include "host/protocols/nboard_adapter.h"

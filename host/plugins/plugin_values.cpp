@@ -1,4 +1,4 @@
-#include "host/analysis/engine_values.h"
+#include "host/plugins/plugin_values.h"
 
 #include <algorithm>
 #include <charconv>
