@@ -1,9 +1,5 @@
 #include "host/cli/commands.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +21,8 @@
 #include "host/external/external_player.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
+#include "host/system/console.h"
+#include "host/system/memory.h"
 #include "host/player/open_player.h"
 #include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin.h"
@@ -102,7 +100,7 @@ int Play(const std::vector<std::string>& args, std::istream& in, std::ostream& o
   std::string error;
   std::unique_ptr<Player> computer = OpenPlayer(PlayerArg(a.positional[0], a), options, &error);
   if (!computer) Fail(error);
-  const bool interactive = &in == &std::cin && isatty(STDIN_FILENO);
+  const bool interactive = &in == &std::cin && IsTerminal(0);
   return RunPlay(*computer, human, start, in, out, interactive);
 }
 
@@ -132,17 +130,6 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-// Whether the plug-in's dialogs have a terminal to talk to: the one they
-// open, /dev/tty or the device REVERSI_TERMINAL names ("none": no terminal).
-bool HasTerminal() {
-  const char* device = std::getenv("REVERSI_TERMINAL");
-  if (device && std::string(device) == "none") return false;
-  const int fd = open(device && *device ? device : "/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
-}
-
 int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const bool setup = args[0] == "setup";
   const Arguments a = Parse(args, 1);
@@ -167,7 +154,7 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
   if (!result) Fail(info.FileName() + " " + error);
   if (setup) {
-    if (*result == 0 && !HasTerminal()) {
+    if (*result == 0 && !DialogsCanBeShown()) {
       Fail(info.FileName() + " could not show its settings: there is no terminal to show them " +
            "in, so nothing changed (zug_setup returned 0)");
     }
@@ -191,7 +178,7 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   std::string error;
   if (!engine.Open(&error)) Fail(error);
   // A GUI that is gone shows up as a failed write, which ends the session.
-  signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipes();
   return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
 }
 
@@ -218,9 +205,8 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (a.options.count("hash-mb")) {
     hashed = true;
     table_bytes = static_cast<size_t>(PositiveInt(a, "hash-mb", 1)) << 20;
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page_size = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && page_size > 0 && table_bytes / page_size > static_cast<size_t>(pages)) {
+    const std::optional<uint64_t> memory = PhysicalMemoryBytes();
+    if (memory && table_bytes > *memory) {
       Usage("--hash-mb " + a.options.at("hash-mb") + " is more than this machine's memory");
     }
   }

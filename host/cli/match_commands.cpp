@@ -1,7 +1,5 @@
 #include "host/cli/match_commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -18,6 +16,7 @@
 #include "host/match/round_robin.h"
 #include "host/player/open_player.h"
 #include "host/plugins/plugin_files.h"
+#include "host/system/console.h"
 
 namespace host {
 
@@ -199,7 +198,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
       << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
       << "\n";
   out.flush();
-  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);
@@ -276,7 +275,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << "  " << players[i].label << " = " << descriptions[i] << "\n";
   }
   out.flush();
-  Progress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+  Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
   const Standings standings = RunRoundRobin(players, options, &progress);

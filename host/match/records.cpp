@@ -1,6 +1,5 @@
 #include "host/match/records.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,6 +10,7 @@
 
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/new_file.h"
 
 namespace host {
 
@@ -28,7 +28,7 @@ bool IsGameRecordName(const std::string& name) {
 // Writes `content` to `path`, which must not exist yet; a file written in
 // part is removed.
 bool WriteNewFile(const std::string& path, const std::string& content, std::string* error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = CreateNewFile(path);
   if (fd < 0) {
     if (error) *error = path + ": " + std::strerror(errno);
     return false;
@@ -106,7 +106,7 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error) {
   }
   if (code) return fail("cannot be read: " + code.message());
   std::string probe = (fs::path(dir) / ".reversi-write-check-XXXXXX").string();
-  const int fd = mkstemp(probe.data());
+  const int fd = CreateUniqueFile(&probe);
   if (fd < 0) return fail(std::string("cannot be written to: ") + std::strerror(errno));
   const bool written = write(fd, "\n", 1) == 1;
   const int write_errno = errno;

@@ -1,14 +1,13 @@
 // The worker side: everything here runs in the worker process
 // (reversi-worker plugin PATH), next to the plug-in, so that nothing the
 // plug-in does can harm the host.
-#include <dlfcn.h>
-
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/wire.h"
+#include "host/system/shared_library.h"
 #include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
 
@@ -17,7 +16,7 @@ namespace host {
 namespace {
 
 struct Plugin {
-  void* handle = nullptr;
+  SharedLibrary library;
   Interface interface = Interface::kRvs;
   uint32_t exports = 0;
   RvsThinkFunction rvs_think = nullptr;
@@ -34,7 +33,7 @@ struct Plugin {
 
 template <typename Function>
 Function Find(Plugin& plugin, ExportBit bit, const char* name) {
-  void* symbol = dlsym(plugin.handle, name);
+  void* symbol = plugin.library.Find(name);
   if (symbol) plugin.exports |= bit;
   return reinterpret_cast<Function>(symbol);
 }
@@ -97,11 +96,8 @@ bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request)
 
 int ServePlugin(Channel& host_channel, const std::string& path) {
   Plugin plugin;
-  plugin.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!plugin.handle) {
-    const char* why = dlerror();
-    return Fail(host_channel, why ? why : "cannot load the library");
-  }
+  std::string why;
+  if (!plugin.library.Open(path, &why)) return Fail(host_channel, why);
   plugin.rvs_think = Find<RvsThinkFunction>(plugin, kRvsThink, "RvsThink");
   plugin.rvs_info = Find<RvsInfoFunction>(plugin, kRvsInfo, "RvsInfo");
   plugin.rvs_version = Find<RvsVersionFunction>(plugin, kRvsVersion, "RvsVersion");
@@ -143,7 +139,7 @@ int ServePlugin(Channel& host_channel, const std::string& path) {
   while (ReceiveMessage(host_channel, request) == ReceiveStatus::kOk) {
     if (request.kind == MessageKind::kQuit) {
       if (plugin.interface == Interface::kZug && plugin.zug_finish) plugin.zug_finish(0);
-      dlclose(plugin.handle);
+      plugin.library.Close();
       return 0;
     }
     if (!Answer(host_channel, plugin, request)) return 2;

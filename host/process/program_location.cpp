@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> WorkerProgramCandidates() {
   const fs::path bin = ProgramFolder();
   if (bin.empty()) return {};
-  return {(bin / "reversi-worker").string(),
-          (bin.parent_path() / kInstallWorkerDir / "reversi-worker").string()};
+  const std::string worker = ProgramFileName("reversi-worker");
+  return {(bin / worker).string(), (bin.parent_path() / kInstallWorkerDir / worker).string()};
 }
 
 std::vector<std::string> BundledPluginFolders() {

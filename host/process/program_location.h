@@ -14,6 +14,10 @@ namespace host {
 // The folder of the running program; empty if unknown.
 std::string ProgramFolder();
 
+// The file name of the program `stem` here: "reversi-worker" on POSIX,
+// "reversi-worker.exe" on Windows.
+std::string ProgramFileName(const std::string& stem);
+
 // True for a file this user may run.
 bool IsRunnableFile(const std::string& path);
 

@@ -14,6 +14,8 @@ std::string ProgramFolder() {
   return program.parent_path().string();
 }
 
+std::string ProgramFileName(const std::string& stem) { return stem; }
+
 bool IsRunnableFile(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 }  // namespace host

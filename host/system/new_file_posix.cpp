@@ -1,0 +1,14 @@
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include "host/system/new_file.h"
+
+namespace host {
+
+int CreateNewFile(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+int CreateUniqueFile(std::string* pattern) { return mkstemp(pattern->data()); }
+
+}  // namespace host
