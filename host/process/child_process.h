@@ -88,7 +88,9 @@ class ChildProcess {
 #endif
 };
 
-// The worker's end of its channel to the host (in reversi-worker).
+// The worker's end of its channel to the host (in reversi-worker, first).
+// On Windows it also makes a crash or an abort end the worker at once with
+// its code (no debugger, no error dialog).
 Channel ChannelToHost();
 
 }  // namespace host

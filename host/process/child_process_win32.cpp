@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -28,6 +29,18 @@ constexpr wchar_t kChannelVariable[] = L"REVERSI_WORKER_CHANNEL";
 constexpr size_t kStderrTail = 4096;
 // Exit code of what Kill ends (TerminateJobObject needs one).
 constexpr UINT kKilledCode = 0xC000013A;
+// How a worker ends on abort(): the code the system gives a fast fail, which
+// the universal C run-time's abort() uses too.
+constexpr UINT kAbortCode = 0xC0000409;
+
+// The worker ends at once with the exception's code: no debugger attached,
+// no error report, no dialog box waiting for a click nobody gives.
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
+  TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void EndOnAbort(int) { TerminateProcess(GetCurrentProcess(), kAbortCode); }
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
@@ -363,9 +376,11 @@ void ChildProcess::Stop(double grace_seconds) {
 }
 
 Channel ChannelToHost() {
-  // A crashing plug-in ends its worker at once, without a dialog box that
-  // would wait for a click nobody gives.
+  // A plug-in that crashes or aborts ends its worker at once, with a code
+  // that says which (the C run-time's abort() would exit with status 3).
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  SetUnhandledExceptionFilter(EndOnCrash);
+  std::signal(SIGABRT, EndOnAbort);
   wchar_t value[64] = L"";
   const DWORD length = GetEnvironmentVariableW(kChannelVariable, value, 64);
   if (length == 0 || length >= 64) return Channel();

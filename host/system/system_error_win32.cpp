@@ -37,7 +37,6 @@ const char* CrashName(uint32_t code) {
     case 0xC0000139: return "an entry point it needs was not found";
     case 0xC0000142: return "its DLL initialisation failed";
     case 0xC000013A: return "ended by Ctrl-C";
-    case 0xC0000409: return "stack buffer overrun or fast fail, as abort() ends";
     case 0xC0000417: return "invalid C run-time parameter";
     case 0x80000003: return "breakpoint";
     default: return nullptr;
@@ -68,6 +67,8 @@ std::string SystemErrorText(uint32_t code) {
 }
 
 std::string DescribeExitCode(uint32_t code) {
+  // abort() in a worker, or a fast fail.
+  if (code == 0xC0000409) return "aborted with 0xC0000409 (abort or fast fail)";
   if (const char* crash = CrashName(code)) return "crashed with " + Hex(code) + " (" + crash + ")";
   // Other codes with the error bit of an NTSTATUS: a crash of a kind not named here.
   if ((code & 0xC0000000u) == 0xC0000000u) return "crashed with " + Hex(code);

@@ -28,8 +28,12 @@
 // BROKEN_RVS_PRINT / BROKEN_ZUG_PRINT: a line to print on standard output at
 // every think call, before the mode's answer.
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +78,11 @@ std::string ModeOfThisCall() {
 [[noreturn]] void Crash() {
   // A real invalid write, with the default action so the process dies of it.
   signal(SIGSEGV, SIG_DFL);
+#if defined(_WIN32)
+  void* page = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+#else
   void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+#endif
   *static_cast<volatile int*>(page) = 1;
   std::abort();  // not reached
 }

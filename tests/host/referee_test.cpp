@@ -131,6 +131,15 @@ struct BrokenCase {
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.interface << "/" << c.mode; }
 
+// How the system says that the worker crashed or aborted.
+#if defined(_WIN32)
+constexpr const char* kCrashedText = "crashed with 0xC0000005 (access violation)";
+constexpr const char* kAbortedText = "aborted with 0xC0000409";
+#else
+constexpr const char* kCrashedText = "crashed with SIGSEGV (Segmentation fault)";
+constexpr const char* kAbortedText = "aborted with SIGABRT";
+#endif
+
 class BrokenPlugin : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
@@ -172,15 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"rvs", "garbage", Failure::kMalformed, "\"hello\", which is not a move reply"},
         BrokenCase{"rvs", "rejected", Failure::kRejected, "rejected the position 0|"},
         BrokenCase{"rvs", "null", Failure::kMalformed, "a null reply"},
-        BrokenCase{"rvs", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
-        BrokenCase{"rvs", "abort", Failure::kCrashed, "aborted with SIGABRT"},
+        BrokenCase{"rvs", "crash", Failure::kCrashed, kCrashedText},
+        BrokenCase{"rvs", "abort", Failure::kCrashed, kAbortedText},
         BrokenCase{"rvs", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"},
         BrokenCase{"zug", "illegal", Failure::kIllegal, ", which is not a legal move"},
         BrokenCase{"zug", "occupied", Failure::kIllegal, ", which is not a legal move"},
         BrokenCase{"zug", "offboard", Failure::kIllegal, "answered (8, 3), a square off the board"},
         BrokenCase{"zug", "nomove", Failure::kNoMove, "no move although it has a legal move"},
-        BrokenCase{"zug", "crash", Failure::kCrashed, "crashed with SIGSEGV (Segmentation fault)"},
-        BrokenCase{"zug", "abort", Failure::kCrashed, "aborted with SIGABRT"},
+        BrokenCase{"zug", "crash", Failure::kCrashed, kCrashedText},
+        BrokenCase{"zug", "abort", Failure::kCrashed, kAbortedText},
         BrokenCase{"zug", "hang", Failure::kTimedOut, "exceeded the time limit of 0.5 s"}));
 
 }  // namespace
