@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/plugins/plugin_machine.h"
 #include "host/plugins/plugin_text.h"
 #include "host/plugins/rvs_codec.h"
 #include "host/plugins/zug_codec.h"
@@ -50,6 +51,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   engine->options_ = options;
   WorkerProcess::Options worker_options;
   worker_options.keep_stdin = options.keep_terminal;
+  worker_options.i686 = NeedsI686Worker(absolute);
   std::string start_error;
   if (!engine->worker_.Start({"plugin", absolute}, worker_options, &start_error)) {
     if (error) *error = path + ": " + start_error;

@@ -8,10 +8,10 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> WorkerProgramCandidates() {
+std::vector<std::string> WorkerProgramCandidates(const std::string& stem) {
   const fs::path bin = ProgramFolder();
   if (bin.empty()) return {};
-  const std::string worker = ProgramFileName("reversi-worker");
+  const std::string worker = ProgramFileName(stem);
   return {(bin / worker).string(), (bin.parent_path() / kInstallWorkerDir / worker).string()};
 }
 

@@ -21,8 +21,8 @@ std::string ProgramFileName(const std::string& stem);
 // True for a file this user may run.
 bool IsRunnableFile(const std::string& path);
 
-// Where reversi-worker may be, most likely first.
-std::vector<std::string> WorkerProgramCandidates();
+// Where the worker program `stem` (reversi-worker) may be, most likely first.
+std::vector<std::string> WorkerProgramCandidates(const std::string& stem);
 
 // The plug-in folders of the build tree and of the installed tree that exist
 // (the build tree's when neither does).

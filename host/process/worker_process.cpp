@@ -5,8 +5,9 @@
 
 namespace host {
 
-std::string WorkerProgram(std::string* error) {
-  static const std::vector<std::string> candidates = WorkerProgramCandidates();
+std::string WorkerProgram(bool i686, std::string* error) {
+  const std::string name = i686 ? "reversi-worker-i686" : "reversi-worker";
+  const std::vector<std::string> candidates = WorkerProgramCandidates(name);
   for (const std::string& candidate : candidates) {
     if (IsRunnableFile(candidate)) return candidate;
   }
@@ -14,7 +15,7 @@ std::string WorkerProgram(std::string* error) {
     std::string places;
     for (const std::string& candidate : candidates)
       places += (places.empty() ? "" : ", ") + candidate;
-    *error = "cannot find the worker program reversi-worker (looked for " +
+    *error = "cannot find the worker program " + name + " (looked for " +
              (places.empty() ? std::string("the running program") : places) +
              "; it is built beside reversi and installed in " + kInstallWorkerDir + ")";
   }
@@ -25,7 +26,7 @@ bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Optio
                           std::string* error) {
   ChildSpec spec;
   spec.kind = ChildSpec::Kind::kWorker;
-  spec.program = WorkerProgram(error);
+  spec.program = WorkerProgram(options.i686, error);
   if (spec.program.empty()) return false;
   spec.arguments = arguments;
   spec.keep_stdin = options.keep_stdin;

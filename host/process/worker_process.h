@@ -35,6 +35,9 @@ class WorkerProcess {
     // otherwise the child reads the null device and cannot steal the user's
     // input.
     bool keep_stdin = false;
+    // The i686 worker (reversi-worker-i686.exe), which loads 32-bit DLLs for
+    // the 64-bit Windows host.
+    bool i686 = false;
   };
 
   WorkerProcess() = default;
@@ -67,8 +70,9 @@ class WorkerProcess {
   ChildProcess process_;
 };
 
-// reversi-worker beside the running program (a build tree) or in the installed
-// tree's libexec/reversi/; empty (with `error`) when it is in neither.
-std::string WorkerProgram(std::string* error);
+// reversi-worker (or reversi-worker-i686) beside the running program (a build
+// tree, the Windows tree) or in the installed tree's libexec/reversi/; empty
+// (with `error`) when it is in neither.
+std::string WorkerProgram(bool i686, std::string* error);
 
 }  // namespace host

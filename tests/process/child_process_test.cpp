@@ -23,12 +23,14 @@ ChildSpec Engine(std::vector<std::string> arguments) {
   return Child(ChildSpec::Kind::kEngine, std::move(arguments));
 }
 
-// Reads until a line end or the end of the stream.
+// Reads until a line end or the end of the stream.  A line ends in "\n"
+// (the child's C run-time writes "\r\n" on Windows, as engines there do).
 std::string ReadLine(ChildProcess& child, Deadline deadline) {
   std::string text;
   while (text.find('\n') == std::string::npos) {
     if (child.ReadSome(&text, 4096, deadline) != Channel::Read::kData) break;
   }
+  if (const size_t end = text.find("\r\n"); end != std::string::npos) text.erase(end, 1);
   return text;
 }
 
@@ -52,7 +54,13 @@ TEST(ChildProcess, HowItEndedIsSaidWithTheLastLineOfStandardError) {
   };
   const Case cases[] = {
       {{"exit", "3"}, "exited with status 3 (stderr: leaving with 3)"},
+#if defined(_WIN32)
+      // The MinGW C run-time's abort() exits with status 3: an engine's
+      // abort looks like exit(3) on Windows.
+      {{"abort"}, "exited with status 3"},
+#else
       {{"abort"}, "aborted"},
+#endif
   };
   for (const Case& c : cases) {
     ChildProcess child;
