@@ -110,11 +110,13 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   const std::string path = PluginPath(a.positional[0]);
   const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(path);
   const std::string build = stamp && stamp->text ? *stamp->text : "not recorded";
-  if (stamp && stamp->format == BinaryFormat::kPe) {
-    // A Windows DLL cannot be loaded here; its version resource can be read.
+  if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat) {
+    // A plug-in of the other system cannot be loaded here; its version can be read.
     out << "file:      " << path << "\n";
     out << "build:     " << build << "\n";
-    out << "interface: Windows DLL (for a Windows host, or under wine)\n";
+    out << (stamp->format == BinaryFormat::kPe
+                ? "interface: Windows DLL (for a Windows host, or under wine)\n"
+                : "interface: Linux plug-in (for the Linux host)\n");
     return 0;
   }
   const std::unique_ptr<Plugin> engine = LoadEngine(path, {});

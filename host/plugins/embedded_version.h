@@ -11,6 +11,13 @@ namespace host {
 
 enum class BinaryFormat { kUnknown, kElf, kPe };
 
+// The format of the plug-ins this host loads.
+#if defined(_WIN32)
+inline constexpr BinaryFormat kNativeBinaryFormat = BinaryFormat::kPe;
+#else
+inline constexpr BinaryFormat kNativeBinaryFormat = BinaryFormat::kElf;
+#endif
+
 struct EmbeddedVersion {
   BinaryFormat format = BinaryFormat::kUnknown;
   std::optional<std::string> text;  // "Kite, Rvs plug-in, version 1.0.0 (v1.0.0-2-gabcdef0)"

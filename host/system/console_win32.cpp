@@ -10,6 +10,7 @@ namespace host {
 
 void PrepareStandardStreams() {
   SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCP(CP_UTF8);
   // Text mode would write "\r\n" for every "\n".  Standard input stays in
   // text mode: a "\r\n" from a Windows peer reads as "\n".
   _setmode(_fileno(stdout), _O_BINARY);
