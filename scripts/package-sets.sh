@@ -1,7 +1,9 @@
 # The Debian packages each job needs, sourced by install-deps.sh and
 # ensure-deps.sh.  Each set includes the ones before it.
 #   run      build the host and the plug-ins and run the main job (scripts/run.sh)
-#   release  also cross-build the Windows DLLs and make the packages (scripts/release.sh)
+#   release  also cross-build the Windows DLLs and host and make the packages
+#            (scripts/release.sh); install-deps.sh also fetches the header-only
+#            cpp-httplib of the Windows host (install-httplib-source.sh)
 #   test     also build and run every test (scripts/test.sh, .ci/run); the 32-bit
 #            emulation for the i686 DLLs is set up by setup-i386-emulation.sh
 run_packages=(
@@ -12,8 +14,8 @@ run_packages=(
 release_packages=(
   "${run_packages[@]}"
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  # the .deb's dependencies (dpkg-shlibdeps)
-  dpkg-dev
+  # the .deb's dependencies (dpkg-shlibdeps); the Windows installer
+  dpkg-dev nsis
 )
 test_packages=(
   "${release_packages[@]}"

@@ -5,6 +5,8 @@
 #   reversi-<version>-linux-x86_64.tar.gz         the installed tree, relocatable
 #   reversi-engines-<version>-windows-i686.zip    the i686 DLLs, readme, notices
 #   reversi-engines-<version>-windows-x86_64.zip  the x86_64 DLLs, readme, notices
+#   reversi-<version>-windows-x86_64.zip          the Windows host with the DLLs of both
+#   reversi-<version>-windows-setup.exe           its installer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh release
@@ -22,9 +24,13 @@ cmake --build --preset release
 for windows in win32 win64; do
   (cd "$build/$windows" && cpack -G ZIP)
 done
+version=$(sed -n 's/^project(ReversiEngines VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake -DTREE="$build/windows" -DTEXTS="$PWD/docs/packaging/windows/host" -DVERSION="$version" \
+  -DOUT="$build/windows-packages" -P cmake/WindowsHostPackage.cmake
 mkdir -p "$out"
 cp "$build"/packages/*.deb "$build"/packages/*.tar.gz "$build"/win32/packages/*.zip \
-  "$build"/win64/packages/*.zip "$out"/
-(cd "$out" && sha256sum -- *.deb *.tar.gz *.zip >SHA256SUMS)
+  "$build"/win64/packages/*.zip "$build"/windows-packages/*.zip "$build"/windows-packages/*.exe \
+  "$out"/
+(cd "$out" && sha256sum -- *.deb *.tar.gz *.zip *.exe >SHA256SUMS)
 echo "packages in $out:"
 ls -l "$out"
