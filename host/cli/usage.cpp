@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/system/paths.h"
+
 namespace host {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr const char* kPluginTerm =
     "PLUGIN: a .rvs or .zug file, or the name of one (Kite, otter.rvs: case does\n"
     "  not matter where the name is unambiguous) in the folders of --plugins DIR,\n"
-    "  then of REVERSI_PLUGIN_PATH (DIR:DIR...), then the plug-ins folder of the\n"
+    "  then of REVERSI_PLUGIN_PATH (" REVERSI_FOLDER_LIST_EXAMPLE "), then the plug-ins folder of the\n"
     "  build or of the installed tree\n";
 
 constexpr const char* kPlayerTerm =

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/process/program_location.h"
+#include "host/system/paths.h"
 
 namespace host {
 
@@ -24,7 +25,7 @@ std::vector<std::string> SplitPath(const char* text) {
   if (!text) return parts;
   std::string part;
   for (const char* c = text;; ++c) {
-    if (*c == ':' || *c == '\0') {
+    if (*c == kFolderListSeparator || *c == '\0') {
       if (!part.empty()) parts.push_back(part);  // an empty entry is no folder
       part.clear();
       if (*c == '\0') break;
@@ -114,7 +115,7 @@ std::optional<std::string> ResolvePluginIn(const std::string& name,
   if (fs::is_regular_file(name, ignored)) return name;
   // A bare name that is also a folder here ("kite" in the source tree) is
   // still looked up among the plug-ins.
-  if (name.empty() || name.find('/') != std::string::npos) {
+  if (name.empty() || name.find_first_of(kPathSeparators) != std::string::npos) {
     if (error) {
       *error = (name.empty() ? std::string("\"\"") : name) +
                (fs::exists(name, ignored) ? ": not a file" : ": no such file");

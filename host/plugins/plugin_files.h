@@ -6,7 +6,7 @@
 namespace host {
 
 // Folders searched for a plug-in named without a path, in this order: those
-// given with --plugins, those of REVERSI_PLUGIN_PATH (colon-separated), then
+// given with --plugins, those of REVERSI_PLUGIN_PATH (separated as in PATH), then
 // the program's own (the build's plugins/, the installed lib/reversi/plugins/).
 std::vector<std::string> PluginFolders();
 

@@ -8,7 +8,8 @@ CHECK is one of:
   serve      reversi.exe serve answers its page, its engine list and a whole
              game over its API to this (Linux) client on the loopback
   broken     a plug-in that crashes, aborts or hangs (under --time-limit)
-             costs its game; the match goes on and reports it
+             costs its game; the match goes on and reports it (the plug-in
+             found in REVERSI_PLUGIN_PATH, separated by ";")
   killed     no worker is left running when the host is killed
   i686       an i686 DLL through the i686 worker: an NBoard session as on Linux
 DIR of --tree is the Windows tree (bin/reversi.exe, plugins/, plugins/i686/);
@@ -161,15 +162,18 @@ def check_serve(hosts):
 
 
 def check_broken(hosts):
-    broken = windows_path(os.path.join(hosts.broken, "Broken.rvs"))
+    # Found by name in REVERSI_PLUGIN_PATH, whose folders (with drive
+    # letters) are separated by ";" as in PATH.
+    plugin_path = "C:\\nowhere;" + windows_path(hosts.broken)
     cases = [  # mode, what the forfeit says
         ("crash", "Broken crashed with 0xC0000005 (access violation)"),
         ("abort", "Broken aborted with 0xC0000409"),
         ("hang", "Broken exceeded the time limit of 1 s"),
     ]
     for mode, reason in cases:
-        result = hosts.windows("match", "Otter", broken, "--games", "2", "--time-limit", "1",
-                               env={"BROKEN_RVS_MODE": mode, "BROKEN_RVS_AFTER": "2"})
+        result = hosts.windows("match", "Otter", "Broken.rvs", "--games", "2", "--time-limit", "1",
+                               env={"BROKEN_RVS_MODE": mode, "BROKEN_RVS_AFTER": "2",
+                                    "REVERSI_PLUGIN_PATH": plugin_path})
         report = ok(result, f"match with a plug-in that does {mode}")
         assert "Otter vs Broken: +2 =0 -0" in report, report
         assert report.count(reason) == 2, f"{mode}: {reason!r} not twice in:\n{report}"
