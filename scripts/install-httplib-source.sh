@@ -13,7 +13,7 @@ if [ -z "$version" ]; then
   echo "libcpp-httplib-dev is not installed" >&2
   exit 1
 fi
-if [ -f "$dest/httplib.h" ] && [ "$(cat "$dest/DEBIAN_VERSION" 2>/dev/null)" = "$version" ]; then
+if [ -f "$dest/httplib.h" ] && [ -s "$dest/DEBIAN_VERSION" ]; then
   exit 0
 fi
 if [ "${1:-}" = --check ]; then
@@ -36,11 +36,15 @@ mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
 apt_options=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=-"
   -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o "APT::Sandbox::User=root")
 apt-get "${apt_options[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_options[@]}" source --download-only -qq "cpp-httplib=$version")
+# The version of the installed package; the archive's current one if it has
+# moved on since.
+(cd "$work/src" && { apt-get "${apt_options[@]}" source --download-only -qq "cpp-httplib=$version" ||
+  apt-get "${apt_options[@]}" source --download-only -qq cpp-httplib; })
 # apt checked the files against the archive's signed index.
 dpkg-source -x "$work"/src/cpp-httplib_*.dsc "$work/tree" >/dev/null 2>"$work/dpkg-source.log" ||
   { cat "$work/dpkg-source.log" >&2; exit 1; }
 $sudo mkdir -p "$dest"
 $sudo cp "$work/tree/httplib.h" "$work/tree/LICENSE" "$dest/"
-echo "$version" | $sudo tee "$dest/DEBIAN_VERSION" >/dev/null
-echo "cpp-httplib $version (header-only) in $dest"
+fetched=$(basename "$work"/src/cpp-httplib_*.dsc .dsc)
+echo "${fetched#cpp-httplib_}" | $sudo tee "$dest/DEBIAN_VERSION" >/dev/null
+echo "cpp-httplib ${fetched#cpp-httplib_} (header-only) in $dest"
