@@ -28,3 +28,14 @@ foreach(check match protocols serve broken killed i686)
 endforeach()
 # It counts the workers of the prefix: none of another test may run meanwhile.
 set_tests_properties(wine_host_killed PROPERTIES RUN_SERIAL TRUE)
+
+# reversi.exe about Ember: the DLL's real about box, shown from its worker
+# process on a virtual display, closed with OK (tests/wine/show_about_box.sh;
+# it restarts the prefix's wine server, so it runs alone).
+add_test(NAME wine_host_about_box_Ember
+  COMMAND ${CMAKE_COMMAND} -E env ${wine_env} ${CMAKE_SOURCE_DIR}/tests/wine/show_about_box.sh
+          ${WINDOWS_TREE_DIR}/bin/reversi.exe ${WIN64_BUILD_DIR}/bin/window_driver.exe
+          Z:${WINDOWS_TREE_DIR}/plugins/Ember.zug "ﾊﾞｰｼﾞｮﾝ情報 - 灯火" "灯火 Version 1.01"
+          ${CMAKE_BINARY_DIR}/artifacts/windows_host/ember_about_box.png reversi)
+set_tests_properties(wine_host_about_box_Ember PROPERTIES
+  FIXTURES_REQUIRED wine LABELS windows TIMEOUT 300 RUN_SERIAL TRUE)

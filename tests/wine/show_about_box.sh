@@ -3,14 +3,18 @@
 # on a virtual X display (Xvfb), checks the caption and text that the box
 # shows, takes a screenshot of the screen while it is open and closes it with
 # its OK button.  Fails (never skips) when a tool is missing.
-#   show_about_box.sh HOST_EXE DRIVER_EXE PLUGIN CAPTION TEXT PNG
+#   show_about_box.sh HOST_EXE DRIVER_EXE PLUGIN CAPTION TEXT PNG [reversi]
+# With "reversi", HOST_EXE is the Windows reversi.exe, asked "about PLUGIN":
+# the box then comes from the plug-in's worker process.
 # CAPTION and TEXT are the expected texts in UTF-8; the box text must start
 # with TEXT.  The host runs with the Japanese code page 932, as the plug-in's
 # Shift-JIS texts need.  The test must run alone in its wine prefix: it
 # restarts the prefix's wine server so that wine's desktop opens on the
 # virtual display, and stops it again before the display goes away.
 set -euo pipefail
-host=$1 driver=$2 plugin=$3 caption=$4 text=$5 png=$6
+host=$1 driver=$2 plugin=$3 caption=$4 text=$5 png=$6 kind=${7:-zug_about_host}
+host_words=("$plugin")
+[ "$kind" != reversi ] || host_words=(about "$plugin")
 wine="$(dirname "$0")/run_wine.sh"
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 
@@ -61,7 +65,7 @@ export DISPLAY=":$(tr -d '\n' < "$work/display")"
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 caption_hex=$(hex "$caption")
 
-LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$wine" "$host" "$plugin" >"$work/host.txt" 2>&1 &
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "$wine" "$host" "${host_words[@]}" >"$work/host.txt" 2>&1 &
 host_pid=$!
 
 if ! "$wine" "$driver" wait "$caption_hex" 90 | tr -d '\r' >"$work/box.txt"; then
@@ -81,13 +85,21 @@ host_pid=""
 tr -d '\r' <"$work/host.txt" >"$work/host.clean"
 
 failed=0
-if ! grep -qx "acp 932" "$work/host.clean"; then
-  echo "the host did not run with code page 932" >&2
-  failed=1
-fi
-if [ "$status" -ne 0 ] || ! grep -qx "result 1" "$work/host.clean"; then
-  echo "zug_about did not return IDOK (1) after OK (exit status $status)" >&2
-  failed=1
+if [ "$kind" = reversi ]; then
+  # reversi about: the plug-in's description, then the box; status 0.
+  if [ "$status" -ne 0 ] || ! grep -q "^${plugin##*[\\/]}: " "$work/host.clean"; then
+    echo "reversi.exe about did not describe the plug-in and end well (exit status $status)" >&2
+    failed=1
+  fi
+else
+  if ! grep -qx "acp 932" "$work/host.clean"; then
+    echo "the host did not run with code page 932" >&2
+    failed=1
+  fi
+  if [ "$status" -ne 0 ] || ! grep -qx "result 1" "$work/host.clean"; then
+    echo "zug_about did not return IDOK (1) after OK (exit status $status)" >&2
+    failed=1
+  fi
 fi
 if ! grep -qx "caption $caption_hex" "$work/box.txt"; then
   echo "the box is not captioned '$caption'" >&2
