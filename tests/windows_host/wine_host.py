@@ -4,7 +4,8 @@
 CHECK is one of:
   match      reversi.exe match Kite Otter --games 4 --records DIR writes the
              games the Linux host writes, move for move, and the same report
-  protocols  a GTP and an NBoard session answer as on Linux
+  protocols  GTP and NBoard sessions, and a game of play on standard input,
+             answer as on Linux
   serve      reversi.exe serve answers its page, its engine list and a whole
              game over its API to this (Linux) client on the loopback
   broken     a plug-in that crashes, aborts or hangs (under --time-limit)
@@ -99,17 +100,22 @@ def nboard_comparable(output):
     return re.sub(r"^(=== [^/\n]*/[^/\n]*)/[0-9.]+$", r"\1/S", output, flags=re.M)
 
 
+PLAY_SESSION = "f5\nc5\nq\n"
+
+
 def check_protocols(hosts):
     for protocol, engine, session in (("gtp", "Otter", GTP_SESSION), ("gtp", "Ember", GTP_SESSION),
                                       ("nboard", "Kite", NBOARD_SESSION),
-                                      ("nboard", "Otter", NBOARD_SESSION)):
+                                      ("nboard", "Otter", NBOARD_SESSION),
+                                      ("play", "Kite", PLAY_SESSION)):
         windows = ok(hosts.windows(protocol, engine, stdin=session), f"reversi.exe {protocol}")
         linux = ok(hosts.on_linux(protocol, engine, stdin=session), f"reversi {protocol}")
         if protocol == "nboard":
             windows, linux = nboard_comparable(windows), nboard_comparable(linux)
         assert windows == linux, f"{protocol} {engine}:\n{windows!r}\n{linux!r}"
         assert "\r" not in windows, repr(windows)
-    print("GTP (Otter, Ember) and NBoard (Kite, Otter) sessions answer as on Linux")
+    print("GTP (Otter, Ember), NBoard (Kite, Otter) and play (Kite, its board in UTF-8) "
+          "sessions answer as on Linux")
 
 
 def api(url, path, body=None):
