@@ -3,7 +3,8 @@
   wine_host.py CHECK --tree DIR --linux-reversi FILE --broken DIR --work DIR
 CHECK is one of:
   match      reversi.exe match Kite Otter --games 4 --records DIR writes the
-             games the Linux host writes, move for move, and the same report
+             games the Linux host writes, move for move, and the same report;
+             a match against an engine program over GTP plays as on Linux
   protocols  GTP and NBoard sessions, and a game of play on standard input,
              answer as on Linux
   serve      reversi.exe serve answers its page, its engine list and a whole
@@ -86,6 +87,19 @@ def check_match(hosts):
         undated = [re.sub(rb"DT\[[^]]*\]", b"DT[]", data) for data in (linux_bytes, windows_bytes)]
         assert undated[0] == undated[1], f"{name} differs:\n{linux_bytes!r}\n{windows_bytes!r}"
     print(f"4 games, the same moves and files on Windows and Linux ({seconds:.1f} s under wine)")
+
+    # An engine program over GTP: the host itself, found as Windows finds a
+    # program without a folder (beside reversi.exe), started over pipes.
+    windows = ok(hosts.windows("match", "Otter", "gtp:reversi.exe gtp Kite", "--games", "2"),
+                 "reversi.exe match against gtp:reversi.exe")
+    linux = ok(hosts.on_linux("match", "Otter", f"gtp:{hosts.linux} gtp Kite", "--games", "2"),
+               "reversi match against gtp:reversi")
+
+    def results(report):  # the label is made of the command, which differs
+        return [re.sub(r"reversi(\.exe)?-gtp-Kite", "ENGINE", line) for line in report.splitlines()
+                if line.startswith(("discs:", "by colour:", "pairs:"))]
+    assert results(windows) and results(windows) == results(linux), (windows, linux)
+    print("a match against an engine program over GTP plays as on Linux")
 
 
 GTP_SESSION = ("protocol_version\nname\nboardsize 8\nclear_board\nplay b f5\ngenmove w\n"
