@@ -13,6 +13,8 @@
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/notation/ggf.h"
+#include "host/report/crosstable.h"
+#include "host/report/forfeits.h"
 #include "host_test_support.h"
 
 namespace {
@@ -160,7 +162,7 @@ TEST(Match, AnUnstartablePlayerStopsTheMatchWithNothingScored) {
   EXPECT_EQ(
       host::FormatUnplayed(standings).rfind("game 1 (Fake-Otter): Fake could not be started: ", 0),
       0u);
-  const host::PairingReport report = host::ReportPairing(standings.games, "Fake");
+  const host::PairingStats report = host::ComputePairingStats(standings.games, "Fake");
   EXPECT_EQ(report.score.games(), 0);
 }
 
