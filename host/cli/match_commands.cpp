@@ -9,12 +9,13 @@
 
 #include "host/cli/arguments.h"
 #include "host/cli/player_args.h"
+#include "host/lineup/open_player.h"
+#include "host/lineup/player_labels.h"
 #include "host/match/interrupt.h"
 #include "host/match/jobs.h"
 #include "host/match/openings.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
-#include "host/player/open_player.h"
 #include "host/plugins/plugin_files.h"
 #include "host/report/forfeits.h"
 #include "host/report/match_report.h"
@@ -181,7 +182,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
   const std::vector<PlayerEntry> players =
-      PlayersFromPaths({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
+      LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   PrepareRecords(options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
@@ -214,7 +215,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
   }
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
-  const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
+  const std::vector<PlayerEntry> players = LabelPlayers(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
   PrepareRecords(options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <memory>
 
-#include "host/player/open_player.h"
+#include "host/lineup/open_player.h"
 #include "host/plugins/wire.h"
 #include "host/plugins/worker_process.h"
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
-#include "host/external/external_player.h"
 #include "host/match/records.h"
 
 namespace host {
@@ -89,22 +87,6 @@ Score Standings::Total(size_t player) const {
 
 std::string GameName(size_t index, const GameRecord& record) {
   return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
-}
-
-std::vector<PlayerEntry> PlayersFromPaths(const std::vector<std::string>& paths) {
-  std::vector<PlayerEntry> players;
-  for (const std::string& path : paths) {
-    const std::string stem =
-        IsExternalPlayer(path) ? ExternalLabel(path) : std::filesystem::path(path).stem().string();
-    std::string label = stem;
-    for (int n = 2; std::any_of(players.begin(), players.end(),
-                                [&](const PlayerEntry& p) { return p.label == label; });
-         ++n) {
-      label = stem + "#" + std::to_string(n);
-    }
-    players.push_back({path, label});
-  }
-  return players;
 }
 
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,

@@ -49,9 +49,6 @@ void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standi
 // "game 3 (Kite-Otter)": game `index` of the schedule.
 std::string GameName(size_t index, const GameRecord& record);
 
-// Labels from the file stems, "#2", "#3" added to repeats.
-std::vector<PlayerEntry> PlayersFromPaths(const std::vector<std::string>& paths);
-
 // The games of a round robin in playing order: opening by opening, every
 // pairing with both colours.
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,

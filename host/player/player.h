@@ -13,6 +13,11 @@ namespace host {
 
 constexpr int kPass = -1;
 
+// How a player is opened, whatever its kind.
+struct PlayerOptions {
+  std::optional<double> time_limit;  // per move, seconds; none: wait for ever
+};
+
 // Why a player's answer is not a move.
 enum class Failure {
   kNone,
