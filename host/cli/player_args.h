@@ -1,8 +1,8 @@
 #pragma once
-// What the command line names as an engine: a plug-in (a file, or a name in
-// the plug-in folders), and for the commands that take players, an engine
-// program or an engine of the engines file too.  Failures end the command
-// (CommandError).
+// What the command line names as an engine, for the commands: a plug-in (a
+// file, or a name in the plug-in folders), and for the commands that take
+// players, an engine program or an engine of the engines file too
+// (host/lineup/player_names.h).  Failures end the command (CommandError).
 #include <memory>
 #include <string>
 

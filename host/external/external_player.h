@@ -11,7 +11,6 @@
 
 #include "host/external/engine_process.h"
 #include "host/external/engine_program.h"
-#include "host/player/open_player.h"
 #include "host/player/player.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "host/web/engine_roster.h"
 
-#include "host/match/round_robin.h"
+#include "host/lineup/player_labels.h"
 #include "host/plugins/plugin.h"
 
 namespace host::web {
@@ -8,7 +8,7 @@ namespace host::web {
 EngineRoster EngineRoster::Load(const std::vector<std::string>& paths,
                                 std::vector<std::string>* skipped) {
   EngineRoster roster;
-  for (const PlayerEntry& player : PlayersFromPaths(paths)) {
+  for (const PlayerEntry& player : LabelPlayers(paths)) {
     std::string error;
     const std::unique_ptr<Plugin> plugin = Plugin::Load(player.player_arg, {}, &error);
     if (!plugin) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/match/game_pool.h"
+#include "host/lineup/player_labels.h"
 
 namespace host::web {
 

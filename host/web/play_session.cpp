@@ -1,10 +1,10 @@
 #include "host/web/play_session.h"
 
+#include "host/lineup/open_player.h"
 #include "host/match/records.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
 #include "host/web/api_error.h"
 
 namespace host::web {

@@ -9,10 +9,10 @@
 #include <map>
 #include <mutex>
 
+#include "host/lineup/open_player.h"
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
 #include "host/web/api_error.h"
 #include "host/web/play_session.h"
 #include "host/web/watch_run.h"

@@ -16,8 +16,8 @@
 #include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
+#include "host/lineup/open_player.h"
 #include "host/match/referee.h"
-#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {
