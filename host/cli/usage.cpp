@@ -82,7 +82,7 @@ const std::vector<CommandHelp>& Commands() {
        {{"port", "N", "the port (default 8088; 0: any free one)"},
         {"listen", "ADDRESS", "the address to listen on (default 127.0.0.1: this\nmachine only)"},
         {"jobs", "N", "games of a watched match played at once"},
-        {"time-limit", "SECONDS", "per engine move"}},
+        {"time-limit", "SECONDS", "per engine move, in games, matches and hints\n(default 10)"}},
        "reversi serve --port 8080   (then open http://127.0.0.1:8080/)",
        {"PLUGIN...: offered besides the plug-ins of the plug-ins folder\n", kPluginTerm}},
       {"nboard",

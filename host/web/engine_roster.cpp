@@ -1,5 +1,6 @@
 #include "host/web/engine_roster.h"
 
+#include "host/analysis/engine_values.h"
 #include "host/match/round_robin.h"
 #include "host/plugins/plugin.h"
 
@@ -15,7 +16,8 @@ EngineRoster EngineRoster::Load(const std::vector<std::string>& paths,
       if (skipped) skipped->push_back(error);
       continue;
     }
-    roster.engines_.push_back({player, plugin->info().name, plugin->info().InterfaceName()});
+    roster.engines_.push_back({player, plugin->info().name, plugin->info().InterfaceName(),
+                               PluginValueReport(plugin->info())});
   }
   return roster;
 }

@@ -92,6 +92,22 @@ Json PlaySession::Undo() {
   return StateLocked();
 }
 
+Json PlaySession::BackTo(size_t moves) {
+  std::lock_guard lock(mutex_);
+  if (forfeit_) throw ApiError(409, engine_.player.label + " has left the game: start a new one");
+  if (moves > moves_.size()) {
+    throw ApiError(422, "the game has " + std::to_string(moves_.size()) + " moves, not " +
+                            std::to_string(moves));
+  }
+  const game::Position& p = positions_[moves];
+  if (p.to_move != human_ || !game::LegalMoves(p)) {
+    throw ApiError(422, "you are not to move after move " + std::to_string(moves));
+  }
+  moves_.resize(moves);
+  positions_.resize(moves + 1);
+  return StateLocked();
+}
+
 GameRecord PlaySession::Record() const {
   GameRecord record;
   const std::string person = "human";
@@ -121,12 +137,18 @@ Json PlaySession::StateLocked() const {
   state["engine"] = {{"id", engine_.player.label}, {"name", engine_.name}};
   state["human"] = ColourName(human_);
   Json moves = Json::array();
+  Json steps = Json::array();  // the position after each move, as Replay has them
   for (size_t i = 0; i < moves_.size(); ++i) {
     Json move = MoveJson(moves_[i], positions_[i]);
     move["by"] = moves_[i].colour == human_ ? "human" : "engine";
     moves.push_back(move);
+    Json step = PositionJson(positions_[i + 1]);
+    step["move"] = move;
+    steps.push_back(step);
   }
   state["moves"] = moves;
+  state["start"] = PositionJson(positions_.front());
+  state["steps"] = steps;
   const bool over = forfeit_ || game::GameOver(Current());
   state["over"] = over;
   if (forfeit_) {
@@ -136,6 +158,10 @@ Json PlaySession::StateLocked() const {
   if (over) {
     const GameRecord record = Record();
     state["result"] = DescribeResult(record);
+    // The counts as tournaments give them (empty squares to the winner).
+    state["score"] = {{"black", record.BlackScore()}, {"white", record.WhiteScore()}};
+    const std::optional<game::Colour> winner = record.Winner();
+    state["winner"] = winner ? Json(ColourName(*winner)) : Json(nullptr);
     state["transcript"] = FormatTranscript(record.Squares());
   }
   return state;
