@@ -1,5 +1,6 @@
 #include "host/web/play_session.h"
 
+#include "host/analysis/engine_values.h"
 #include "host/match/records.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
@@ -66,7 +67,7 @@ Json PlaySession::Move(const std::string& square_name) {
   const uint64_t legal = game::LegalMoves(p);
   if (!(legal & game::SquareBit(square))) {
     std::string choices;
-    for (int s : game::Squares(legal)) choices += " " + game::SquareName(s);
+    for (int s : game::Squares(legal)) choices.append(" ").append(game::SquareName(s));
     throw ApiError(422, game::SquareName(square) + " is not a legal move for " +
                             ColourName(human_) + "; legal:" + choices);
   }
@@ -134,13 +135,22 @@ Json PlaySession::State() const {
 Json PlaySession::StateLocked() const {
   Json state = PositionJson(Current());
   state["id"] = id_;
-  state["engine"] = {{"id", engine_.player.label}, {"name", engine_.name}};
+  state["engine"] = {{"id", engine_.player.label},
+                     {"name", engine_.name},
+                     {"values", engine_.values.carrier != ValueReport::Carrier::kNone}};
   state["human"] = ColourName(human_);
   Json moves = Json::array();
   Json steps = Json::array();  // the position after each move, as Replay has them
   for (size_t i = 0; i < moves_.size(); ++i) {
     Json move = MoveJson(moves_[i], positions_[i]);
     move["by"] = moves_[i].colour == human_ ? "human" : "engine";
+    if (moves_[i].colour != human_ && moves_[i].square != kPass) {
+      // The engine's value of the position it moved in, for itself.
+      MoveAnswer answer;
+      answer.remark = moves_[i].remark;
+      answer.score = moves_[i].score;
+      if (const std::optional<double> value = ReadValue(engine_.values, answer)) move["value"] = *value;
+    }
     moves.push_back(move);
     Json step = PositionJson(positions_[i + 1]);
     step["move"] = move;
