@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -522,6 +523,12 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   EXPECT_EQ(part["result"], "black 3, white 3, not played to the end (result in the record: +T)");
 }
 
+// A middle game (24 discs, black to move) and one with 9 empty squares.
+const std::string kMiddleGame = "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4";
+const std::string kLateGame =
+    "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4e6b1c7f6g2d8g6a3a7h1a6f2d6d7e2f5b3h6h7a5a4g5h2f1g1h3"
+    "a1h8g4h5c8";
+
 // Kite, Ember and Otter: the engines with values and one without.
 class WebAnalysis : public WebApi {
  protected:
@@ -540,7 +547,9 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
   EXPECT_TRUE(list["engines"][2]["values"].get<bool>());
 
   std::string error;
-  const game::Position middle = *host::ParsePosition("f5d6c3d3c4f4f6f3e6e7d7c5", &error);
+  const std::optional<game::Position> parsed_middle = host::ParsePosition(kMiddleGame, &error);
+  ASSERT_TRUE(parsed_middle) << error;
+  const game::Position middle = *parsed_middle;
   const std::unique_ptr<host::Plugin> kite =
       host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
   ASSERT_TRUE(kite) << error;
@@ -575,14 +584,25 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
                         {{"engine", "Ember"}, {"position", host::FormatBoard(middle)}});
   ASSERT_FALSE(ember["moves"].empty());
   EXPECT_TRUE(ember["moves"][0]["value"].is_number());
-  const game::Position late =
-      *host::ParsePosition("f5d6c3d3c4f4f6f3e6e7d7c5b6d8c6c7e8b5f7b4a6a5g6b8c8g5h6f8a4e3g4", &error);
-  const Json solved =
-      Ok("POST", "/api/evaluate",
-         {{"engine", "Kite"}, {"positions", {host::FormatBoard(late), std::string(64, 'X') + " O"}}});
-  EXPECT_EQ(solved["values"][1]["black"], 64.0);  // over: the margin, without asking
+  // 9 empty squares: Kite solves them.
+  const std::optional<game::Position> late = host::ParsePosition(kLateGame, &error);
+  ASSERT_TRUE(late) << error;
+  ASSERT_EQ(64 - game::CountDiscs(late->black | late->white), 9);
+  const Json solved = Ok("POST", "/api/evaluate",
+                         {{"engine", "Kite"},
+                          {"positions", {kMiddleGame, kLateGame, std::string(64, 'X') + " O"}}});
+  EXPECT_FALSE(solved["values"][0]["exact"].get<bool>());
+  EXPECT_TRUE(solved["values"][1]["black"].is_number());
   EXPECT_TRUE(solved["values"][1]["exact"].get<bool>());
-  EXPECT_TRUE(solved["values"][0]["black"].is_number());
+  EXPECT_EQ(solved["values"][2]["black"], 64.0);  // over: the margin, without asking
+  EXPECT_TRUE(solved["values"][2]["exact"].get<bool>());
+  // The solved values are whole discs, and the hints there say so.
+  const double margin = solved["values"][1]["black"];
+  EXPECT_EQ(margin, std::round(margin));
+  const Json exact_hints =
+      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", kLateGame}});
+  ASSERT_FALSE(exact_hints["moves"].empty());
+  for (const Json& hint : exact_hints["moves"]) EXPECT_TRUE(hint["exact"].get<bool>()) << hint;
   EXPECT_EQ(Call("POST", "/api/hints",
                  R"({"engine":"Kite","position":")" + std::string(64, 'O') + R"( X"})")
                 .first,

@@ -60,8 +60,14 @@ class GameWalker {
     });
     this.buttons.first.disabled = this.buttons.prev.disabled = k <= 0;
     this.buttons.next.disabled = this.buttons.last.disabled = k >= this.count;
+    // The list scrolls to the current move; the page itself stays put.
     const current = this.list.querySelector("a.current");
-    if (current && current.scrollIntoView) current.scrollIntoView({ block: "nearest" });
+    if (current) {
+      const top = current.offsetTop;  // the list is positioned: its own offsets
+      if (top < this.list.scrollTop || top > this.list.scrollTop + this.list.clientHeight - current.offsetHeight) {
+        this.list.scrollTop = Math.max(0, top - this.list.clientHeight / 2);
+      }
+    }
   }
 
   // The arrow keys of the page: true when used.
