@@ -77,7 +77,7 @@ const std::vector<CommandHelp>& Commands() {
        "reversi tournament Kite Otter Bramble --random-openings 6 --games 10",
        {kPlayerTerm}},
       {"serve",
-       "the engines in a web page: play, watch a match, replay a record",
+       "the engines in a web page: play with hints, watch a match, replay a record",
        "reversi serve [PLUGIN...] [OPTIONS]",
        {{"port", "N", "the port (default 8088; 0: any free one)"},
         {"listen", "ADDRESS", "the address to listen on (default 127.0.0.1: this\nmachine only)"},

@@ -543,7 +543,11 @@ WebServer::~WebServer() {
     std::lock_guard lock(impl_->mutex);
     run = impl_->watch;
   }
-  if (run) run->WakeReaders();
+  // A match still being played (perhaps at a slow pace) ends with the server.
+  if (run) {
+    run->Stop();
+    run->WakeReaders();
+  }
 }
 
 int WebServer::Bind(std::string* error) {

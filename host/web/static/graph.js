@@ -98,6 +98,8 @@ class Evaluations {
         done();
       }
     } catch (e) {
+      // Not asked again: the graph shows a gap there.
+      for (const p of missing) if (!this.known.has(p)) this.known.set(p, { black: null, exact: false });
       if (failed) failed(e.message);
     } finally {
       this.asking = null;

@@ -198,6 +198,8 @@ const Play = {
       this.hints = { position: position, engine: engine, values: values, seconds: answer.seconds };
       document.body.setAttribute("data-hints", position);
     } catch (e) {
+      // Not asked again for this position: no values shown.
+      this.hints = { position: position, engine: engine, values: {} };
       setText(document.getElementById("play-error"), e.message);
     } finally {
       this.hintsAsked = "";

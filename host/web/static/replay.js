@@ -101,6 +101,8 @@ const Replay = {
       for (const m of answer.moves) values[m.square] = { value: m.value, exact: m.exact };
       this.hints = { position: position, engine: engine, values: values };
     } catch (e) {
+      // Not asked again for this position: no values shown.
+      this.hints = { position: position, engine: engine, values: {} };
       setText(document.getElementById("replay-error"), e.message);
     } finally {
       this.hintsAsked = "";
