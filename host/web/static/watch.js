@@ -41,6 +41,7 @@ const Watch = {
   async start() {
     const error = document.getElementById("watch-error");
     setText(error, "");
+    document.getElementById("watch-status").removeAttribute("data-finished");
     const engines = Array.from(document.querySelectorAll("#watch-engines input:checked")).map((c) => c.value);
     const games = parseInt(document.getElementById("watch-games").value, 10);
     const pace = parseInt(document.getElementById("watch-pace").value, 10);
