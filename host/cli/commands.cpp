@@ -254,7 +254,7 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   const unsigned cores = std::thread::hardware_concurrency();
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
-  options.time_limit = TimeLimit(a);
+  if (const std::optional<double> limit = TimeLimit(a)) options.time_limit = limit;
   if (a.options.count("listen")) options.listen = a.options.at("listen");
   std::vector<std::string> paths = AllPlugins();
   for (const std::string& name : a.positional) {

@@ -1,6 +1,7 @@
 #include "host/web/engine_roster.h"
 
 #include "host/lineup/player_labels.h"
+#include "host/plugins/plugin_values.h"
 #include "host/plugins/plugin.h"
 
 namespace host::web {
@@ -15,7 +16,8 @@ EngineRoster EngineRoster::Load(const std::vector<std::string>& paths,
       if (skipped) skipped->push_back(error);
       continue;
     }
-    roster.engines_.push_back({player, plugin->info().name, plugin->info().InterfaceName()});
+    roster.engines_.push_back({player, plugin->info().name, plugin->info().InterfaceName(),
+                               PluginValueReport(plugin->info())});
   }
   return roster;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/lineup/player_labels.h"
+#include "host/player/player.h"
 
 namespace host::web {
 
@@ -14,6 +15,7 @@ struct RosterEngine {
   PlayerEntry player;     // player.label is the id the page uses, "Otter"
   std::string name;       // the plug-in's own name (UTF-8), "灯火"
   std::string interface;  // "Rvs" or "zug"
+  ValueReport values;     // how its answers carry a value: none for Otter and Bramble
 };
 
 class EngineRoster {

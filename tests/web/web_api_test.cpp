@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +13,7 @@
 #include "game/game_board.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/plugins/plugin.h"
 #include "host/web/web_server.h"
 #include "host_test_support.h"
 
@@ -29,6 +31,9 @@ std::string BrokenPath() { return std::string(BROKEN_DIR) + "/Broken.rvs"; }
 // plug-in, whose behaviour each test sets before it plays.
 class WebApi : public ::testing::Test {
  protected:
+  virtual std::vector<std::string> Plugins() const {
+    return {host_test::OtterPath(), BrokenPath()};
+  }
   void SetUp() override {
     host::web::ServeOptions options;
     options.port = 0;
@@ -36,8 +41,8 @@ class WebApi : public ::testing::Test {
     options.time_limit = 2.0;
     options.max_body = 4096;
     std::vector<std::string> skipped;
-    auto roster = host::web::EngineRoster::Load({host_test::OtterPath(), BrokenPath()}, &skipped);
-    ASSERT_EQ(roster.engines().size(), 2u);
+    auto roster = host::web::EngineRoster::Load(Plugins(), &skipped);
+    ASSERT_EQ(roster.engines().size(), Plugins().size());
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
     port_ = server_->Bind(&error);
@@ -56,8 +61,14 @@ class WebApi : public ::testing::Test {
   std::pair<int, Json> Call(const std::string& method, const std::string& path,
                             const std::string& body = "",
                             const std::string& type = "application/json") {
-    httplib::Result result = method == "GET" ? client_->Get(path.c_str())
-                                             : client_->Post(path.c_str(), body, type.c_str());
+    return Call(method, path, body, type, {});
+  }
+  std::pair<int, Json> Call(const std::string& method, const std::string& path,
+                            const std::string& body, const std::string& type,
+                            const httplib::Headers& headers) {
+    httplib::Result result = method == "GET"
+                                 ? client_->Get(path.c_str(), headers)
+                                 : client_->Post(path.c_str(), headers, body, type.c_str());
     if (!result) {
       ADD_FAILURE() << method << " " << path << ": no answer";
       return {0, Json()};
@@ -237,7 +248,22 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
       {"POST", "/api/watch", R"({"engines":["Otter","Broken"],"games":3})", json, 400,
        "even number"},
       {"GET", "/api/watch/999", "", json, 404, "no match"},
-      {"POST", "/api/replay", R"({"ggf":"hello"})", json, 422, "not a GGF Othello record"},
+      {"POST", "/api/replay", R"({"ggf":"hello"})", json, 422, "neither a GGF record"},
+      {"POST", "/api/replay", R"x({"record":"(;GM[Chess];)"})x", json, 422,
+       "not a GGF Othello record"},
+      {"POST", "/api/replay", R"({"record":"f5d6c3 f5"})", json, 422, "move 4"},
+      {"POST", play + "/back", R"({"moves":1})", json, 422, "has 0 moves"},
+      {"POST", play + "/back", R"({"moves":-1})", json, 400, "number of moves"},
+      {"POST", "/api/watch", R"({"engines":["Otter","Broken"],"pace_ms":-5})", json, 400,
+       "pace_ms"},
+      {"POST", "/api/hints", R"({"engine":"Otter","position":"f5"})", json, 422,
+       "Otter gives no values"},
+      {"POST", "/api/hints", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
+      {"POST", "/api/evaluate", R"({"engine":"Otter","positions":"f5"})", json, 400,
+       "list of at most 130"},
+      {"POST", "/api/evaluate", R"({"engine":"Otter","positions":["f5", 3]})", json, 400,
+       "\"positions\"[1]"},
+      {"GET", "/api/watch/999/games/1/ggf", "", json, 404, "no match"},
       {"POST", "/api/replay", R"({"ggf":"(;GM[Othello]TY[8])" + kStartBoard + R"x(B[a1];)"})x",
        json, 422, "does not replay"},
       {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
@@ -382,6 +408,278 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
   // The first one still answers every request.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Ok("GET", "/api/engines")["engines"].size(), 2u);
+}
+
+// Only this server's own page and names reach it: a page elsewhere can send
+// requests neither with its Origin nor through a name of its own that
+// resolves here (DNS rebinding: the Host header then carries that name).
+TEST_F(WebApi, RequestsForAnotherSiteAreRefused) {
+  const std::string port = std::to_string(port_);
+  struct Case {
+    std::string method, host, origin;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "attacker.example", "", 403},
+      {"GET", "attacker.example:" + port, "", 403},
+      {"POST", "attacker.example:" + port, "http://attacker.example:" + port, 403},
+      {"GET", "127.0.0.1:" + port, "http://attacker.example", 403},
+      {"POST", "127.0.0.1:" + port, "http://attacker.example", 403},
+      {"POST", "127.0.0.1:" + port, "null", 403},
+      {"GET", "127.0.0.1:1", "", 403},  // another port: another server's page
+      {"GET", "localhost.attacker.example:" + port, "", 403},
+      {"GET", "127.0.0.1:" + port, "", 200},
+      {"GET", "localhost:" + port, "", 200},
+      {"GET", "[::1]:" + port, "", 200},
+      {"POST", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 201},
+      {"POST", "LOCALHOST:" + port, "http://localhost:" + port, 201},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " Host: " + c.host + " Origin: " + c.origin);
+    httplib::Headers headers = {{"Host", c.host}};
+    if (!c.origin.empty()) headers.emplace("Origin", c.origin);
+    const bool get = c.method == "GET";
+    const auto [status, body] =
+        Call(c.method, get ? "/api/engines" : "/api/play",
+             get ? "" : R"({"engine":"Otter","colour":"black"})", "application/json", headers);
+    EXPECT_EQ(status, c.status);
+    if (c.status == 403) {
+      ASSERT_TRUE(body.contains("error")) << body.dump();
+      EXPECT_NE(body["error"].get<std::string>().find("refused"), std::string::npos);
+    }
+  }
+  // The page itself is refused too, not only the API.
+  const httplib::Result page = client_->Get("/", {{"Host", "attacker.example"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 403);
+}
+
+TEST_F(WebApi, PlayGoesBackToAnyEarlierPositionOfThePersonAndOn) {
+  Json state = NewGame("Otter", "black");
+  const std::string id = state["id"];
+  for (int i = 0; i < 3 && !state["over"].get<bool>(); ++i) {
+    state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  }
+  const size_t played = state["moves"].size();
+  ASSERT_GE(played, 6u);
+  ASSERT_EQ(state["steps"].size(), played);
+  EXPECT_EQ(state["steps"][1]["move"]["square"], state["moves"][1]["square"]);
+  const Json at_two = state["steps"][1];
+  ASSERT_EQ(at_two["to_move"], "black");
+  // After the engine's answer (move 2) black is to move again.
+  state = Ok("POST", "/api/play/" + id + "/back", {{"moves", 2}});
+  EXPECT_EQ(state["moves"].size(), 2u);
+  EXPECT_EQ(state["position"], at_two["position"]);
+  ExpectStateFollowsTheRules(state);
+  state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"].back()}});
+  ExpectStateFollowsTheRules(state);
+  EXPECT_EQ(state["moves"].size(), 4u);
+  // After move 1 the engine is to move: not a position to play on from.
+  const auto [status, body] = Call("POST", "/api/play/" + id + "/back", R"({"moves":1})");
+  EXPECT_EQ(status, 422);
+  EXPECT_NE(body["error"].get<std::string>().find("not to move"), std::string::npos);
+}
+
+TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
+  // A whole game: Otter's own moves against the person's first legal ones.
+  Json state = NewGame("Otter", "black");
+  const std::string id = state["id"];
+  while (!state["over"].get<bool>()) {
+    state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  }
+  const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  const std::string transcript = state["transcript"];
+  const int black = state["score"]["black"], white = state["score"]["white"];
+  const std::string result =
+      black == white ? "draw 32–32"
+                     : std::string(black > white ? "black" : "white") + " wins " +
+                           std::to_string(std::max(black, white)) + "–" +
+                           std::to_string(std::min(black, white));
+  const std::string txt = "# black: human\n# white: Otter\n# result: " +
+                          state["result"].get<std::string>() + "\n" + transcript + "\n";
+  struct Case {
+    std::string text, format, black;
+  };
+  const std::vector<Case> cases = {
+      {ggf, "ggf", "human"},
+      {txt, "txt", "human"},
+      {transcript, "transcript", ""},
+      {"  " + transcript.substr(0, 8) + " " + transcript.substr(8) + "\n", "transcript", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format + ": " + c.text.substr(0, 40));
+    const Json record = Ok("POST", "/api/replay", {{"record", c.text}});
+    EXPECT_EQ(record["format"], c.format);
+    EXPECT_EQ(record["black"], c.black);
+    EXPECT_EQ(record["result"], result);
+    ASSERT_EQ(record["steps"].size(), state["steps"].size());
+    EXPECT_EQ(record["steps"].back()["position"], state["position"]);
+    for (size_t i = 0; i < record["steps"].size(); ++i) {
+      EXPECT_EQ(record["steps"][i]["move"]["square"], state["moves"][i]["square"]) << i;
+    }
+  }
+  // An unfinished game says so, with the record's own result.
+  const Json part = Ok("POST", "/api/replay", {{"record", "# result: +T\nf5d6"}});
+  EXPECT_EQ(part["result"], "black 3, white 3, not played to the end (result in the record: +T)");
+}
+
+// A middle game (24 discs, black to move) and one with 9 empty squares.
+const std::string kMiddleGame = "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4";
+const std::string kLateGame =
+    "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4e6b1c7f6g2d8g6a3a7h1a6f2d6d7e2f5b3h6h7a5a4g5h2f1g1h3"
+    "a1h8g4h5c8";
+
+// Kite, Ember and Otter: the engines with values and one without.
+class WebAnalysis : public WebApi {
+ protected:
+  std::vector<std::string> Plugins() const override {
+    return {host_test::OtterPath(), std::string(PLUGIN_DIR) + "/Kite.rvs",
+            std::string(PLUGIN_DIR) + "/Ember.zug"};
+  }
+};
+
+// The hints are what `reversi think` says of the position after each move,
+// turned to the side to move; the graph's values agree with them.
+TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
+  const Json list = Ok("GET", "/api/engines");
+  EXPECT_FALSE(list["engines"][0]["values"].get<bool>());  // Otter
+  EXPECT_TRUE(list["engines"][1]["values"].get<bool>());
+  EXPECT_TRUE(list["engines"][2]["values"].get<bool>());
+
+  std::string error;
+  const std::optional<game::Position> parsed_middle = host::ParsePosition(kMiddleGame, &error);
+  ASSERT_TRUE(parsed_middle) << error;
+  const game::Position middle = *parsed_middle;
+  const std::unique_ptr<host::Plugin> kite =
+      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
+  ASSERT_TRUE(kite) << error;
+  const Json hints = Ok("POST", "/api/hints",
+                        {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
+  EXPECT_EQ(hints["side"], host::ColourName(middle.to_move));
+  ASSERT_EQ(hints["moves"].size(), static_cast<size_t>(game::CountDiscs(game::LegalMoves(middle))));
+  std::vector<std::string> after;
+  double previous = 1e9;
+  for (const Json& hint : hints["moves"]) {
+    SCOPED_TRACE(hint.dump());
+    game::Position p = middle;
+    ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
+    ASSERT_TRUE(game::LegalMoves(p));  // no pass in this line
+    const host::MoveAnswer think = kite->Think(p);
+    ASSERT_TRUE(think.ok() && think.score);
+    EXPECT_DOUBLE_EQ(hint["value"].get<double>(), -*think.score);
+    EXPECT_LE(hint["value"].get<double>(), previous);  // best first
+    previous = hint["value"];
+    after.push_back(host::FormatBoard(p));
+  }
+  // Black moved: each position after is worth for black what the hint says.
+  const Json graph = Ok("POST", "/api/evaluate", {{"engine", "Kite"}, {"positions", after}});
+  ASSERT_EQ(graph["values"].size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
+                     hints["moves"][i]["value"].get<double>());
+  }
+
+  // Ember's values come from its remark; near the end they are exact.
+  const Json ember = Ok("POST", "/api/hints",
+                        {{"engine", "Ember"}, {"position", host::FormatBoard(middle)}});
+  ASSERT_FALSE(ember["moves"].empty());
+  EXPECT_TRUE(ember["moves"][0]["value"].is_number());
+  // 9 empty squares: Kite solves them.
+  const std::optional<game::Position> late = host::ParsePosition(kLateGame, &error);
+  ASSERT_TRUE(late) << error;
+  ASSERT_EQ(64 - game::CountDiscs(late->black | late->white), 9);
+  const Json solved = Ok("POST", "/api/evaluate",
+                         {{"engine", "Kite"},
+                          {"positions", {kMiddleGame, kLateGame, std::string(64, 'X') + " O"}}});
+  EXPECT_FALSE(solved["values"][0]["exact"].get<bool>());
+  EXPECT_TRUE(solved["values"][1]["black"].is_number());
+  EXPECT_TRUE(solved["values"][1]["exact"].get<bool>());
+  EXPECT_EQ(solved["values"][2]["black"], 64.0);  // over: the margin, without asking
+  EXPECT_TRUE(solved["values"][2]["exact"].get<bool>());
+  // The solved values are whole discs, and the hints there say so.
+  const double margin = solved["values"][1]["black"];
+  EXPECT_EQ(margin, std::round(margin));
+  const Json exact_hints =
+      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", kLateGame}});
+  ASSERT_FALSE(exact_hints["moves"].empty());
+  for (const Json& hint : exact_hints["moves"]) EXPECT_TRUE(hint["exact"].get<bool>()) << hint;
+  EXPECT_EQ(Call("POST", "/api/hints",
+                 R"({"engine":"Kite","position":")" + std::string(64, 'O') + R"( X"})")
+                .first,
+            409);
+}
+
+// A paced match shows its moves one by one; Stop ends it and keeps the games
+// played, which download as GGF.
+TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
+  const Json run =
+      Ok("POST", "/api/watch", {{"engines", {"Otter", "Kite"}}, {"games", 4}, {"pace_ms", 15}});
+  const std::string id = run["id"];
+  EXPECT_EQ(run["pace_ms"], 15);
+  ASSERT_EQ(run["games"].size(), 4u);
+  EXPECT_EQ(run["games"][0]["state"], "waiting");
+  std::vector<std::pair<std::string, Json>> events;
+  std::string buffer;
+  bool stopped = false;
+  // Stops once the first game is over, reading on to the end.
+  client_->Get(("/api/watch/" + id + "/events").c_str(), [&](const char* data, size_t length) {
+    buffer.append(data, length);
+    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
+      std::string block = buffer.substr(0, end);
+      buffer.erase(0, end + 2);
+      if (block.rfind("event: ", 0) != 0) continue;
+      const size_t newline = block.find('\n');
+      events.emplace_back(block.substr(7, newline - 7),
+                          Json::parse(block.substr(newline + 7)));  // "\ndata: "
+      if (events.back().first == "game" && !stopped) {
+        stopped = true;
+        httplib::Client other("127.0.0.1", port_);
+        EXPECT_EQ(other.Post(("/api/watch/" + id + "/stop").c_str(), "{}", "application/json")->status,
+                  200);
+      }
+      if (events.back().first == "done") return false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(events.back().first, "done");
+  const Json done = events.back().second;
+  EXPECT_TRUE(done["stopped"].get<bool>());
+  const size_t kept = done["standings"]["done"];
+  EXPECT_GE(kept, 1u);
+  EXPECT_LT(kept, 4u);
+  size_t over = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Json& game = done["games"][i];
+    const std::string path = "/api/watch/" + id + "/games/" + std::to_string(i + 1) + "/ggf";
+    const httplib::Result ggf = client_->Get(path.c_str());
+    ASSERT_TRUE(ggf);
+    if (game["state"] == "over") {
+      ++over;
+      EXPECT_EQ(ggf->status, 200);
+      std::string error;
+      EXPECT_TRUE(host::ParseGgf(ggf->body, &error)) << error;
+      EXPECT_FALSE(game["values"].empty());
+    } else {
+      EXPECT_EQ(game["state"], "stopped");
+      EXPECT_EQ(ggf->status, 404);
+    }
+  }
+  EXPECT_EQ(over, kept);
+  // Kite's moves carry its value (for black), Otter's none; the first
+  // game's Elo point is there.
+  bool kite_valued = false;
+  for (const auto& [type, data] : events) {
+    if (type != "move" || data["move"].value("opening", false)) continue;
+    const Json& task = run["games"][data["game"].get<size_t>()];
+    const bool kite_moved = task[data["move"]["colour"].get<std::string>()] == "Kite";
+    if (data["move"]["square"] != "pass") EXPECT_EQ(data["value"].is_number(), kite_moved);
+    kite_valued |= kite_moved;
+  }
+  EXPECT_TRUE(kite_valued);
+  for (const auto& [type, data] : events) {
+    if (type == "game") EXPECT_EQ(data["elo_history"].back()["games"], data["done"]);
+  }
 }
 
 }  // namespace
