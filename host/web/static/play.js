@@ -192,10 +192,8 @@ const Play = {
     if (this.hintsAsked === key) return;
     this.hintsAsked = key;
     try {
-      const answer = await api("POST", "/api/hints", { engine: engine, position: position });
-      const values = {};
-      for (const m of answer.moves) values[m.square] = { value: m.value, exact: m.exact };
-      this.hints = { position: position, engine: engine, values: values, seconds: answer.seconds };
+      const found = await fetchHints(engine, position);
+      this.hints = { position: position, engine: engine, values: found.values, seconds: found.seconds };
       document.body.setAttribute("data-hints", position);
     } catch (e) {
       // Not asked again for this position: no values shown.

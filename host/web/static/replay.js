@@ -96,10 +96,8 @@ const Replay = {
     if (this.hintsAsked === key) return;
     this.hintsAsked = key;
     try {
-      const answer = await api("POST", "/api/hints", { engine: engine, position: position });
-      const values = {};
-      for (const m of answer.moves) values[m.square] = { value: m.value, exact: m.exact };
-      this.hints = { position: position, engine: engine, values: values };
+      const found = await fetchHints(engine, position);
+      this.hints = { position: position, engine: engine, values: found.values };
     } catch (e) {
       // Not asked again for this position: no values shown.
       this.hints = { position: position, engine: engine, values: {} };
