@@ -28,7 +28,7 @@ PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report,
   if (!value) return result;
   result.black = asked.current.to_move == game::Colour::Black ? *value : -*value;
   const int empties = 64 - game::CountDiscs(asked.current.black | asked.current.white);
-  result.exact = empties <= report.exact_empties;
+  result.exact = answer.solved || empties <= report.exact_empties;
   return result;
 }
 

@@ -33,6 +33,17 @@ std::string PlayerArg(const std::string& name, const Arguments& a) {
   Fail(error.message);
 }
 
+std::vector<std::string> EnginesFilePlayers(const Arguments& a) {
+  const EnginesFile file = EnginesOption(a);
+  if (!file.given) return {};
+  std::string error;
+  const std::optional<std::vector<NamedEngine>> engines = LoadEnginesFile(file.path, &error);
+  if (!engines) Fail(error);
+  std::vector<std::string> players;
+  for (const NamedEngine& engine : *engines) players.push_back(engine.player_arg);
+  return players;
+}
+
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {
   std::string error;
   std::unique_ptr<Plugin> engine = Plugin::Load(PluginPath(name), options, &error);

@@ -5,6 +5,7 @@
 // (host/lineup/player_names.h).  Failures end the command (CommandError).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/plugins/plugin.h"
 
@@ -19,6 +20,10 @@ std::string PluginPath(const std::string& name);
 // ("gtp:COMMAND", "nboard[depth=4]:COMMAND") as given, or an engine of the
 // engines file (--engines FILE, or the default one) by its name.
 std::string PlayerArg(const std::string& name, const Arguments& a);
+
+// The player arguments of every engine of the engines file the user named
+// with --engines FILE, in the file's order; none without the option.
+std::vector<std::string> EnginesFilePlayers(const Arguments& a);
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options);
 

@@ -23,6 +23,11 @@ bool IsExternalPlayer(const std::string& player_arg);
 std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
                                            const PlayerOptions& options, std::string* error);
 
+// How an engine program's answers carry its value, known without starting
+// it: NBoard's EVAL is a score in discs (exact where the engine says it
+// solved the game); GTP's answers have none.
+ValueReport ExternalValueReport(EngineProgram::Protocol protocol);
+
 // How tables and file names call the program: its file name followed by the
 // later words that are not options, "gtp-rhino", "reversi-gtp-Kite".
 std::string ExternalLabel(const std::string& player_arg);

@@ -36,6 +36,9 @@ struct MoveAnswer {
   int square = -1;              // the legal move when failure is kNone
   std::string remark;           // UTF-8, safe to print
   std::optional<double> score;  // as the player reported it, when it reports one
+  // The player says `score` is the exact final margin: it solved the game to
+  // the end (an NBoard engine's search line at depth "100%").
+  bool solved = false;
   double seconds = 0.0;         // wall-clock time of the call
   std::string reason;           // what went wrong, for people and records
 

@@ -16,7 +16,7 @@ namespace {
 std::string EnginesWithValues(const RosterEngine& engine) {
   return engine.player.label +
          " gives no values (only its move): hints and graphs come from engines that score their "
-         "positions, such as Kite and Ember";
+         "positions, such as Kite, Ember and NBoard engine programs";
 }
 
 std::unique_ptr<Player> OpenValuer(const RosterEngine& engine, std::optional<double> time_limit) {

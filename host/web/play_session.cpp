@@ -17,7 +17,7 @@ PlaySession::PlaySession(std::string id, const RosterEngine& engine, game::Colou
   options.time_limit = time_limit;
   std::string error;
   player_ = OpenPlayer(engine.player.player_arg, options, &error);
-  if (!player_) throw ApiError(500, engine.player.label + " could not be started: " + error);
+  if (!player_) throw ApiError(502, engine.player.label + " could not be started: " + error);
   positions_.push_back(game::StartPosition());
   LetEngineMove();
 }

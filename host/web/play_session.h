@@ -17,7 +17,7 @@ namespace host::web {
 
 class PlaySession {
  public:
-  // Opens the engine (ApiError 500 when it cannot be loaded) and lets it
+  // Opens the engine (ApiError 502 when it cannot be started) and lets it
   // move if it starts.
   PlaySession(std::string id, const RosterEngine& engine, game::Colour human,
               std::optional<double> time_limit);

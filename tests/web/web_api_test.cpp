@@ -2,13 +2,21 @@
 // refusals, a crashing engine, and a match followed through its events.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
+
+extern char** environ;
 
 #include "game/game_board.h"
 #include "host/notation/ggf.h"
@@ -679,6 +687,313 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_TRUE(kite_valued);
   for (const auto& [type, data] : events) {
     if (type == "game") EXPECT_EQ(data["elo_history"].back()["games"], data["done"]);
+  }
+}
+
+std::string FakeEngine(const std::string& protocol, const std::string& name,
+                       const std::string& mode) {
+  return protocol + "[name=" + name + "]:python3 " + PEERS_DIR + "/fake_" + protocol + ".py " +
+         mode;
+}
+
+// Engine programs beside a plug-in: the fake NBoard engine whose values
+// depend on the position (exact near the end, or only a win/loss solve
+// there), the fake GTP engine, and programs that fail in each way.
+class WebPrograms : public WebApi {
+ protected:
+  std::vector<std::string> Plugins() const override {
+    return {host_test::OtterPath(),
+            FakeEngine("nboard", "FakeNBoard", "valued"),
+            FakeEngine("nboard", "WinLoss", "win-loss"),
+            FakeEngine("gtp", "FakeGTP", "good"),
+            "nboard[name=Missing]:/nonexistent/nboard-engine",
+            FakeEngine("nboard", "Dies", "die"),
+            FakeEngine("nboard", "Hangs", "hang")};
+  }
+
+  // What a single think request says of `after`, the position after a move
+  // of `side`, read as that move's hint: {value for `side`, value exact}.
+  std::pair<double, bool> ThinkAsHint(const std::string& engine, game::Position after,
+                                      game::Colour side) {
+    if (game::GameOver(after)) {
+      return {game::DiscCount(after, side) - game::DiscCount(after, game::Opponent(side)), true};
+    }
+    const Json think =
+        Ok("POST", "/api/think", {{"engine", engine}, {"position", host::FormatBoard(after)}});
+    EXPECT_TRUE(think["score"].is_number()) << think;
+    const double score = think["score"].is_number() ? think["score"].get<double>() : 0.0;
+    const bool passed = think.contains("passed");  // the value is already `side`'s
+    if (passed) game::Pass(after);
+    const int empties = 64 - game::CountDiscs(after.black | after.white);
+    return {passed ? score : -score, engine == "FakeNBoard" && empties <= 8};
+  }
+};
+
+TEST_F(WebPrograms, ListsEngineProgramsWithTheirProtocolAndWhetherTheyGiveValues) {
+  const Json list = Ok("GET", "/api/engines");
+  std::map<std::string, Json> engines;
+  for (const Json& engine : list["engines"]) engines[engine["id"]] = engine;
+  ASSERT_EQ(engines.size(), Plugins().size());
+  EXPECT_EQ(engines["FakeNBoard"]["interface"], "NBoard");
+  EXPECT_TRUE(engines["FakeNBoard"]["values"].get<bool>());
+  EXPECT_EQ(engines["FakeGTP"]["interface"], "GTP");
+  EXPECT_FALSE(engines["FakeGTP"]["values"].get<bool>());
+  // Listed without being started: it fails when a request needs it.
+  EXPECT_EQ(engines["Missing"]["interface"], "NBoard");
+}
+
+// An NBoard engine's hints are its answers to `go` on the position after
+// each move, as a think request gets them; exact only where its search line
+// said depth 100%, and its graph agrees with its hints.
+TEST_F(WebPrograms, NboardHintsAreTheEnginesAnswersForThePositionAfterEachMove) {
+  const struct {
+    const char* engine;
+    const std::string& moves;
+  } cases[] = {{"FakeNBoard", kMiddleGame}, {"FakeNBoard", kLateGame}, {"WinLoss", kLateGame}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.engine) + " " + c.moves);
+    std::string error;
+    const std::optional<game::Position> position = host::ParsePosition(c.moves, &error);
+    ASSERT_TRUE(position) << error;
+    const Json hints =
+        Ok("POST", "/api/hints", {{"engine", c.engine}, {"position", host::FormatBoard(*position)}});
+    ASSERT_EQ(hints["moves"].size(),
+              static_cast<size_t>(game::CountDiscs(game::LegalMoves(*position))));
+    std::vector<std::string> after;
+    bool some_exact = false;
+    for (const Json& hint : hints["moves"]) {
+      SCOPED_TRACE(hint.dump());
+      game::Position p = *position;
+      ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
+      const auto [value, exact] = ThinkAsHint(c.engine, p, position->to_move);
+      EXPECT_DOUBLE_EQ(hint["value"].get<double>(), value);
+      EXPECT_EQ(hint["exact"].get<bool>(), exact);
+      some_exact |= exact;
+      after.push_back(host::FormatBoard(p));
+    }
+    EXPECT_EQ(some_exact, std::string(c.engine) == "FakeNBoard" && &c.moves == &kLateGame);
+    const Json graph = Ok("POST", "/api/evaluate", {{"engine", c.engine}, {"positions", after}});
+    ASSERT_EQ(graph["values"].size(), after.size());
+    const double for_black = position->to_move == game::Colour::Black ? 1 : -1;
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
+                       for_black * hints["moves"][i]["value"].get<double>());
+      EXPECT_EQ(graph["values"][i]["exact"], hints["moves"][i]["exact"]);
+    }
+  }
+}
+
+// A GTP engine plays and is watched in matches, but gives no hints or graph.
+TEST_F(WebPrograms, GtpEnginesPlayAndAreWatchedButGiveNoValues) {
+  for (const char* path : {"/api/hints", "/api/evaluate"}) {
+    const auto [status, body] =
+        Call("POST", path,
+             Json({{"engine", "FakeGTP"}, {"position", kMiddleGame}, {"positions", {kMiddleGame}}})
+                 .dump());
+    EXPECT_EQ(status, 422) << path;
+    EXPECT_NE(body["error"].get<std::string>().find("gives no values"), std::string::npos);
+  }
+  Json state = NewGame("FakeGTP", "white");
+  ASSERT_EQ(state["moves"].size(), 1u);  // the engine opened
+  state = Ok("POST", "/api/play/" + state["id"].get<std::string>() + "/move",
+             {{"square", state["legal"][0]}});
+  ExpectStateFollowsTheRules(state);
+  EXPECT_EQ(state["moves"].size(), 3u);
+
+  const Json run = Ok("POST", "/api/watch", {{"engines", {"FakeNBoard", "FakeGTP"}}, {"games", 2}});
+  const auto events =
+      ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
+  ASSERT_EQ(events.back().first, "done");
+  const Json& standings = events.back().second["standings"];
+  EXPECT_EQ(standings["done"], 2);
+  EXPECT_TRUE(standings["forfeits"].empty()) << standings["forfeits"];
+  // The NBoard engine's moves carry its value, the GTP engine's none.
+  for (const auto& [type, data] : events) {
+    if (type != "move" || data["move"].value("opening", false) ||
+        data["move"]["square"] == "pass") {
+      continue;
+    }
+    const Json& task = run["games"][data["game"].get<size_t>()];
+    const bool nboard_moved = task[data["move"]["colour"].get<std::string>()] == "FakeNBoard";
+    EXPECT_EQ(data["value"].is_number(), nboard_moved) << data;
+  }
+}
+
+// A program that does not start, dies or hangs fails the request that needed
+// it, with a message saying so, and the server goes on.
+TEST_F(WebPrograms, AFailingProgramCostsItsRequestOnly) {
+  const struct {
+    const char* engine;
+    const char* says;
+  } cases[] = {{"Missing", "could not be started"},
+               {"Dies", "exited with status 3"},
+               {"Hangs", "exceeded the time limit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.engine);
+    for (const char* path : {"/api/hints", "/api/think"}) {
+      const auto [status, body] =
+          Call("POST", path, Json({{"engine", c.engine}, {"position", kMiddleGame}}).dump());
+      EXPECT_EQ(status, 502) << path;
+      EXPECT_NE(body["error"].get<std::string>().find(c.says), std::string::npos) << body;
+    }
+  }
+  const auto [status, body] =
+      Call("POST", "/api/play", R"({"engine":"Missing","colour":"black"})");
+  EXPECT_EQ(status, 502);
+  EXPECT_NE(body["error"].get<std::string>().find("could not be started"), std::string::npos);
+  // In a match its games are not played, and say why; a program that dies
+  // forfeits its games.
+  const Json run = Ok("POST", "/api/watch", {{"engines", {"Otter", "Missing", "Dies"}}});
+  const auto events =
+      ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
+  ASSERT_EQ(events.back().first, "done");
+  size_t games = 0;
+  for (const auto& [type, data] : events) {
+    if (type != "game") continue;
+    ++games;
+    const std::string black = run["games"][data["game"].get<size_t>()]["black"];
+    const std::string white = run["games"][data["game"].get<size_t>()]["white"];
+    const bool missing = black == "Missing" || white == "Missing";
+    EXPECT_NE(data["forfeit"].get<std::string>().find(missing ? "Missing could not be started"
+                                                              : "exited with status 3"),
+              std::string::npos)
+        << data;
+  }
+  EXPECT_EQ(games, 6u);
+
+  EXPECT_FALSE(Ok("POST", "/api/hints", {{"engine", "FakeNBoard"}, {"position", kMiddleGame}})
+                   ["moves"].empty());
+}
+
+// `reversi serve` itself, started as people start it: what an engines file
+// adds to the page.
+class ServeProgram {
+ public:
+  explicit ServeProgram(std::vector<std::string> args) {
+    args.insert(args.begin(), {REVERSI_PROGRAM, "serve", "--port", "0", "--jobs", "1"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[1]);
+    output_ = fdopen(pipe_ends[0], "r");
+  }
+  ~ServeProgram() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_) fclose(output_);
+  }
+
+  // Its next line of output; empty at its end.
+  std::string Line() {
+    char buffer[4096];
+    if (!output_ || !fgets(buffer, sizeof buffer, output_)) return "";
+    return buffer;
+  }
+  // The port it serves on, from "serving on http://127.0.0.1:PORT/"; -1 if
+  // it ended first (its output in `said`).
+  int Port(std::string* said) {
+    for (std::string line; !(line = Line()).empty();) {
+      *said += line;
+      const size_t at = line.find("http://127.0.0.1:");
+      if (at != std::string::npos) return std::stoi(line.substr(at + 17));
+    }
+    return -1;
+  }
+  // Its exit status, once it ended by itself.
+  int Status() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  FILE* output_ = nullptr;
+};
+
+std::map<std::string, Json> ListedEngines(int port) {
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Result list = client.Get("/api/engines");
+  std::map<std::string, Json> engines;
+  EXPECT_TRUE(list && list->status == 200) << (list ? list->body : httplib::to_string(list.error()));
+  if (!list) return engines;
+  const Json answer = Json::parse(list->body);
+  for (const Json& engine : answer["engines"]) engines[engine["id"]] = engine;
+  return engines;
+}
+
+// --engines FILE offers every engine of the file; the default file's engines
+// are offered by name, as `play` and `match` take them; its settings travel
+// with them (the NBoard engine's depth), and a file at fault stops the
+// command before it serves.
+TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
+  host_test::TempDir config;
+  std::filesystem::create_directories(config.path() + "/reversi");
+  const std::string file = config.path() + "/reversi/engines.json";
+  std::ofstream(file) << R"([
+    {"name": "filed", "protocol": "nboard", "command": "python3 fake_nboard.py valued",
+     "depth": 5, "dir": ")" << PEERS_DIR << R"("},
+    {"name": "rhino", "protocol": "gtp", "command": "python3 fake_gtp.py good", "dir": ")"
+                      << PEERS_DIR << R"("}])";
+  const std::string log = config.path() + "/nboard.log";
+  host_test::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", config.path()).Set("FAKE_LOG", log);
+  {
+    ServeProgram serve({"--engines", file});
+    std::string said;
+    const int port = serve.Port(&said);
+    ASSERT_GT(port, 0) << said;
+    std::map<std::string, Json> engines = ListedEngines(port);
+    EXPECT_TRUE(engines.count("Kite"));  // the build's plug-ins as ever
+    EXPECT_EQ(engines["filed"]["interface"], "NBoard");
+    EXPECT_TRUE(engines["filed"]["values"].get<bool>());
+    EXPECT_EQ(engines["rhino"]["interface"], "GTP");
+    EXPECT_FALSE(engines["rhino"]["values"].get<bool>());
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Result hints = client.Post(
+        "/api/hints", Json({{"engine", "filed"}, {"position", "f5"}}).dump(), "application/json");
+    ASSERT_TRUE(hints);
+    EXPECT_EQ(hints->status, 200) << hints->body;
+    std::ifstream told(log);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(told), {}).find("set depth 5"),
+              std::string::npos);
+  }
+  {
+    ServeProgram serve({"FILED", "nboard[name=direct]:python3 fake_nboard.py"});
+    std::string said;
+    const int port = serve.Port(&said);
+    ASSERT_GT(port, 0) << said;
+    const std::map<std::string, Json> engines = ListedEngines(port);
+    EXPECT_TRUE(engines.count("filed"));
+    EXPECT_TRUE(engines.count("direct"));
+    EXPECT_FALSE(engines.count("rhino"));  // not named
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } refused[] = {{{"--engines", config.path() + "/none.json"}, 1, "none.json: cannot be read"},
+                 {{"nosuchengine"}, 1, "nosuchengine: no such plug-in"},
+                 {{"nboard[depth=x]:fake"}, 2, "depth=x"}};
+  for (const auto& c : refused) {
+    ServeProgram serve(c.args);
+    std::string said;
+    EXPECT_EQ(serve.Port(&said), -1) << said;
+    EXPECT_EQ(serve.Status(), c.status) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
 }
 
