@@ -71,7 +71,7 @@ MoveValues ValueMoves(const GameSoFar& game, const ValueReport& report, const As
     }
     const std::optional<double> value = ReadValue(report, answer);
     if (value) move.value = again ? *value : -*value;
-    move.exact = value && EmptySquares(asked.current) <= report.exact_empties;
+    move.exact = value && (answer.solved || EmptySquares(asked.current) <= report.exact_empties);
     values.moves.push_back(move);
   }
   // Moves without a value last.

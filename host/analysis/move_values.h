@@ -37,7 +37,7 @@ using AskEngine = std::function<MoveAnswer(const GameSoFar&)>;
 // - a move that ends the game is worth its final disc margin without
 //   asking;
 // - exact when the position asked has at most `report.exact_empties` empty
-//   squares.
+//   squares, or the answer says it solved the game (MoveAnswer::solved).
 // An engine that reports no value (report.carrier kNone) is asked once,
 // about `game` itself: its move alone comes back, without a value.  An
 // unfinished game is required; a finished one gives no moves.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/lineup/open_player.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
 
 namespace host {
 

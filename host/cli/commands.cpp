@@ -18,17 +18,16 @@
 #include "host/cli/player_args.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
-#include "host/external/external_player.h"
+#include "host/lineup/open_player.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
-#include "host/system/console.h"
-#include "host/system/memory.h"
-#include "host/player/open_player.h"
 #include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
+#include "host/system/console.h"
+#include "host/system/memory.h"
 #include "host/web/serve.h"
 
 namespace host {
@@ -229,7 +228,9 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return 0;
 }
 
-// The web page: the build's plug-ins and any named here, nothing else.
+// The web page: the build's plug-ins, the players named here (plug-ins,
+// engine programs, engines of the engines file) and every engine of
+// --engines FILE, nothing else.
 int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
   web::ServeOptions options;
@@ -243,15 +244,20 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   const unsigned cores = std::thread::hardware_concurrency();
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
-  options.time_limit = TimeLimit(a);
+  if (const std::optional<double> limit = TimeLimit(a)) options.time_limit = limit;
   if (a.options.count("listen")) options.listen = a.options.at("listen");
-  std::vector<std::string> paths = AllPlugins();
-  for (const std::string& name : a.positional) {
-    const std::string path = PluginPath(name);
-    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  std::vector<std::string> players = AllPlugins();
+  auto offer = [&](const std::string& player_arg) {
+    if (std::find(players.begin(), players.end(), player_arg) == players.end()) {
+      players.push_back(player_arg);
+    }
+  };
+  for (const std::string& name : a.positional) offer(PlayerArg(name, a));
+  for (const std::string& player_arg : EnginesFilePlayers(a)) offer(player_arg);
+  if (players.empty()) {
+    Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and no engine named");
   }
-  if (paths.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and none named");
-  return web::Serve(paths, options, out, err);
+  return web::Serve(players, options, out, err);
 }
 
 // `bench [ENGINE...]`: the bench positions through each engine's worker.

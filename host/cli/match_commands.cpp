@@ -1,21 +1,23 @@
 #include "host/cli/match_commands.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <functional>
 #include <iostream>
 #include <thread>
 
 #include "host/cli/arguments.h"
 #include "host/cli/player_args.h"
-#include "host/match/elo.h"
+#include "host/lineup/open_player.h"
+#include "host/lineup/player_labels.h"
 #include "host/match/interrupt.h"
 #include "host/match/jobs.h"
-#include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
-#include "host/player/open_player.h"
 #include "host/plugins/plugin_files.h"
+#include "host/report/forfeits.h"
+#include "host/report/match_report.h"
+#include "host/report/progress.h"
 #include "host/system/console.h"
 
 namespace host {
@@ -131,17 +133,6 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
   return descriptions;
 }
 
-std::string Duration(double seconds) {
-  char text[32];
-  const int whole = static_cast<int>(seconds);
-  if (whole >= 60) {
-    std::snprintf(text, sizeof text, "%dm %02ds", whole / 60, whole % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%.1fs", seconds);
-  }
-  return text;
-}
-
 // The records folder made ready before the first game (none played when
 // it cannot be used).
 void PrepareRecords(const RoundRobinOptions& options) {
@@ -190,63 +181,23 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
   const std::vector<PlayerEntry> players =
-      PlayersFromPaths({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
+      LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players);
   PrepareRecords(options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
-  out << "match: " << players[0].label << " (" << descriptions[0] << ") vs " << players[1].label
-      << " (" << descriptions[1] << "), " << options.games_per_pairing << " games, " << jobs
-      << "\n";
+  out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, &progress);
-  const Score& score = standings.pairs[0][1];
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.1f%%",
-                score.games() ? 100.0 * score.points() / score.games() : 0.0);
-  out << players[0].label << " vs " << players[1].label << ": +" << score.wins << " ="
-      << score.draws << " -" << score.losses << " (" << percent << " for " << players[0].label
-      << ")\n";
-  out << "discs: " << players[0].label << " " << score.discs_for << ", " << players[1].label << " "
-      << score.discs_against << "\n";
-  out << "Elo difference: " << FormatElo(EstimateElo(score.wins, score.draws, score.losses))
-      << "\n";
-  out << FormatPairingReport(ReportPairing(standings.games, players[0].label), players[0].label);
-  if (standings.sprt) out << DescribeSprt(*sprt, *standings.sprt) << "\n";
-  const std::string forfeits = FormatForfeits(standings);
-  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  const Standings standings =
+      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  progress.Finish();
+  out << FormatMatchResult(standings, sprt);
   ReportRecords(standings, options, out, err);
-  out << "time: " << Duration(standings.seconds) << "\n";
+  out << "time: " << FormatDuration(standings.seconds) << "\n";
   return ReportEnd(standings, static_cast<size_t>(options.games_per_pairing), out, err);
 }
-
-namespace {
-
-// Every pairing's report, the first-named engine's side.
-std::string PairingReports(const Standings& standings) {
-  std::string text;
-  const std::vector<PlayerEntry>& players = standings.players;
-  for (size_t i = 0; i < players.size(); ++i) {
-    for (size_t j = i + 1; j < players.size(); ++j) {
-      std::vector<GameRecord> games;
-      for (const GameRecord& game : standings.games) {
-        const bool ij = game.black == players[i].label && game.white == players[j].label;
-        const bool ji = game.black == players[j].label && game.white == players[i].label;
-        if (ij || ji) games.push_back(game);
-      }
-      const PairingReport report = ReportPairing(games, players[i].label);
-      text += "\n" + players[i].label + " vs " + players[j].label + ": " +
-              std::to_string(report.score.wins) + "-" + std::to_string(report.score.draws) + "-" +
-              std::to_string(report.score.losses) + ", Elo " + FormatElo(report.elo) + "\n";
-      text += FormatPairingReport(report, players[i].label);
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
@@ -263,30 +214,23 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
   }
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
-  const std::vector<PlayerEntry> players = PlayersFromPaths(paths);
+  const std::vector<PlayerEntry> players = LabelPlayers(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
   PrepareRecords(options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
   const std::string jobs = SetJobs(a, games, options);
-  out << "tournament: " << players.size() << " engines, " << options.games_per_pairing
-      << " games a pairing, " << games << " games, " << jobs << "\n";
-  for (size_t i = 0; i < players.size(); ++i) {
-    out << "  " << players[i].label << " = " << descriptions[i] << "\n";
-  }
+  out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs);
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, &progress);
-  out << "\n" << FormatCrosstable(standings);
-  out << "(each cell: points of the row's engine against the column's, out of "
-      << options.games_per_pairing << ")\n";
-  out << PairingReports(standings);
-  const std::string forfeits = FormatForfeits(standings);
-  if (!forfeits.empty()) out << "forfeits:\n" << forfeits;
+  const Standings standings =
+      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  progress.Finish();
+  out << FormatTournamentResult(standings, options.games_per_pairing);
   ReportRecords(standings, options, out, err);
-  out << "time: " << Duration(standings.seconds) << "\n";
+  out << "time: " << FormatDuration(standings.seconds) << "\n";
   return ReportEnd(standings, games, out, err);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// What the command line names as an engine: a plug-in (a file, or a name in
-// the plug-in folders), and for the commands that take players, an engine
-// program or an engine of the engines file too.  Failures end the command
-// (CommandError).
+// What the command line names as an engine, for the commands: a plug-in (a
+// file, or a name in the plug-in folders), and for the commands that take
+// players, an engine program or an engine of the engines file too
+// (host/lineup/player_names.h).  Failures end the command (CommandError).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/plugins/plugin.h"
 
@@ -19,6 +20,10 @@ std::string PluginPath(const std::string& name);
 // ("gtp:COMMAND", "nboard[depth=4]:COMMAND") as given, or an engine of the
 // engines file (--engines FILE, or the default one) by its name.
 std::string PlayerArg(const std::string& name, const Arguments& a);
+
+// The player arguments of every engine of the engines file the user named
+// with --engines FILE, in the file's order; none without the option.
+std::vector<std::string> EnginesFilePlayers(const Arguments& a);
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options);
 

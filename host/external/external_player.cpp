@@ -23,6 +23,11 @@ bool IsExternalPlayer(const std::string& player_arg) {
   return false;
 }
 
+ValueReport ExternalValueReport(EngineProgram::Protocol protocol) {
+  if (protocol == EngineProgram::Protocol::kGtp) return {};
+  return {ValueReport::Carrier::kScore, -1};
+}
+
 std::string ExternalLabel(const std::string& player_arg) {
   const std::optional<EngineProgram> program = ParseEngineProgram(player_arg, nullptr);
   if (!program) return "external";

@@ -11,7 +11,6 @@
 
 #include "host/external/engine_process.h"
 #include "host/external/engine_program.h"
-#include "host/player/open_player.h"
 #include "host/player/player.h"
 
 namespace host {
@@ -23,6 +22,11 @@ bool IsExternalPlayer(const std::string& player_arg);
 // cannot be started or does not answer as the protocol asks.
 std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
                                            const PlayerOptions& options, std::string* error);
+
+// How an engine program's answers carry its value, known without starting
+// it: NBoard's EVAL is a score in discs (exact where the engine says it
+// solved the game); GTP's answers have none.
+ValueReport ExternalValueReport(EngineProgram::Protocol protocol);
 
 // How tables and file names call the program: its file name followed by the
 // later words that are not options, "gtp-rhino", "reversi-gtp-Kite".

@@ -58,6 +58,19 @@ std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string&
   return answer;
 }
 
+std::optional<NboardPlayer::Search> NboardPlayer::ParseSearch(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() < 5 || words[0] != "search" || words[1].size() < 2) return std::nullopt;
+  Search search;
+  const std::string move = words[1].substr(0, 2);
+  if (!IsPass(move)) {
+    search.square = game::ParseSquare(move);
+    if (search.square < 0) return std::nullopt;
+  }
+  search.solved = words[4] == "100%";
+  return search;
+}
+
 std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
                                                  const EngineProgram& program,
                                                  const std::vector<std::string>& argv,
@@ -141,11 +154,13 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
       !Synchronise(deadline) || !session_.Send("go")) {
     return finish(*session_.failure());
   }
+  std::optional<Search> last_search;  // of this "go" only: earlier ones ended at the pong
   for (;;) {
     const std::optional<std::string> line = session_.ReadLine(deadline);
     if (!line) return finish(*session_.failure());
     const size_t first = line->find_first_not_of(" \t");
     if (first == std::string::npos || line->compare(first, 3, "===") != 0) {
+      if (std::optional<Search> search = ParseSearch(*line)) last_search = search;
       Note(*line);
       continue;
     }
@@ -161,6 +176,8 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
     } else {
       answer.square = parsed->square;
       answer.score = parsed->score;
+      answer.solved = parsed->score && last_search && last_search->solved &&
+                      last_search->square == parsed->square;
       if (!(game::LegalMoves(game.current) & game::SquareBit(parsed->square))) {
         answer.failure = Failure::kIllegal;
         answer.reason = "played " + game::SquareName(parsed->square) + ", an illegal move";

@@ -2,7 +2,9 @@
 // An NBoard engine as a player.  The host acts as the GUI: "nboard 2", the
 // game as "set game GGF" (or "move MV" for moves since the engine last
 // heard), "set depth" when a depth is set, "ping N", then "go"; replies before the matching
-// "pong" are stale and dropped, and the answer is "=== MV[/EVAL[/TIME]]".
+// "pong" are stale and dropped, and the answer is "=== MV[/EVAL[/TIME]]",
+// solved (MoveAnswer::solved) when the search line before it for that move
+// says depth "100%".
 // Lines the host does not know ("search", "status", anything else) are
 // skipped, as the protocol asks of both sides.
 #include <memory>
@@ -31,12 +33,24 @@ class NboardPlayer : public Player {
   std::string Source() const override { return player_arg_; }
   std::string Description() const override { return player_arg_ + ": " + name_ + ", NBoard"; }
   MoveAnswer Move(const GameSoFar& game) override;
-  // EVAL of "=== MV/EVAL" is its value, from the side to move, in discs.
-  ValueReport Values() const override { return {ValueReport::Carrier::kScore, -1}; }
+  // EVAL of "=== MV/EVAL" is its value, from the side to move, in discs;
+  // exact where its last search line for that move was at depth "100%".
+  ValueReport Values() const override {
+    return ExternalValueReport(EngineProgram::Protocol::kNboard);
+  }
 
   // The text after "=== ": "F5", "f5/1.5/0.2", "PA", "D6//". nullopt when it
   // is not a move.
   static std::optional<Answer> ParseAnswer(const std::string& text);
+
+  // A line "search PV EVAL 0 DEPTH [TEXT]" that an engine may send while it
+  // thinks: the first move of PV, and whether DEPTH is "100%", an exact solve
+  // ("100%W" only tells a win or a loss).  nullopt for any other line.
+  struct Search {
+    int square = kPass;
+    bool solved = false;
+  };
+  static std::optional<Search> ParseSearch(const std::string& line);
 
  private:
   NboardPlayer(const std::string& player_arg, const EngineProgram& program,

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <memory>
 
-#include "host/player/open_player.h"
+#include "host/lineup/open_player.h"
 #include "host/process/wire.h"
 #include "host/process/worker_process.h"
 

@@ -7,15 +7,11 @@
 #include <tuple>
 #include <vector>
 
+#include "host/lineup/player_labels.h"
 #include "host/match/referee.h"
 #include "host/process/wire.h"
 
 namespace host {
-
-struct PlayerEntry {
-  std::string player_arg;  // what OpenPlayer opens: a plug-in file
-  std::string label;       // how records and tables name it, "Otter"
-};
 
 struct GameTask {
   PlayerEntry black;

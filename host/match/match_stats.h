@@ -3,19 +3,20 @@
 // the likelihood of superiority, results by colour, the pentanomial counts
 // of the colour-swapped game pairs with the Elo interval they give, and the
 // sequential probability ratio test (sprt.h) that can stop a match early.
+// The figures only: host/report/ writes them as text.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/match/elo.h"
-#include "host/match/referee.h"
-#include "host/match/round_robin.h"
+#include "host/match/score.h"
 #include "host/match/sprt.h"
+#include "host/player/game_record.h"
 
 namespace host {
 
 // The statistics of one player ("A") against another ("B").
-struct PairingReport {
+struct PairingStats {
   Score score;     // A's wins, draws, losses and discs against B
   Score as_black;  // A's results in the games A played black
   Score as_white;
@@ -31,7 +32,7 @@ struct PairingReport {
 // opening once with A as black and once with A as white, one after the other.
 // A pair left incomplete (a match stopped early) counts in the single-game
 // figures only; a game not played (GameRecord::unplayed) counts nowhere.
-PairingReport ReportPairing(const std::vector<GameRecord>& games, const std::string& a);
+PairingStats ComputePairingStats(const std::vector<GameRecord>& games, const std::string& a);
 
 // 0.5 + 0.5 erf((W - L) / sqrt(2 (W + L))); none when W + L = 0.
 std::optional<double> LikelihoodOfSuperiority(int wins, int losses);
@@ -39,12 +40,5 @@ std::optional<double> LikelihoodOfSuperiority(int wins, int losses);
 // The Elo difference and its 95% interval from the pairs' mean score per
 // game and its spread (normal approximation).
 EloEstimate EstimatePairElo(const Pentanomial& pentanomial);
-
-// "+39 (95% interval -69 .. +154)"; "-inf" and "+inf" where there is no
-// finite value; "+0 (no interval: 4 pairs, an interval needs 10)".
-std::string FormatElo(const EloEstimate& estimate);
-
-// The report as lines of text, A named `a`.
-std::string FormatPairingReport(const PairingReport& report, const std::string& a);
 
 }  // namespace host

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace host {
 
@@ -58,28 +57,6 @@ SprtState EvaluateSprt(const SprtSettings& settings, const Pentanomial& pentanom
     state.decision = SprtDecision::kAcceptH0;
   }
   return state;
-}
-
-std::string DescribeSprt(const SprtSettings& settings, const SprtState& state) {
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "SPRT elo0 %g, elo1 %g, alpha %g, beta %g: LLR %.3f (bounds %.3f, %.3f) after "
-                "%d pair%s: ",
-                settings.elo0, settings.elo1, settings.alpha, settings.beta, state.llr, state.lower,
-                state.upper, state.pairs, state.pairs == 1 ? "" : "s");
-  switch (state.decision) {
-    case SprtDecision::kAcceptH1:
-      return text + std::string("H1 accepted");
-    case SprtDecision::kAcceptH0:
-      return text + std::string("H0 accepted");
-    case SprtDecision::kContinue:
-      break;
-  }
-  if (state.pairs < kMinSprtPairs) {
-    return text + std::string("no decision (the test decides after ") +
-           std::to_string(kMinSprtPairs) + " pairs at the earliest)";
-  }
-  return text + std::string("no decision");
 }
 
 }  // namespace host

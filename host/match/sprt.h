@@ -3,7 +3,6 @@
 // which stops a match as soon as it tells which of two hypotheses about the
 // Elo difference holds.
 #include <array>
-#include <string>
 #include <utility>
 
 namespace host {
@@ -56,8 +55,5 @@ struct SprtState {
 // v from a few pairs is rough (and near 0 when they are all alike), so the
 // test decides nothing before kMinSprtPairs pairs.
 SprtState EvaluateSprt(const SprtSettings& settings, const Pentanomial& pentanomial);
-
-// "H1 accepted", "H0 accepted", "no decision".
-std::string DescribeSprt(const SprtSettings& settings, const SprtState& state);
 
 }  // namespace host

@@ -1,8 +1,9 @@
 #pragma once
-// A player of a game: whatever answers "your move" for one side.  Today that
-// is a plug-in in a worker process; it may as well be a person at the
-// terminal or an external program speaking an engine protocol.  The referee,
-// the scheduler and the records talk to players only.
+// A player of a game: whatever answers "your move" for one side, a plug-in
+// in a worker process (host/plugins/), an external program speaking an
+// engine protocol (host/external/) or a person at the terminal (host/cli/);
+// host/lineup/ opens the first two from their names.  The referee, the
+// scheduler and the records talk to players only.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 namespace host {
 
 constexpr int kPass = -1;
+
+// How a player is opened, whatever its kind.
+struct PlayerOptions {
+  std::optional<double> time_limit;  // per move, seconds; none: wait for ever
+};
 
 // Why a player's answer is not a move.
 enum class Failure {
@@ -30,6 +36,9 @@ struct MoveAnswer {
   int square = -1;              // the legal move when failure is kNone
   std::string remark;           // UTF-8, safe to print
   std::optional<double> score;  // as the player reported it, when it reports one
+  // The player says `score` is the exact final margin: it solved the game to
+  // the end (an NBoard engine's search line at depth "100%").
+  bool solved = false;
   double seconds = 0.0;         // wall-clock time of the call
   std::string reason;           // what went wrong, for people and records
 

@@ -4,14 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <istream>
 #include <ostream>
 
 #include "host/analysis/move_values.h"
-#include "host/external/external_player.h"
 #include "host/input/bounded_line.h"
 #include "host/input/printable.h"
+#include "host/lineup/player_labels.h"
 #include "host/notation/position_text.h"
 #include "host/protocols/adapter_io.h"
 #include "host/protocols/tracked_game.h"
@@ -155,9 +154,7 @@ class NboardAdapter {
 }  // namespace
 
 std::string NboardName(const std::string& source) {
-  const std::string label = IsExternalPlayer(source)
-                                ? ExternalLabel(source)
-                                : std::filesystem::path(source).stem().string();
+  const std::string label = PlayerLabel(source);
   std::string token;
   for (const char c : label) {
     const auto u = static_cast<unsigned char>(c);

@@ -1,26 +1,32 @@
 #pragma once
 // The engines the page may choose from: the plug-ins of the build's folder
-// and those named on the `serve` command line.  The page names an engine by
-// its id only; a path never comes from a request.
+// and the players named on the `serve` command line (plug-ins, engine
+// programs, engines of the engines file).  The page names an engine by its
+// id only; a path or a command never comes from a request.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/match/game_pool.h"
+#include "host/lineup/player_labels.h"
+#include "host/player/player.h"
 
 namespace host::web {
 
 struct RosterEngine {
   PlayerEntry player;     // player.label is the id the page uses, "Otter"
-  std::string name;       // the plug-in's own name (UTF-8), "灯火"
-  std::string interface;  // "Rvs" or "zug"
+  std::string name;       // the plug-in's own name (UTF-8), "灯火"; a program's label
+  std::string interface;  // "Rvs" or "zug"; "NBoard" or "GTP" for an engine program
+  ValueReport values;     // how its answers carry a value: none for Otter, Bramble and GTP
 };
 
 class EngineRoster {
  public:
   // Loads each plug-in once to learn its name; one that does not load is
-  // left out and described in `skipped`.
-  static EngineRoster Load(const std::vector<std::string>& paths,
+  // left out and described in `skipped`.  An engine program (a player
+  // argument "nboard:...", "gtp:...") is not started here: it starts for
+  // each game or request, which fails alone when the program does not
+  // start; one whose argument does not parse is left out.
+  static EngineRoster Load(const std::vector<std::string>& player_args,
                            std::vector<std::string>* skipped);
 
   const std::vector<RosterEngine>& engines() const { return engines_; }

@@ -1,10 +1,11 @@
 #include "host/web/play_session.h"
 
+#include "host/lineup/open_player.h"
+#include "host/plugins/plugin_values.h"
 #include "host/match/records.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
 #include "host/web/api_error.h"
 
 namespace host::web {
@@ -16,7 +17,7 @@ PlaySession::PlaySession(std::string id, const RosterEngine& engine, game::Colou
   options.time_limit = time_limit;
   std::string error;
   player_ = OpenPlayer(engine.player.player_arg, options, &error);
-  if (!player_) throw ApiError(500, engine.player.label + " could not be started: " + error);
+  if (!player_) throw ApiError(502, engine.player.label + " could not be started: " + error);
   positions_.push_back(game::StartPosition());
   LetEngineMove();
 }
@@ -66,7 +67,7 @@ Json PlaySession::Move(const std::string& square_name) {
   const uint64_t legal = game::LegalMoves(p);
   if (!(legal & game::SquareBit(square))) {
     std::string choices;
-    for (int s : game::Squares(legal)) choices += " " + game::SquareName(s);
+    for (int s : game::Squares(legal)) choices.append(" ").append(game::SquareName(s));
     throw ApiError(422, game::SquareName(square) + " is not a legal move for " +
                             ColourName(human_) + "; legal:" + choices);
   }
@@ -89,6 +90,22 @@ Json PlaySession::Undo() {
   --keep;  // the person's move itself
   moves_.resize(keep);
   positions_.resize(keep + 1);
+  return StateLocked();
+}
+
+Json PlaySession::BackTo(size_t moves) {
+  std::lock_guard lock(mutex_);
+  if (forfeit_) throw ApiError(409, engine_.player.label + " has left the game: start a new one");
+  if (moves > moves_.size()) {
+    throw ApiError(422, "the game has " + std::to_string(moves_.size()) + " moves, not " +
+                            std::to_string(moves));
+  }
+  const game::Position& p = positions_[moves];
+  if (p.to_move != human_ || !game::LegalMoves(p)) {
+    throw ApiError(422, "you are not to move after move " + std::to_string(moves));
+  }
+  moves_.resize(moves);
+  positions_.resize(moves + 1);
   return StateLocked();
 }
 
@@ -118,15 +135,30 @@ Json PlaySession::State() const {
 Json PlaySession::StateLocked() const {
   Json state = PositionJson(Current());
   state["id"] = id_;
-  state["engine"] = {{"id", engine_.player.label}, {"name", engine_.name}};
+  state["engine"] = {{"id", engine_.player.label},
+                     {"name", engine_.name},
+                     {"values", engine_.values.carrier != ValueReport::Carrier::kNone}};
   state["human"] = ColourName(human_);
   Json moves = Json::array();
+  Json steps = Json::array();  // the position after each move, as Replay has them
   for (size_t i = 0; i < moves_.size(); ++i) {
     Json move = MoveJson(moves_[i], positions_[i]);
     move["by"] = moves_[i].colour == human_ ? "human" : "engine";
+    if (moves_[i].colour != human_ && moves_[i].square != kPass) {
+      // The engine's value of the position it moved in, for itself.
+      MoveAnswer answer;
+      answer.remark = moves_[i].remark;
+      answer.score = moves_[i].score;
+      if (const std::optional<double> value = ReadValue(engine_.values, answer)) move["value"] = *value;
+    }
     moves.push_back(move);
+    Json step = PositionJson(positions_[i + 1]);
+    step["move"] = move;
+    steps.push_back(step);
   }
   state["moves"] = moves;
+  state["start"] = PositionJson(positions_.front());
+  state["steps"] = steps;
   const bool over = forfeit_ || game::GameOver(Current());
   state["over"] = over;
   if (forfeit_) {
@@ -136,6 +168,10 @@ Json PlaySession::StateLocked() const {
   if (over) {
     const GameRecord record = Record();
     state["result"] = DescribeResult(record);
+    // The counts as tournaments give them (empty squares to the winner).
+    state["score"] = {{"black", record.BlackScore()}, {"white", record.WhiteScore()}};
+    const std::optional<game::Colour> winner = record.Winner();
+    state["winner"] = winner ? Json(ColourName(*winner)) : Json(nullptr);
     state["transcript"] = FormatTranscript(record.Squares());
   }
   return state;

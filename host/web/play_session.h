@@ -17,7 +17,7 @@ namespace host::web {
 
 class PlaySession {
  public:
-  // Opens the engine (ApiError 500 when it cannot be loaded) and lets it
+  // Opens the engine (ApiError 502 when it cannot be started) and lets it
   // move if it starts.
   PlaySession(std::string id, const RosterEngine& engine, game::Colour human,
               std::optional<double> time_limit);
@@ -31,6 +31,11 @@ class PlaySession {
   // Takes back the person's last move and the engine's answers to it;
   // ApiError 409 when there is none or the engine has forfeited.
   Json Undo();
+  // Goes back to the position after the first `moves` moves, where the
+  // person is to move, to play on from there; ApiError 409 when the engine
+  // has forfeited, 422 when there is no such position or the person is not
+  // to move in it.
+  Json BackTo(size_t moves);
   // The game so far as a GGF record.
   std::string Ggf() const;
 

@@ -2,13 +2,13 @@
 
 namespace host::web {
 
-int Serve(const std::vector<std::string>& paths, const ServeOptions& options, std::ostream& out,
+int Serve(const std::vector<std::string>& player_args, const ServeOptions& options, std::ostream& out,
           std::ostream& err) {
   std::vector<std::string> skipped;
-  EngineRoster roster = EngineRoster::Load(paths, &skipped);
+  EngineRoster roster = EngineRoster::Load(player_args, &skipped);
   for (const std::string& reason : skipped) err << "reversi: left out: " << reason << "\n";
   if (roster.engines().empty()) {
-    err << "reversi: no plug-in could be loaded\n";
+    err << "reversi: no engine to offer: no plug-in could be loaded\n";
     return 1;
   }
   WebServer server(std::move(roster), options);

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <numeric>
 
+#include "host/plugins/plugin_values.h"
 #include "host/match/elo.h"
 #include "host/match/records.h"
+#include "host/notation/ggf.h"
+#include "host/notation/position_text.h"
 
 namespace host::web {
 
@@ -32,6 +35,11 @@ Json ScoreJson(const Score& score) {
           {"discs_against", score.discs_against}};
 }
 
+Json Winner(const GameRecord& record) {
+  const std::optional<game::Colour> winner = record.Winner();
+  return winner ? Json(ColourName(*winner)) : Json(nullptr);
+}
+
 Json EloJson(const Score& score) {
   if (score.games() == 0) return nullptr;
   const EloEstimate elo = EstimateElo(score.wins, score.draws, score.losses);
@@ -44,14 +52,15 @@ Json EloJson(const Score& score) {
 }  // namespace
 
 WatchRun::WatchRun(std::string id, const std::vector<RosterEngine>& engines,
-                   const RoundRobinOptions& options)
-    : id_(std::move(id)), engines_(engines), options_(options) {
+                   const RoundRobinOptions& options, std::chrono::milliseconds pace)
+    : id_(std::move(id)), engines_(engines), options_(options), pace_(pace) {
   for (const RosterEngine& engine : engines_) standings_.players.push_back(engine.player);
   standings_.pairs.assign(engines_.size(), std::vector<Score>(engines_.size()));
   standings_.tasks = ScheduleRoundRobin(standings_.players, options_);
   standings_.games.resize(standings_.tasks.size());
   for (const GameTask& task : standings_.tasks) boards_.push_back(task.opening.start);
   last_moves_.assign(standings_.tasks.size(), nullptr);
+  values_.assign(standings_.tasks.size(), Json::array());
   state_.assign(standings_.tasks.size(), 0);
 }
 
@@ -69,6 +78,42 @@ bool WatchRun::finished() const {
   return finished_;
 }
 
+void WatchRun::Stop() {
+  std::lock_guard lock(mutex_);
+  stop_requested_ = true;
+  changed_.notify_all();
+}
+
+void WatchRun::Pace() {
+  if (pace_.count() <= 0) return;
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, pace_, [&] { return stop_requested_.load(); });
+}
+
+std::optional<std::string> WatchRun::GameGgf(size_t game) const {
+  std::lock_guard lock(mutex_);
+  if (game >= state_.size() || state_[game] != 2 || !standings_.games[game].unplayed.empty()) {
+    return std::nullopt;
+  }
+  return FormatGgf(standings_.games[game]);
+}
+
+Json WatchRun::MoverValue(size_t game, const MoveRecord& move) const {
+  if (move.square == kPass) return nullptr;
+  const GameTask& task = standings_.tasks[game];
+  const std::string& label = move.colour == game::Colour::Black ? task.black.label : task.white.label;
+  for (const RosterEngine& engine : engines_) {
+    if (engine.player.label != label) continue;
+    MoveAnswer answer;
+    answer.remark = move.remark;
+    answer.score = move.score;
+    const std::optional<double> value = ReadValue(engine.values, answer);
+    if (!value) return nullptr;
+    return move.colour == game::Colour::Black ? *value : -*value;
+  }
+  return nullptr;
+}
+
 void WatchRun::Push(const std::string& type, const Json& data) {
   events_.push_back({++last_event_, type, JsonText(data)});
   while (events_.size() > kEventsKept) events_.pop_front();
@@ -78,20 +123,32 @@ void WatchRun::Push(const std::string& type, const Json& data) {
 void WatchRun::Run() {
   PoolOptions pool = options_.pool;
   pool.on_move = [this](size_t game, const MoveRecord& move, const game::Position& after) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     Json data = PositionJson(after);
     data["game"] = game;
     data["move"] = MoveJson(move, boards_[game]);
     boards_[game] = after;
     last_moves_[game] = data["move"];
     state_[game] = 1;
+    data["value"] = move.opening ? Json(nullptr) : MoverValue(game, move);
+    values_[game].push_back(data["value"]);
     Push("move", data);
+    lock.unlock();
+    Pace();
   };
+  pool.interrupted = [this] { return stop_requested_.load(); };
   try {
     PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
       std::lock_guard lock(mutex_);
       const GameTask& task = standings_.tasks[game];
-      if (record.unplayed.empty()) ScoreGame(task, record, &standings_);
+      if (record.unplayed.empty()) {
+        ScoreGame(task, record, &standings_);
+        if (engines_.size() == 2) {
+          Json point = EloJson(standings_.Total(0));
+          point["games"] = standings_.Total(0).games();
+          elo_history_.push_back(point);
+        }
+      }
       standings_.games[game] = record;
       boards_[game] = record.final;
       state_[game] = 2;
@@ -105,8 +162,15 @@ void WatchRun::Run() {
                    {"standings", StandingsLocked()}};
       if (record.forfeit) data["forfeit"] = record.forfeit->reason;
       if (!record.unplayed.empty()) data["forfeit"] = record.unplayed;
+      if (record.unplayed.empty()) data["winner"] = Winner(record);
+      if (engines_.size() == 2) data["elo_history"] = elo_history_;
       Push("game", data);
     });
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < state_.size(); ++i) {
+      if (state_[i] != 2 && stop_requested_) state_[i] = 3;
+    }
+    stopped_ = stop_requested_;
   } catch (const std::exception& e) {
     std::lock_guard lock(mutex_);
     failure_ = e.what();
@@ -115,7 +179,10 @@ void WatchRun::Run() {
   finished_ = true;
   standings_.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  Json data = {{"standings", StandingsLocked()}, {"seconds", standings_.seconds}};
+  Json data = {{"standings", StandingsLocked()},
+               {"seconds", standings_.seconds},
+               {"stopped", stopped_},
+               {"games", GamesLocked()}};
   if (!failure_.empty()) data["failure"] = failure_;
   Push("done", data);
 }
@@ -160,6 +227,25 @@ Json WatchRun::StandingsLocked() const {
           {"total", standings_.tasks.size()}};
 }
 
+Json WatchRun::GamesLocked() const {
+  static const char* const kStates[] = {"waiting", "playing", "over", "stopped"};
+  Json games = Json::array();
+  for (size_t i = 0; i < standings_.tasks.size(); ++i) {
+    const GameTask& task = standings_.tasks[i];
+    Json game = {{"black", task.black.label},
+                 {"white", task.white.label},
+                 {"state", kStates[state_[i]]}};
+    if (state_[i] == 2) {
+      const GameRecord& record = standings_.games[i];
+      game["result"] = record.unplayed.empty() ? DescribeResult(record) : "not played";
+      if (record.unplayed.empty()) game["winner"] = Winner(record);
+      game["values"] = values_[i];
+    }
+    games.push_back(game);
+  }
+  return games;
+}
+
 Json WatchRun::Snapshot(uint64_t* last_event) const {
   std::lock_guard lock(mutex_);
   Json players = Json::array();
@@ -172,15 +258,15 @@ Json WatchRun::Snapshot(uint64_t* last_event) const {
     Json board = PositionJson(boards_[i]);
     board["game"] = i;
     board["move"] = last_moves_[i];
+    board["values"] = values_[i];
     playing.push_back(board);
-  }
-  Json games = Json::array();
-  for (const GameTask& task : standings_.tasks) {
-    games.push_back({{"black", task.black.label}, {"white", task.white.label}});
   }
   Json snapshot = {{"id", id_},
                    {"players", players},
-                   {"games", games},
+                   {"games", GamesLocked()},
+                   {"pace_ms", pace_.count()},
+                   {"stopped", stopped_},
+                   {"elo_history", elo_history_},
                    {"jobs", options_.pool.jobs},
                    {"playing", playing},
                    {"finished", finished_},

@@ -9,12 +9,16 @@
 #include <map>
 #include <mutex>
 
+#include "host/input/read_number.h"
+#include "host/lineup/open_player.h"
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
+#include "host/web/analysis_api.h"
 #include "host/web/api_error.h"
+#include "host/web/game_text.h"
 #include "host/web/play_session.h"
+#include "host/web/request_origin.h"
 #include "host/web/watch_run.h"
 #include "host/web/web_assets.h"
 
@@ -23,6 +27,9 @@ namespace host::web {
 namespace {
 
 constexpr int kMaxGamesPerPairing = 100;
+constexpr int kMaxPaceMs = 10000;
+// A game has at most 60 moves and some passes; a graph asks for each position.
+constexpr size_t kMaxEvaluatedPositions = 130;
 
 void SendJson(httplib::Response& res, const Json& json, int status = 200) {
   res.status = status;
@@ -79,6 +86,13 @@ const RosterEngine& EngineField(const EngineRoster& roster, const std::string& i
   return *engine;
 }
 
+game::Position PositionField(const Json& body, const char* name) {
+  std::string error;
+  const std::optional<game::Position> position = ParsePosition(StringField(body, name), &error);
+  if (!position) throw ApiError(400, std::string("\"") + name + "\": " + error);
+  return *position;
+}
+
 std::string EventText(const std::string& type, const std::string& data) {
   return "event: " + type + "\ndata: " + data + "\n\n";
 }
@@ -93,6 +107,7 @@ struct WebServer::Impl {
   ServeOptions options;
   httplib::Server server;
   std::atomic<bool> stopping{false};
+  int port = -1;  // as bound
 
   std::mutex mutex;  // guards what follows
   uint64_t next_id = 1;
@@ -116,6 +131,7 @@ struct WebServer::Impl {
   void WatchEvents(const std::shared_ptr<WatchRun>& run, httplib::Response& res);
   void Replay(const httplib::Request& req, httplib::Response& res);
   void Think(const httplib::Request& req, httplib::Response& res);
+  void Evaluate(const httplib::Request& req, httplib::Response& res);
 };
 
 template <typename Handler>
@@ -198,6 +214,16 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
     }
     round_robin.games_per_pairing = games_field.get<int>();
   }
+  std::chrono::milliseconds pace{0};
+  if (body.contains("pace_ms")) {
+    const Json& field = body["pace_ms"];
+    if (!field.is_number_integer() || field.get<int64_t>() < 0 ||
+        field.get<int64_t>() > kMaxPaceMs) {
+      throw ApiError(400, "\"pace_ms\" is the delay after each move in milliseconds, from 0 (as "
+                          "fast as possible) to " + std::to_string(kMaxPaceMs));
+    }
+    pace = std::chrono::milliseconds(field.get<int64_t>());
+  }
   round_robin.pool.jobs = options.jobs;
   round_robin.pool.time_limit = options.time_limit;
   round_robin.openings = BuiltInLines();
@@ -207,7 +233,7 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
     if (watch && !watch->finished()) {
       throw ApiError(409, "match " + watch->id() + " is still being played; wait for its end");
     }
-    run = std::make_shared<WatchRun>(std::to_string(next_id++), engines, round_robin);
+    run = std::make_shared<WatchRun>(std::to_string(next_id++), engines, round_robin, pace);
     watch = run;
   }
   run->Start();
@@ -253,17 +279,16 @@ void WebServer::Impl::WatchEvents(const std::shared_ptr<WatchRun>& run, httplib:
 
 void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res) {
   const Json body = ParseBody(req);
-  const std::string text = StringField(body, "ggf");
+  const std::string text = StringField(body, body.contains("record") ? "record" : "ggf");
   std::string error;
-  const std::optional<GgfGame> ggf = ParseGgf(text, &error);
-  if (!ggf) throw ApiError(422, "not a GGF Othello record: " + error);
-  if (!ReplayGgf(*ggf, &error)) throw ApiError(422, "the record does not replay: " + error);
+  const std::optional<GameText> game = ReadGameText(text, &error);
+  if (!game) throw ApiError(422, error);
   Json steps = Json::array();
-  game::Position p = ggf->start;
-  for (size_t i = 0; i < ggf->moves.size(); ++i) {
+  game::Position p = game->start;
+  for (size_t i = 0; i < game->moves.size(); ++i) {
     MoveRecord move;
-    move.colour = ggf->movers[i];
-    move.square = ggf->moves[i];
+    move.colour = game->movers[i];
+    move.square = game->moves[i];
     const Json move_json = MoveJson(move, p);
     if (move.square == kPass) {
       game::Pass(p);
@@ -275,9 +300,14 @@ void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res
     steps.push_back(step);
   }
   Json properties = Json::object();
-  for (const auto& [name, value] : ggf->properties) properties[name] = value;
-  SendJson(res,
-           {{"properties", properties}, {"start", PositionJson(ggf->start)}, {"steps", steps}});
+  for (const auto& [name, value] : game->properties) properties[name] = value;
+  SendJson(res, {{"format", game->format},
+                 {"black", game->black},
+                 {"white", game->white},
+                 {"result", PersonResult(*game, p)},
+                 {"properties", properties},
+                 {"start", PositionJson(game->start)},
+                 {"steps", steps}});
 }
 
 void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res) {
@@ -307,6 +337,29 @@ void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res)
   SendJson(res, answer);
 }
 
+void WebServer::Impl::Evaluate(const httplib::Request& req, httplib::Response& res) {
+  const Json body = ParseBody(req);
+  const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
+  const auto list = body.find("positions");
+  if (list == body.end() || !list->is_array() || list->size() > kMaxEvaluatedPositions) {
+    throw ApiError(400, "\"positions\" must be a list of at most " +
+                            std::to_string(kMaxEvaluatedPositions) + " positions");
+  }
+  std::vector<game::Position> positions;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& item = (*list)[i];
+    std::string error;
+    const std::optional<game::Position> position =
+        item.is_string() ? ParsePosition(item.get<std::string>(), &error) : std::nullopt;
+    if (!position) {
+      throw ApiError(400, "\"positions\"[" + std::to_string(i) + "]: " +
+                              (item.is_string() ? error : "must be a position text"));
+    }
+    positions.push_back(*position);
+  }
+  SendJson(res, EvaluationJson(engine, positions, options.time_limit));
+}
+
 void WebServer::Impl::Routes() {
   server.set_payload_max_length(options.max_body);
   server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -319,6 +372,14 @@ void WebServer::Impl::Routes() {
     } else {
       SendError(res, res.status, "the request could not be served");
     }
+  });
+
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const std::optional<std::string> refusal = RefusedRequest(
+        req.get_header_value("Host"), req.get_header_value("Origin"), options.listen, port);
+    if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+    SendError(res, 403, *refusal);
+    return httplib::Server::HandlerResponse::Handled;
   });
 
   auto asset = [](const std::string& path, httplib::Response& res) {
@@ -342,9 +403,14 @@ void WebServer::Impl::Routes() {
                for (const RosterEngine& engine : roster.engines()) {
                  engines.push_back({{"id", engine.player.label},
                                     {"name", engine.name},
-                                    {"interface", engine.interface}});
+                                    {"interface", engine.interface},
+                                    {"values", engine.values.carrier !=
+                                                   ValueReport::Carrier::kNone}});
                }
-               SendJson(res, {{"engines", engines}, {"jobs", options.jobs}});
+               SendJson(res, {{"engines", engines},
+                              {"jobs", options.jobs},
+                              {"time_limit", options.time_limit ? Json(*options.time_limit)
+                                                                : Json(nullptr)}});
              }));
 
   server.Post("/api/play", Api([this](const httplib::Request& req, httplib::Response& res) {
@@ -362,6 +428,15 @@ void WebServer::Impl::Routes() {
   server.Post(R"(/api/play/(\d+)/undo)",
               Api([this](const httplib::Request& req, httplib::Response& res) {
                 SendJson(res, FindGame(req.matches[1])->Undo());
+              }));
+  server.Post(R"(/api/play/(\d+)/back)",
+              Api([this](const httplib::Request& req, httplib::Response& res) {
+                const Json body = ParseBody(req);
+                const auto moves = body.find("moves");
+                if (moves == body.end() || !moves->is_number_unsigned()) {
+                  throw ApiError(400, "\"moves\" must be the number of moves to keep");
+                }
+                SendJson(res, FindGame(req.matches[1])->BackTo(moves->get<size_t>()));
               }));
   server.Get(R"(/api/play/(\d+)/ggf)",
              Api([this](const httplib::Request& req, httplib::Response& res) {
@@ -383,11 +458,40 @@ void WebServer::Impl::Routes() {
                WatchEvents(FindWatch(req.matches[1]), res);
              }));
 
+  server.Post(R"(/api/watch/(\d+)/stop)",
+              Api([this](const httplib::Request& req, httplib::Response& res) {
+                const std::shared_ptr<WatchRun> run = FindWatch(req.matches[1]);
+                run->Stop();
+                SendJson(res, {{"id", run->id()}, {"stopping", true}});
+              }));
+  server.Get(R"(/api/watch/(\d+)/games/(\d+)/ggf)",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
+               const std::shared_ptr<WatchRun> run = FindWatch(req.matches[1]);
+               const std::string number = req.matches[2];
+               const std::optional<size_t> game = ReadNumber<size_t>(number);
+               const std::optional<std::string> ggf =
+                   game && *game >= 1 ? run->GameGgf(*game - 1) : std::nullopt;
+               if (!ggf) throw ApiError(404, "game " + number + " of match " + run->id() +
+                                                 " is not over or was not played");
+               res.set_header("Content-Disposition", "attachment; filename=\"reversi-match-" +
+                                                         run->id() + "-game-" + number + ".ggf\"");
+               res.set_content(*ggf, "application/x-ggf; charset=utf-8");
+             }));
+
   server.Post("/api/replay", Api([this](const httplib::Request& req, httplib::Response& res) {
                 Replay(req, res);
               }));
   server.Post("/api/think", Api([this](const httplib::Request& req, httplib::Response& res) {
                 Think(req, res);
+              }));
+  server.Post("/api/hints", Api([this](const httplib::Request& req, httplib::Response& res) {
+                const Json body = ParseBody(req);
+                const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
+                SendJson(res, HintsJson(engine, PositionField(body, "position"),
+                                        options.time_limit));
+              }));
+  server.Post("/api/evaluate", Api([this](const httplib::Request& req, httplib::Response& res) {
+                Evaluate(req, res);
               }));
 }
 
@@ -439,7 +543,11 @@ WebServer::~WebServer() {
     std::lock_guard lock(impl_->mutex);
     run = impl_->watch;
   }
-  if (run) run->WakeReaders();
+  // A match still being played (perhaps at a slow pace) ends with the server.
+  if (run) {
+    run->Stop();
+    run->WakeReaders();
+  }
 }
 
 int WebServer::Bind(std::string* error) {
@@ -449,6 +557,7 @@ int WebServer::Bind(std::string* error) {
                        : (impl_->server.bind_to_port(impl_->options.listen, impl_->options.port)
                               ? impl_->options.port
                               : -1);
+  impl_->port = port;
   if (port < 0 && error) {
     // The library closes the socket after a failed bind, which leaves errno alone.
     const int error_number = errno;

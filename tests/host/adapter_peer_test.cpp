@@ -6,6 +6,7 @@
 // player shows as a different game.
 #include <gtest/gtest.h>
 
+#include "host/lineup/player_labels.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 
@@ -20,7 +21,7 @@ host::Standings KiteAgainst(const std::string& opponent) {
   options.pool.time_limit = 60.0;  // far beyond Kite's need: only a hang trips it
   const std::vector<host::Line> lines = host::BuiltInLines();
   options.openings.assign(lines.begin(), lines.begin() + 2);
-  return host::RunRoundRobin(host::PlayersFromPaths({KitePath(), opponent}), options, nullptr);
+  return host::RunRoundRobin(host::LabelPlayers({KitePath(), opponent}), options, nullptr);
 }
 
 class AdapterPeer : public testing::TestWithParam<const char*> {};

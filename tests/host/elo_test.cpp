@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "host/match/match_stats.h"
+#include "host/report/pairing_report.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
+#include "host/lineup/open_player.h"
 #include "host/match/referee.h"
-#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {
@@ -142,6 +142,33 @@ TEST(NboardAnswer, ReadTolerantly) {
   }
   for (const char* bad : {"", " ", " z9", " F55", " f5d6"}) {
     EXPECT_FALSE(host::NboardPlayer::ParseAnswer(bad)) << bad;
+  }
+}
+
+// Only depth "100%" says the eval is the exact margin: "100%W" tells a win
+// or a loss, a number a depth of search.
+TEST(NboardSearch, MarksOnlyAnExactSolveAsSolved) {
+  const struct {
+    const char* line;
+    int square;
+    bool solved;
+  } cases[] = {
+      {"search F5 1.50 0 4", game::ParseSquare("f5"), false},
+      {"search f5D6c3 -2.00 0 100%", game::ParseSquare("f5"), true},
+      {"search F5-D6-C3 2 0 100% exact", game::ParseSquare("f5"), true},
+      {"search D6 4.00 0 100%W", game::ParseSquare("d6"), false},
+      {"search D6 4.00 0 100", game::ParseSquare("d6"), false},
+      {"search PA 0.00 0 100%", host::kPass, true},
+  };
+  for (const auto& c : cases) {
+    const auto search = host::NboardPlayer::ParseSearch(c.line);
+    ASSERT_TRUE(search) << c.line;
+    EXPECT_EQ(search->square, c.square) << c.line;
+    EXPECT_EQ(search->solved, c.solved) << c.line;
+  }
+  for (const char* other : {"", "status search F5 1 0 100%", "search F5 1.50", "search Z9 1 0 4",
+                            "=== F5/1.50", "searching F5 1 0 100%"}) {
+    EXPECT_FALSE(host::NboardPlayer::ParseSearch(other)) << other;
   }
 }
 

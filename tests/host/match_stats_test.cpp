@@ -7,7 +7,10 @@
 
 #include <cmath>
 
+#include "host/lineup/player_labels.h"
 #include "host/match/openings.h"
+#include "host/match/round_robin.h"
+#include "host/report/pairing_report.h"
 #include "host_test_support.h"
 
 namespace {
@@ -41,8 +44,8 @@ std::vector<host::GameRecord> Games(const std::vector<std::string>& pairs) {
 TEST(PairingReport, FiguresOfASmallMatch) {
   // Six pairs worth 2, 1, 1, 1/2, 0, 3/2 to A, and a pair cut short after
   // A's win with black: +5 =4 -4 in 13 games.
-  const host::PairingReport r =
-      host::ReportPairing(Games({"WW", "WL", "DD", "LD", "LL", "DW", "W"}), "A");
+  const host::PairingStats r =
+      host::ComputePairingStats(Games({"WW", "WL", "DD", "LD", "LL", "DW", "W"}), "A");
   EXPECT_EQ(r.score.wins, 5);
   EXPECT_EQ(r.score.draws, 4);
   EXPECT_EQ(r.score.losses, 4);
@@ -90,25 +93,25 @@ TEST(PairingReport, PairIntervalOnlyWhereThePairsSupportOne) {
   };
   for (const auto& c : cases) {
     const std::string text =
-        host::FormatPairingReport(host::ReportPairing(Games(c.pairs), "A"), "A");
+        host::FormatPairingStats(host::ComputePairingStats(Games(c.pairs), "A"), "A");
     EXPECT_TRUE(text.find(std::string(c.line) + "\n") != std::string::npos) << text;
   }
 }
 
 TEST(PairingReport, EdgeCases) {
-  const host::PairingReport draws = host::ReportPairing(Games({"DD", "DD"}), "A");
+  const host::PairingStats draws = host::ComputePairingStats(Games({"DD", "DD"}), "A");
   EXPECT_FALSE(draws.los);  // no decisive game
   EXPECT_NEAR(draws.draw_ratio, 1.0, 1e-12);
   EXPECT_EQ(draws.pentanomial.counts, (std::array<int, 5>{0, 0, 2, 0, 0}));
   EXPECT_FALSE(draws.pair_elo.low);  // two pairs, and no spread at all
-  const host::PairingReport sweep = host::ReportPairing(Games({"WW", "WW"}), "A");
+  const host::PairingStats sweep = host::ComputePairingStats(Games({"WW", "WW"}), "A");
   EXPECT_EQ(sweep.pair_elo.elo, HUGE_VAL);  // no finite value for 100%
   EXPECT_NEAR(*sweep.los, 0.5 + 0.5 * std::erf(4 / std::sqrt(8.0)), 1e-12);
-  const host::PairingReport none = host::ReportPairing({}, "A");
+  const host::PairingStats none = host::ComputePairingStats({}, "A");
   EXPECT_EQ(none.pentanomial.pairs(), 0);
   EXPECT_FALSE(none.pair_elo.elo);
   // Named the other way round, every figure turns over.
-  const host::PairingReport b = host::ReportPairing(Games({"WW", "WL", "LD"}), "B");
+  const host::PairingStats b = host::ComputePairingStats(Games({"WW", "WL", "LD"}), "B");
   EXPECT_EQ(b.pentanomial.counts, (std::array<int, 5>{1, 0, 1, 1, 0}));
   EXPECT_EQ((std::vector<int>{b.as_white.wins, b.as_white.draws, b.as_white.losses}),
             (std::vector<int>{1, 0, 2}));
@@ -168,7 +171,7 @@ TEST(Sprt, DecidesNothingBeforeTheMinimumOfPairs) {
     EXPECT_EQ(state.decision, c.decision) << state.pairs << " pairs, LLR " << state.llr;
     if (state.pairs < host::kMinSprtPairs) {
       EXPECT_GT(std::abs(state.llr), state.upper);  // past a bound, yet no decision
-      EXPECT_NE(host::DescribeSprt(settings, state).find("no decision (the test decides after 10"),
+      EXPECT_NE(host::FormatSprt(settings, state).find("no decision (the test decides after 10"),
                 std::string::npos);
     }
   }
@@ -192,8 +195,8 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
   for (const bool otter_first : {true, false}) {
     const std::string otter = host_test::OtterPath();
     const std::string broken = host_test::BrokenRvsPath();
-    const auto players = host::PlayersFromPaths(otter_first ? std::vector{otter, broken}
-                                                            : std::vector{broken, otter});
+    const auto players =
+        host::LabelPlayers(otter_first ? std::vector{otter, broken} : std::vector{broken, otter});
     host::RoundRobinOptions options;
     options.games_per_pairing = 4 * host::kMinSprtPairs;
     options.pool.jobs = 1;
@@ -208,13 +211,13 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
     EXPECT_EQ(standings.games.size(), games);
     EXPECT_EQ(standings.tasks.size(), games);
     EXPECT_EQ(standings.pairs[0][1].games(), static_cast<int>(games));
-    const std::string text = host::DescribeSprt(*options.sprt, *standings.sprt);
+    const std::string text = host::FormatSprt(*options.sprt, *standings.sprt);
     EXPECT_NE(text.find(otter_first ? "H1 accepted" : "H0 accepted"), std::string::npos) << text;
   }
 }
 
 TEST(Sprt, NoDecisionLetsTheMatchRunOut) {
-  const auto players = host::PlayersFromPaths({host_test::OtterPath(), host_test::OtterPath()});
+  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()});
   host::RoundRobinOptions options;
   options.games_per_pairing = 4;
   options.pool.jobs = 2;

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "command_outcome.h"
+#include "host/lineup/open_player.h"
 #include "host/notation/position_text.h"
-#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/lineup/open_player.h"
 #include "host/match/records.h"
-#include "host/player/open_player.h"
 #include "host_test_support.h"
 
 namespace {

@@ -2,16 +2,26 @@
 // refusals, a crashing engine, and a match followed through its events.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
 
+extern char** environ;
+
 #include "game/game_board.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/plugins/plugin.h"
 #include "host/web/web_server.h"
 #include "host_test_support.h"
 
@@ -29,6 +39,9 @@ std::string BrokenPath() { return std::string(BROKEN_DIR) + "/Broken.rvs"; }
 // plug-in, whose behaviour each test sets before it plays.
 class WebApi : public ::testing::Test {
  protected:
+  virtual std::vector<std::string> Plugins() const {
+    return {host_test::OtterPath(), BrokenPath()};
+  }
   void SetUp() override {
     host::web::ServeOptions options;
     options.port = 0;
@@ -36,8 +49,8 @@ class WebApi : public ::testing::Test {
     options.time_limit = 2.0;
     options.max_body = 4096;
     std::vector<std::string> skipped;
-    auto roster = host::web::EngineRoster::Load({host_test::OtterPath(), BrokenPath()}, &skipped);
-    ASSERT_EQ(roster.engines().size(), 2u);
+    auto roster = host::web::EngineRoster::Load(Plugins(), &skipped);
+    ASSERT_EQ(roster.engines().size(), Plugins().size());
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
     port_ = server_->Bind(&error);
@@ -56,8 +69,14 @@ class WebApi : public ::testing::Test {
   std::pair<int, Json> Call(const std::string& method, const std::string& path,
                             const std::string& body = "",
                             const std::string& type = "application/json") {
-    httplib::Result result = method == "GET" ? client_->Get(path.c_str())
-                                             : client_->Post(path.c_str(), body, type.c_str());
+    return Call(method, path, body, type, {});
+  }
+  std::pair<int, Json> Call(const std::string& method, const std::string& path,
+                            const std::string& body, const std::string& type,
+                            const httplib::Headers& headers) {
+    httplib::Result result = method == "GET"
+                                 ? client_->Get(path.c_str(), headers)
+                                 : client_->Post(path.c_str(), headers, body, type.c_str());
     if (!result) {
       ADD_FAILURE() << method << " " << path << ": no answer";
       return {0, Json()};
@@ -237,7 +256,22 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
       {"POST", "/api/watch", R"({"engines":["Otter","Broken"],"games":3})", json, 400,
        "even number"},
       {"GET", "/api/watch/999", "", json, 404, "no match"},
-      {"POST", "/api/replay", R"({"ggf":"hello"})", json, 422, "not a GGF Othello record"},
+      {"POST", "/api/replay", R"({"ggf":"hello"})", json, 422, "neither a GGF record"},
+      {"POST", "/api/replay", R"x({"record":"(;GM[Chess];)"})x", json, 422,
+       "not a GGF Othello record"},
+      {"POST", "/api/replay", R"({"record":"f5d6c3 f5"})", json, 422, "move 4"},
+      {"POST", play + "/back", R"({"moves":1})", json, 422, "has 0 moves"},
+      {"POST", play + "/back", R"({"moves":-1})", json, 400, "number of moves"},
+      {"POST", "/api/watch", R"({"engines":["Otter","Broken"],"pace_ms":-5})", json, 400,
+       "pace_ms"},
+      {"POST", "/api/hints", R"({"engine":"Otter","position":"f5"})", json, 422,
+       "Otter gives no values"},
+      {"POST", "/api/hints", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
+      {"POST", "/api/evaluate", R"({"engine":"Otter","positions":"f5"})", json, 400,
+       "list of at most 130"},
+      {"POST", "/api/evaluate", R"({"engine":"Otter","positions":["f5", 3]})", json, 400,
+       "\"positions\"[1]"},
+      {"GET", "/api/watch/999/games/1/ggf", "", json, 404, "no match"},
       {"POST", "/api/replay", R"({"ggf":"(;GM[Othello]TY[8])" + kStartBoard + R"x(B[a1];)"})x",
        json, 422, "does not replay"},
       {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
@@ -382,6 +416,585 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
   // The first one still answers every request.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Ok("GET", "/api/engines")["engines"].size(), 2u);
+}
+
+// Only this server's own page and names reach it: a page elsewhere can send
+// requests neither with its Origin nor through a name of its own that
+// resolves here (DNS rebinding: the Host header then carries that name).
+TEST_F(WebApi, RequestsForAnotherSiteAreRefused) {
+  const std::string port = std::to_string(port_);
+  struct Case {
+    std::string method, host, origin;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "attacker.example", "", 403},
+      {"GET", "attacker.example:" + port, "", 403},
+      {"POST", "attacker.example:" + port, "http://attacker.example:" + port, 403},
+      {"GET", "127.0.0.1:" + port, "http://attacker.example", 403},
+      {"POST", "127.0.0.1:" + port, "http://attacker.example", 403},
+      {"POST", "127.0.0.1:" + port, "null", 403},
+      {"GET", "127.0.0.1:1", "", 403},  // another port: another server's page
+      {"GET", "localhost.attacker.example:" + port, "", 403},
+      {"GET", "127.0.0.1:" + port, "", 200},
+      {"GET", "localhost:" + port, "", 200},
+      {"GET", "[::1]:" + port, "", 200},
+      {"POST", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 201},
+      {"POST", "LOCALHOST:" + port, "http://localhost:" + port, 201},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method + " Host: " + c.host + " Origin: " + c.origin);
+    httplib::Headers headers = {{"Host", c.host}};
+    if (!c.origin.empty()) headers.emplace("Origin", c.origin);
+    const bool get = c.method == "GET";
+    const auto [status, body] =
+        Call(c.method, get ? "/api/engines" : "/api/play",
+             get ? "" : R"({"engine":"Otter","colour":"black"})", "application/json", headers);
+    EXPECT_EQ(status, c.status);
+    if (c.status == 403) {
+      ASSERT_TRUE(body.contains("error")) << body.dump();
+      EXPECT_NE(body["error"].get<std::string>().find("refused"), std::string::npos);
+    }
+  }
+  // The page itself is refused too, not only the API.
+  const httplib::Result page = client_->Get("/", {{"Host", "attacker.example"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 403);
+}
+
+TEST_F(WebApi, PlayGoesBackToAnyEarlierPositionOfThePersonAndOn) {
+  Json state = NewGame("Otter", "black");
+  const std::string id = state["id"];
+  for (int i = 0; i < 3 && !state["over"].get<bool>(); ++i) {
+    state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  }
+  const size_t played = state["moves"].size();
+  ASSERT_GE(played, 6u);
+  ASSERT_EQ(state["steps"].size(), played);
+  EXPECT_EQ(state["steps"][1]["move"]["square"], state["moves"][1]["square"]);
+  const Json at_two = state["steps"][1];
+  ASSERT_EQ(at_two["to_move"], "black");
+  // After the engine's answer (move 2) black is to move again.
+  state = Ok("POST", "/api/play/" + id + "/back", {{"moves", 2}});
+  EXPECT_EQ(state["moves"].size(), 2u);
+  EXPECT_EQ(state["position"], at_two["position"]);
+  ExpectStateFollowsTheRules(state);
+  state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"].back()}});
+  ExpectStateFollowsTheRules(state);
+  EXPECT_EQ(state["moves"].size(), 4u);
+  // After move 1 the engine is to move: not a position to play on from.
+  const auto [status, body] = Call("POST", "/api/play/" + id + "/back", R"({"moves":1})");
+  EXPECT_EQ(status, 422);
+  EXPECT_NE(body["error"].get<std::string>().find("not to move"), std::string::npos);
+}
+
+TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
+  // A whole game: Otter's own moves against the person's first legal ones.
+  Json state = NewGame("Otter", "black");
+  const std::string id = state["id"];
+  while (!state["over"].get<bool>()) {
+    state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  }
+  const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  const std::string transcript = state["transcript"];
+  const int black = state["score"]["black"], white = state["score"]["white"];
+  const std::string result =
+      black == white ? "draw 32–32"
+                     : std::string(black > white ? "black" : "white") + " wins " +
+                           std::to_string(std::max(black, white)) + "–" +
+                           std::to_string(std::min(black, white));
+  const std::string txt = "# black: human\n# white: Otter\n# result: " +
+                          state["result"].get<std::string>() + "\n" + transcript + "\n";
+  struct Case {
+    std::string text, format, black;
+  };
+  const std::vector<Case> cases = {
+      {ggf, "ggf", "human"},
+      {txt, "txt", "human"},
+      {transcript, "transcript", ""},
+      {"  " + transcript.substr(0, 8) + " " + transcript.substr(8) + "\n", "transcript", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format + ": " + c.text.substr(0, 40));
+    const Json record = Ok("POST", "/api/replay", {{"record", c.text}});
+    EXPECT_EQ(record["format"], c.format);
+    EXPECT_EQ(record["black"], c.black);
+    EXPECT_EQ(record["result"], result);
+    ASSERT_EQ(record["steps"].size(), state["steps"].size());
+    EXPECT_EQ(record["steps"].back()["position"], state["position"]);
+    for (size_t i = 0; i < record["steps"].size(); ++i) {
+      EXPECT_EQ(record["steps"][i]["move"]["square"], state["moves"][i]["square"]) << i;
+    }
+  }
+  // An unfinished game says so, with the record's own result.
+  const Json part = Ok("POST", "/api/replay", {{"record", "# result: +T\nf5d6"}});
+  EXPECT_EQ(part["result"], "black 3, white 3, not played to the end (result in the record: +T)");
+}
+
+// A middle game (24 discs, black to move) and one with 9 empty squares.
+const std::string kMiddleGame = "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4";
+const std::string kLateGame =
+    "d3c5b6d2c4c3c2f3f4g3d1b2a2e1e3b5c6b7c1b4e6b1c7f6g2d8g6a3a7h1a6f2d6d7e2f5b3h6h7a5a4g5h2f1g1h3"
+    "a1h8g4h5c8";
+
+// Kite, Ember and Otter: the engines with values and one without.
+class WebAnalysis : public WebApi {
+ protected:
+  std::vector<std::string> Plugins() const override {
+    return {host_test::OtterPath(), std::string(PLUGIN_DIR) + "/Kite.rvs",
+            std::string(PLUGIN_DIR) + "/Ember.zug"};
+  }
+};
+
+// The hints are what `reversi think` says of the position after each move,
+// turned to the side to move; the graph's values agree with them.
+TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
+  const Json list = Ok("GET", "/api/engines");
+  EXPECT_FALSE(list["engines"][0]["values"].get<bool>());  // Otter
+  EXPECT_TRUE(list["engines"][1]["values"].get<bool>());
+  EXPECT_TRUE(list["engines"][2]["values"].get<bool>());
+
+  std::string error;
+  const std::optional<game::Position> parsed_middle = host::ParsePosition(kMiddleGame, &error);
+  ASSERT_TRUE(parsed_middle) << error;
+  const game::Position middle = *parsed_middle;
+  const std::unique_ptr<host::Plugin> kite =
+      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
+  ASSERT_TRUE(kite) << error;
+  const Json hints = Ok("POST", "/api/hints",
+                        {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
+  EXPECT_EQ(hints["side"], host::ColourName(middle.to_move));
+  ASSERT_EQ(hints["moves"].size(), static_cast<size_t>(game::CountDiscs(game::LegalMoves(middle))));
+  std::vector<std::string> after;
+  double previous = 1e9;
+  for (const Json& hint : hints["moves"]) {
+    SCOPED_TRACE(hint.dump());
+    game::Position p = middle;
+    ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
+    ASSERT_TRUE(game::LegalMoves(p));  // no pass in this line
+    const host::MoveAnswer think = kite->Think(p);
+    ASSERT_TRUE(think.ok() && think.score);
+    EXPECT_DOUBLE_EQ(hint["value"].get<double>(), -*think.score);
+    EXPECT_LE(hint["value"].get<double>(), previous);  // best first
+    previous = hint["value"];
+    after.push_back(host::FormatBoard(p));
+  }
+  // Black moved: each position after is worth for black what the hint says.
+  const Json graph = Ok("POST", "/api/evaluate", {{"engine", "Kite"}, {"positions", after}});
+  ASSERT_EQ(graph["values"].size(), after.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
+                     hints["moves"][i]["value"].get<double>());
+  }
+
+  // Ember's values come from its remark; near the end they are exact.
+  const Json ember = Ok("POST", "/api/hints",
+                        {{"engine", "Ember"}, {"position", host::FormatBoard(middle)}});
+  ASSERT_FALSE(ember["moves"].empty());
+  EXPECT_TRUE(ember["moves"][0]["value"].is_number());
+  // 9 empty squares: Kite solves them.
+  const std::optional<game::Position> late = host::ParsePosition(kLateGame, &error);
+  ASSERT_TRUE(late) << error;
+  ASSERT_EQ(64 - game::CountDiscs(late->black | late->white), 9);
+  const Json solved = Ok("POST", "/api/evaluate",
+                         {{"engine", "Kite"},
+                          {"positions", {kMiddleGame, kLateGame, std::string(64, 'X') + " O"}}});
+  EXPECT_FALSE(solved["values"][0]["exact"].get<bool>());
+  EXPECT_TRUE(solved["values"][1]["black"].is_number());
+  EXPECT_TRUE(solved["values"][1]["exact"].get<bool>());
+  EXPECT_EQ(solved["values"][2]["black"], 64.0);  // over: the margin, without asking
+  EXPECT_TRUE(solved["values"][2]["exact"].get<bool>());
+  // The solved values are whole discs, and the hints there say so.
+  const double margin = solved["values"][1]["black"];
+  EXPECT_EQ(margin, std::round(margin));
+  const Json exact_hints =
+      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", kLateGame}});
+  ASSERT_FALSE(exact_hints["moves"].empty());
+  for (const Json& hint : exact_hints["moves"]) EXPECT_TRUE(hint["exact"].get<bool>()) << hint;
+  EXPECT_EQ(Call("POST", "/api/hints",
+                 R"({"engine":"Kite","position":")" + std::string(64, 'O') + R"( X"})")
+                .first,
+            409);
+}
+
+// A paced match shows its moves one by one; Stop ends it and keeps the games
+// played, which download as GGF.
+TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
+  const Json run =
+      Ok("POST", "/api/watch", {{"engines", {"Otter", "Kite"}}, {"games", 4}, {"pace_ms", 15}});
+  const std::string id = run["id"];
+  EXPECT_EQ(run["pace_ms"], 15);
+  ASSERT_EQ(run["games"].size(), 4u);
+  EXPECT_EQ(run["games"][0]["state"], "waiting");
+  std::vector<std::pair<std::string, Json>> events;
+  std::string buffer;
+  bool stopped = false;
+  // Stops once the first game is over, reading on to the end.
+  client_->Get(("/api/watch/" + id + "/events").c_str(), [&](const char* data, size_t length) {
+    buffer.append(data, length);
+    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
+      std::string block = buffer.substr(0, end);
+      buffer.erase(0, end + 2);
+      if (block.rfind("event: ", 0) != 0) continue;
+      const size_t newline = block.find('\n');
+      events.emplace_back(block.substr(7, newline - 7),
+                          Json::parse(block.substr(newline + 7)));  // "\ndata: "
+      if (events.back().first == "game" && !stopped) {
+        stopped = true;
+        httplib::Client other("127.0.0.1", port_);
+        EXPECT_EQ(other.Post(("/api/watch/" + id + "/stop").c_str(), "{}", "application/json")->status,
+                  200);
+      }
+      if (events.back().first == "done") return false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(events.back().first, "done");
+  const Json done = events.back().second;
+  EXPECT_TRUE(done["stopped"].get<bool>());
+  const size_t kept = done["standings"]["done"];
+  EXPECT_GE(kept, 1u);
+  EXPECT_LT(kept, 4u);
+  size_t over = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Json& game = done["games"][i];
+    const std::string path = "/api/watch/" + id + "/games/" + std::to_string(i + 1) + "/ggf";
+    const httplib::Result ggf = client_->Get(path.c_str());
+    ASSERT_TRUE(ggf);
+    if (game["state"] == "over") {
+      ++over;
+      EXPECT_EQ(ggf->status, 200);
+      std::string error;
+      EXPECT_TRUE(host::ParseGgf(ggf->body, &error)) << error;
+      EXPECT_FALSE(game["values"].empty());
+    } else {
+      EXPECT_EQ(game["state"], "stopped");
+      EXPECT_EQ(ggf->status, 404);
+    }
+  }
+  EXPECT_EQ(over, kept);
+  // Kite's moves carry its value (for black), Otter's none; the first
+  // game's Elo point is there.
+  bool kite_valued = false;
+  for (const auto& [type, data] : events) {
+    if (type != "move" || data["move"].value("opening", false)) continue;
+    const Json& task = run["games"][data["game"].get<size_t>()];
+    const bool kite_moved = task[data["move"]["colour"].get<std::string>()] == "Kite";
+    if (data["move"]["square"] != "pass") EXPECT_EQ(data["value"].is_number(), kite_moved);
+    kite_valued |= kite_moved;
+  }
+  EXPECT_TRUE(kite_valued);
+  for (const auto& [type, data] : events) {
+    if (type == "game") EXPECT_EQ(data["elo_history"].back()["games"], data["done"]);
+  }
+}
+
+std::string FakeEngine(const std::string& protocol, const std::string& name,
+                       const std::string& mode) {
+  return protocol + "[name=" + name + "]:python3 " + PEERS_DIR + "/fake_" + protocol + ".py " +
+         mode;
+}
+
+// Engine programs beside a plug-in: the fake NBoard engine whose values
+// depend on the position (exact near the end, or only a win/loss solve
+// there), the fake GTP engine, and programs that fail in each way.
+class WebPrograms : public WebApi {
+ protected:
+  std::vector<std::string> Plugins() const override {
+    return {host_test::OtterPath(),
+            FakeEngine("nboard", "FakeNBoard", "valued"),
+            FakeEngine("nboard", "WinLoss", "win-loss"),
+            FakeEngine("gtp", "FakeGTP", "good"),
+            "nboard[name=Missing]:/nonexistent/nboard-engine",
+            FakeEngine("nboard", "Dies", "die"),
+            FakeEngine("nboard", "Hangs", "hang")};
+  }
+
+  // What a single think request says of `after`, the position after a move
+  // of `side`, read as that move's hint: {value for `side`, value exact}.
+  std::pair<double, bool> ThinkAsHint(const std::string& engine, game::Position after,
+                                      game::Colour side) {
+    if (game::GameOver(after)) {
+      return {game::DiscCount(after, side) - game::DiscCount(after, game::Opponent(side)), true};
+    }
+    const Json think =
+        Ok("POST", "/api/think", {{"engine", engine}, {"position", host::FormatBoard(after)}});
+    EXPECT_TRUE(think["score"].is_number()) << think;
+    const double score = think["score"].is_number() ? think["score"].get<double>() : 0.0;
+    const bool passed = think.contains("passed");  // the value is already `side`'s
+    if (passed) game::Pass(after);
+    const int empties = 64 - game::CountDiscs(after.black | after.white);
+    return {passed ? score : -score, engine == "FakeNBoard" && empties <= 8};
+  }
+};
+
+TEST_F(WebPrograms, ListsEngineProgramsWithTheirProtocolAndWhetherTheyGiveValues) {
+  const Json list = Ok("GET", "/api/engines");
+  std::map<std::string, Json> engines;
+  for (const Json& engine : list["engines"]) engines[engine["id"]] = engine;
+  ASSERT_EQ(engines.size(), Plugins().size());
+  EXPECT_EQ(engines["FakeNBoard"]["interface"], "NBoard");
+  EXPECT_TRUE(engines["FakeNBoard"]["values"].get<bool>());
+  EXPECT_EQ(engines["FakeGTP"]["interface"], "GTP");
+  EXPECT_FALSE(engines["FakeGTP"]["values"].get<bool>());
+  // Listed without being started: it fails when a request needs it.
+  EXPECT_EQ(engines["Missing"]["interface"], "NBoard");
+}
+
+// An NBoard engine's hints are its answers to `go` on the position after
+// each move, as a think request gets them; exact only where its search line
+// said depth 100%, and its graph agrees with its hints.
+TEST_F(WebPrograms, NboardHintsAreTheEnginesAnswersForThePositionAfterEachMove) {
+  const struct {
+    const char* engine;
+    const std::string& moves;
+  } cases[] = {{"FakeNBoard", kMiddleGame}, {"FakeNBoard", kLateGame}, {"WinLoss", kLateGame}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.engine) + " " + c.moves);
+    std::string error;
+    const std::optional<game::Position> position = host::ParsePosition(c.moves, &error);
+    ASSERT_TRUE(position) << error;
+    const Json hints =
+        Ok("POST", "/api/hints", {{"engine", c.engine}, {"position", host::FormatBoard(*position)}});
+    ASSERT_EQ(hints["moves"].size(),
+              static_cast<size_t>(game::CountDiscs(game::LegalMoves(*position))));
+    std::vector<std::string> after;
+    bool some_exact = false;
+    for (const Json& hint : hints["moves"]) {
+      SCOPED_TRACE(hint.dump());
+      game::Position p = *position;
+      ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
+      const auto [value, exact] = ThinkAsHint(c.engine, p, position->to_move);
+      EXPECT_DOUBLE_EQ(hint["value"].get<double>(), value);
+      EXPECT_EQ(hint["exact"].get<bool>(), exact);
+      some_exact |= exact;
+      after.push_back(host::FormatBoard(p));
+    }
+    EXPECT_EQ(some_exact, std::string(c.engine) == "FakeNBoard" && &c.moves == &kLateGame);
+    const Json graph = Ok("POST", "/api/evaluate", {{"engine", c.engine}, {"positions", after}});
+    ASSERT_EQ(graph["values"].size(), after.size());
+    const double for_black = position->to_move == game::Colour::Black ? 1 : -1;
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
+                       for_black * hints["moves"][i]["value"].get<double>());
+      EXPECT_EQ(graph["values"][i]["exact"], hints["moves"][i]["exact"]);
+    }
+  }
+}
+
+// A GTP engine plays and is watched in matches, but gives no hints or graph.
+TEST_F(WebPrograms, GtpEnginesPlayAndAreWatchedButGiveNoValues) {
+  for (const char* path : {"/api/hints", "/api/evaluate"}) {
+    const auto [status, body] =
+        Call("POST", path,
+             Json({{"engine", "FakeGTP"}, {"position", kMiddleGame}, {"positions", {kMiddleGame}}})
+                 .dump());
+    EXPECT_EQ(status, 422) << path;
+    EXPECT_NE(body["error"].get<std::string>().find("gives no values"), std::string::npos);
+  }
+  Json state = NewGame("FakeGTP", "white");
+  ASSERT_EQ(state["moves"].size(), 1u);  // the engine opened
+  state = Ok("POST", "/api/play/" + state["id"].get<std::string>() + "/move",
+             {{"square", state["legal"][0]}});
+  ExpectStateFollowsTheRules(state);
+  EXPECT_EQ(state["moves"].size(), 3u);
+
+  const Json run = Ok("POST", "/api/watch", {{"engines", {"FakeNBoard", "FakeGTP"}}, {"games", 2}});
+  const auto events =
+      ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
+  ASSERT_EQ(events.back().first, "done");
+  const Json& standings = events.back().second["standings"];
+  EXPECT_EQ(standings["done"], 2);
+  EXPECT_TRUE(standings["forfeits"].empty()) << standings["forfeits"];
+  // The NBoard engine's moves carry its value, the GTP engine's none.
+  for (const auto& [type, data] : events) {
+    if (type != "move" || data["move"].value("opening", false) ||
+        data["move"]["square"] == "pass") {
+      continue;
+    }
+    const Json& task = run["games"][data["game"].get<size_t>()];
+    const bool nboard_moved = task[data["move"]["colour"].get<std::string>()] == "FakeNBoard";
+    EXPECT_EQ(data["value"].is_number(), nboard_moved) << data;
+  }
+}
+
+// A program that does not start, dies or hangs fails the request that needed
+// it, with a message saying so, and the server goes on.
+TEST_F(WebPrograms, AFailingProgramCostsItsRequestOnly) {
+  const struct {
+    const char* engine;
+    const char* says;
+  } cases[] = {{"Missing", "could not be started"},
+               {"Dies", "exited with status 3"},
+               {"Hangs", "exceeded the time limit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.engine);
+    for (const char* path : {"/api/hints", "/api/think"}) {
+      const auto [status, body] =
+          Call("POST", path, Json({{"engine", c.engine}, {"position", kMiddleGame}}).dump());
+      EXPECT_EQ(status, 502) << path;
+      EXPECT_NE(body["error"].get<std::string>().find(c.says), std::string::npos) << body;
+    }
+  }
+  const auto [status, body] =
+      Call("POST", "/api/play", R"({"engine":"Missing","colour":"black"})");
+  EXPECT_EQ(status, 502);
+  EXPECT_NE(body["error"].get<std::string>().find("could not be started"), std::string::npos);
+  // In a match its games are not played, and say why; a program that dies
+  // forfeits its games.
+  const Json run = Ok("POST", "/api/watch", {{"engines", {"Otter", "Missing", "Dies"}}});
+  const auto events =
+      ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
+  ASSERT_EQ(events.back().first, "done");
+  size_t games = 0;
+  for (const auto& [type, data] : events) {
+    if (type != "game") continue;
+    ++games;
+    const std::string black = run["games"][data["game"].get<size_t>()]["black"];
+    const std::string white = run["games"][data["game"].get<size_t>()]["white"];
+    const bool missing = black == "Missing" || white == "Missing";
+    EXPECT_NE(data["forfeit"].get<std::string>().find(missing ? "Missing could not be started"
+                                                              : "exited with status 3"),
+              std::string::npos)
+        << data;
+  }
+  EXPECT_EQ(games, 6u);
+
+  EXPECT_FALSE(Ok("POST", "/api/hints", {{"engine", "FakeNBoard"}, {"position", kMiddleGame}})
+                   ["moves"].empty());
+}
+
+// `reversi serve` itself, started as people start it: what an engines file
+// adds to the page.
+class ServeProgram {
+ public:
+  explicit ServeProgram(std::vector<std::string> args) {
+    args.insert(args.begin(), {REVERSI_PROGRAM, "serve", "--port", "0", "--jobs", "1"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[1]);
+    output_ = fdopen(pipe_ends[0], "r");
+  }
+  ~ServeProgram() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_) fclose(output_);
+  }
+
+  // Its next line of output; empty at its end.
+  std::string Line() {
+    char buffer[4096];
+    if (!output_ || !fgets(buffer, sizeof buffer, output_)) return "";
+    return buffer;
+  }
+  // The port it serves on, from "serving on http://127.0.0.1:PORT/"; -1 if
+  // it ended first (its output in `said`).
+  int Port(std::string* said) {
+    for (std::string line; !(line = Line()).empty();) {
+      *said += line;
+      const size_t at = line.find("http://127.0.0.1:");
+      if (at != std::string::npos) return std::stoi(line.substr(at + 17));
+    }
+    return -1;
+  }
+  // Its exit status, once it ended by itself.
+  int Status() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  FILE* output_ = nullptr;
+};
+
+std::map<std::string, Json> ListedEngines(int port) {
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Result list = client.Get("/api/engines");
+  std::map<std::string, Json> engines;
+  EXPECT_TRUE(list && list->status == 200) << (list ? list->body : httplib::to_string(list.error()));
+  if (!list) return engines;
+  const Json answer = Json::parse(list->body);
+  for (const Json& engine : answer["engines"]) engines[engine["id"]] = engine;
+  return engines;
+}
+
+// --engines FILE offers every engine of the file; the default file's engines
+// are offered by name, as `play` and `match` take them; its settings travel
+// with them (the NBoard engine's depth), and a file at fault stops the
+// command before it serves.
+TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
+  host_test::TempDir config;
+  std::filesystem::create_directories(config.path() + "/reversi");
+  const std::string file = config.path() + "/reversi/engines.json";
+  std::ofstream(file) << R"([
+    {"name": "filed", "protocol": "nboard", "command": "python3 fake_nboard.py valued",
+     "depth": 5, "dir": ")" << PEERS_DIR << R"("},
+    {"name": "rhino", "protocol": "gtp", "command": "python3 fake_gtp.py good", "dir": ")"
+                      << PEERS_DIR << R"("}])";
+  const std::string log = config.path() + "/nboard.log";
+  host_test::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", config.path()).Set("FAKE_LOG", log);
+  {
+    ServeProgram serve({"--engines", file});
+    std::string said;
+    const int port = serve.Port(&said);
+    ASSERT_GT(port, 0) << said;
+    std::map<std::string, Json> engines = ListedEngines(port);
+    EXPECT_TRUE(engines.count("Kite"));  // the build's plug-ins as ever
+    EXPECT_EQ(engines["filed"]["interface"], "NBoard");
+    EXPECT_TRUE(engines["filed"]["values"].get<bool>());
+    EXPECT_EQ(engines["rhino"]["interface"], "GTP");
+    EXPECT_FALSE(engines["rhino"]["values"].get<bool>());
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Result hints = client.Post(
+        "/api/hints", Json({{"engine", "filed"}, {"position", "f5"}}).dump(), "application/json");
+    ASSERT_TRUE(hints);
+    EXPECT_EQ(hints->status, 200) << hints->body;
+    std::ifstream told(log);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(told), {}).find("set depth 5"),
+              std::string::npos);
+  }
+  {
+    ServeProgram serve({"FILED", "nboard[name=direct]:python3 fake_nboard.py"});
+    std::string said;
+    const int port = serve.Port(&said);
+    ASSERT_GT(port, 0) << said;
+    const std::map<std::string, Json> engines = ListedEngines(port);
+    EXPECT_TRUE(engines.count("filed"));
+    EXPECT_TRUE(engines.count("direct"));
+    EXPECT_FALSE(engines.count("rhino"));  // not named
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } refused[] = {{{"--engines", config.path() + "/none.json"}, 1, "none.json: cannot be read"},
+                 {{"nosuchengine"}, 1, "nosuchengine: no such plug-in"},
+                 {{"nboard[depth=x]:fake"}, 2, "depth=x"}};
+  for (const auto& c : refused) {
+    ServeProgram serve(c.args);
+    std::string said;
+    EXPECT_EQ(serve.Port(&said), -1) << said;
+    EXPECT_EQ(serve.Status(), c.status) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """The web page in headless Chromium: a whole game against Otter played by
 clicking squares (the drawn board checked against the rules after every
-move, passes included), a round robin on the Watch page followed until its
-crosstable is complete, and a record stepped through on the Replay page.
-Screenshots of each page go to --artifacts.
+move, passes included); Kite's hints checked against `reversi think` on the
+positions after each legal move; the evaluation graph (a point per
+position, a click shows that position); a move played from the keyboard
+and one played on from an earlier position; a paced match on the Watch page
+that shows its moves one by one and is stopped with its games kept, and a
+round robin followed until its crosstable is complete; a GGF record, a .txt
+record and a transcript stepped through on the Replay page.  Screenshots of
+each page go to --artifacts.
 
 A test-only plug-in (--broken, offered by naming it on the command line)
 answers with a remark that is HTML with a script: the page must show it as
@@ -25,6 +30,7 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -156,7 +162,7 @@ def play_against_otter(driver, shots, seed):
     WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "play-end").is_displayed())
     result = driver.find_element(By.ID, "play-result").text
     transcript = driver.find_element(By.ID, "play-transcript").text
-    assert re.match(r"\d+-\d+, ", result), result
+    assert re.fullmatch(r"(You win|Otter wins|Draw) \d+–\d+", result), result
     assert transcript == "".join(m for m in moves if m != "pass"), transcript
     driver.save_screenshot(os.path.join(shots, "play.png"))
     ggf_url = driver.find_element(By.ID, "play-ggf").get_attribute("href")
@@ -188,6 +194,7 @@ def watch_round_robin(driver, shots, engines):
     games = driver.find_element(By.ID, "watch-games")
     games.clear()
     games.send_keys("2")
+    Select(driver.find_element(By.ID, "watch-pace")).select_by_value("0")
     driver.find_element(By.ID, "watch-start").click()
     pairings = len(engines) * (len(engines) - 1) // 2
     total = 2 * pairings
@@ -206,44 +213,72 @@ def watch_round_robin(driver, shots, engines):
     assert points == total, f"points add up to {points}, not {total}"
     results = driver.find_elements(By.CSS_SELECTOR, "#watch-results li")
     assert len(results) == total
+    assert [li.get_attribute("data-game") for li in results] == [str(i) for i in range(total)]
+    assert all(li.get_attribute("data-state") == "over" for li in results)
     # The boards of the last games (two at once with --jobs 2) stay, with their results.
     cards = driver.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card")
     assert 1 <= len(cards) <= 2, f"{len(cards)} boards shown"
     for card in cards:
         assert card.find_elements(By.CSS_SELECTOR, "g[data-disc='black'], g[data-disc='white']"), "an empty board"
         assert "Final:" in card.text, card.text
-    driver.save_screenshot(os.path.join(shots, "watch.png"))
+    driver.save_screenshot(os.path.join(shots, "watch-round-robin.png"))
     print(f"watch: {total} games among {', '.join(engines)}")
 
 
-def replay_record(driver, shots, ggf_path, moves):
+def page_keys(driver, *keys):
+    """Keys for the page itself, not for a field or the board."""
+    driver.execute_script("if (document.activeElement) document.activeElement.blur()")
+    ActionChains(driver).send_keys(*keys).perform()
+
+
+def replay_shown(driver):
+    return int(driver.execute_script("return Replay.view"))
+
+
+def replay_record(driver, shots, path, moves, expect_format):
+    """Opens the record at `path` and walks through it: the Next button,
+    the arrow keys, the move list's links and Home / End."""
     driver.get(driver.current_url.split("#")[0] + "#replay")
-    driver.find_element(By.ID, "replay-file").send_keys(ggf_path)
-    slider = driver.find_element(By.ID, "replay-slider")
-    WebDriverWait(driver, 20).until(lambda d: slider.is_enabled())
-    assert slider.get_attribute("max") == str(len(moves))
+    driver.execute_script("document.body.removeAttribute('data-replay')")
+    driver.find_element(By.ID, "replay-file").send_keys(path)
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.dataset.replay") == str(len(moves)))
+    assert driver.execute_script("return Replay.record.format") == expect_format
+    result = driver.find_element(By.ID, "replay-result").text
+    assert re.fullmatch(r"Result: ((black|white) wins|draw) \d+–\d+", result), result
     board_box = driver.find_element(By.ID, "replay-board")
     game = Game()
-    slider.click()
-    slider.send_keys(Keys.HOME)
+    links = driver.find_elements(By.CSS_SELECTOR, "#replay-moves a[data-index]")
+    assert [a.text.split()[-1] for a in links] == moves
     for k, move in enumerate(moves, 1):
-        slider.send_keys(Keys.RIGHT)
+        if k % 2:
+            driver.find_element(By.ID, "replay-next").click()
+        else:
+            page_keys(driver, Keys.ARROW_RIGHT)
         game.play(move)
-        assert slider.get_attribute("value") == str(k)
-        discs, _, _, _ = drawn_board(driver, board_box)
+        assert replay_shown(driver) == k
+        discs, _, turned, last = drawn_board(driver, board_box)
         assert discs == "".join(game.board), f"replayed board differs after move {k}"
-    # Back to the middle, and ask Otter there.
+        if move != "pass":
+            assert last == move and turned == sorted(game.last_turned), f"move {k} not marked"
+    assert driver.find_element(By.ID, "replay-next").get_attribute("disabled")
+    page_keys(driver, Keys.HOME)
+    assert replay_shown(driver) == 0
+    page_keys(driver, Keys.END)
+    assert replay_shown(driver) == len(moves)
+    # Back to the middle through the move list, and ask Otter there.
     middle = len(moves) // 2
-    for _ in range(len(moves) - middle):
-        slider.send_keys(Keys.LEFT)
     game = Game()
     for move in moves[:middle]:
         game.play(move)
     if not legal(game.board, game.to_move):
-        slider.send_keys(Keys.LEFT)
+        middle -= 1
         game = Game()
-        for move in moves[:middle - 1]:
+        for move in moves[:middle]:
             game.play(move)
+    links[middle - 1].click()
+    assert replay_shown(driver) == middle
+    discs, _, _, _ = drawn_board(driver, board_box)
+    assert discs == "".join(game.board)
     Select(driver.find_element(By.ID, "replay-engine")).select_by_value("Otter")
     driver.find_element(By.ID, "replay-think").click()
     answer = driver.find_element(By.ID, "replay-answer")
@@ -251,8 +286,174 @@ def replay_record(driver, shots, ggf_path, moves):
     square = answer.get_attribute("data-square")
     assert index(square) in legal(game.board, game.to_move), f"Otter answered {square}"
     assert driver.find_elements(By.CSS_SELECTOR, f"#replay-board g[data-square='{square}'] .hint")
+    print(f"replay {expect_format}: {len(moves)} moves stepped, {result}, Otter suggests {square}")
+
+
+def replay_records(driver, shots, work, ggf_path, moves, reversi_result):
+    transcript = "".join(m for m in moves if m != "pass")
+    txt = os.path.join(work, "game.txt")
+    with open(txt, "w") as out:
+        out.write(f"# black: human\n# white: Otter\n# result: {reversi_result}\n{transcript}\n")
+    plain = os.path.join(work, "moves.txt")
+    with open(plain, "w") as out:
+        out.write(transcript + "\n")
+    replay_record(driver, shots, txt, moves, "txt")
+    replay_record(driver, shots, plain, moves, "transcript")
+    replay_record(driver, shots, ggf_path, moves, "ggf")
+    # The graph from Kite, with a point per position; hints for the one shown.
+    driver.find_element(By.ID, "replay-hints").click()
+    WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(
+        By.CSS_SELECTOR, "#replay-graph-box circle[data-index]")) == len(moves) + 1)
+    WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#replay-board .hint-value"))
     driver.save_screenshot(os.path.join(shots, "replay.png"))
-    print(f"replay: {len(moves)} moves stepped, Otter suggests {square}")
+
+
+def think_score(reversi, board, to_move):
+    """`reversi think Kite` on a position: its score, for the side to move."""
+    position = "".join(board) + " " + to_move
+    out = subprocess.run([reversi, "think", "Kite", position], capture_output=True, text=True, check=True).stdout
+    return float(re.search(r"^score:\s+(\S+)", out, re.M).group(1))
+
+
+def hints_and_graph(driver, shots, reversi):
+    """Against Otter with Kite's hints and graph: the values shown are what
+    `reversi think Kite` says of the positions after each legal move; a
+    move made with the keyboard; the graph's points; a click on one; and
+    a move played on from an earlier position."""
+    driver.get(driver.current_url.split("#")[0] + "#play")
+    Select(driver.find_element(By.ID, "play-engine")).select_by_value("Otter")
+    Select(driver.find_element(By.ID, "play-colour")).select_by_value("black")
+    Select(driver.find_element(By.ID, "play-analysis")).select_by_value("Kite")
+    hints = driver.find_element(By.ID, "play-hints")
+    if not hints.is_selected():
+        hints.click()
+    driver.find_element(By.ID, "play-new").click()
+    board_box = driver.find_element(By.ID, "play-board")
+    game = Game()
+    checked = 0
+    for turn in range(4):
+        WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "play-status").text.startswith("Your move"))
+        wait_idle(driver)
+        moves = [li.text.split()[-1] for li in driver.find_elements(By.CSS_SELECTOR, "#play-moves li")]
+        game = Game()
+        for move in moves:
+            game.play(move)
+        choices = sorted(name(s) for s in legal(game.board, "X"))
+        WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == len(choices))
+        shown = driver.execute_script("""
+            const out = {};
+            for (const t of document.querySelectorAll('#play-board .hint-value'))
+              out[t.closest('g').dataset.square] = {value: t.dataset.value, label: t.closest('g').getAttribute('aria-label')};
+            return out;""")
+        assert sorted(shown) == choices, f"hints on {sorted(shown)}, legal {choices}"
+        for square, hint in shown.items():
+            after = Game()
+            after.board, after.to_move = list(game.board), "X"
+            after.play(square)
+            if not legal(after.board, after.to_move):
+                continue  # white would pass: valued from black's side, as NBoard's hints are
+            expected = -think_score(reversi, after.board, after.to_move)
+            assert abs(float(hint["value"]) - expected) < 1e-4, f"{square}: hint {hint['value']}, think {expected}"
+            assert hint["label"].startswith(f"{square}, empty, legal, value "), hint["label"]
+            checked += 1
+        if turn == 0:
+            # From the keyboard: the board is one tab stop, the arrows move
+            # between its squares, Enter plays.
+            target = choices[0]
+            driver.execute_script("Play.board.focus(0)")
+            col, row = "abcdefgh".index(target[0]), int(target[1]) - 1
+            ActionChains(driver).send_keys(*([Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row)).perform()
+            focused = driver.execute_script("return document.activeElement.getAttribute('aria-label')")
+            assert focused.startswith(f"{target}, empty, legal"), focused
+            ActionChains(driver).send_keys(Keys.ENTER).perform()
+            WebDriverWait(driver, 30).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-moves li")) > len(moves))
+            assert driver.find_elements(By.CSS_SELECTOR, "#play-moves li")[len(moves)].text.split()[-1] == target
+        else:
+            driver.find_element(By.CSS_SELECTOR, f"#play-board g[data-square='{choices[-1]}']").click()
+            WebDriverWait(driver, 30).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-moves li")) > len(moves))
+    wait_idle(driver)
+    moves = [li.text.split()[-1] for li in driver.find_elements(By.CSS_SELECTOR, "#play-moves li")]
+    # The graph: a point per position, the start included.
+    WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(
+        By.CSS_SELECTOR, "#play-graph-box circle[data-index]")) == len(moves) + 1)
+    driver.save_screenshot(os.path.join(shots, "play-hints.png"))
+    # A click on a point shows that position.
+    driver.find_element(By.CSS_SELECTOR, "#play-graph-box circle[data-index='3']").click()
+    game = Game()
+    for move in moves[:3]:
+        game.play(move)
+    discs, _, _, last = drawn_board(driver, board_box)
+    assert discs == "".join(game.board) and last == moves[2], "the graph's point 3 does not show move 3"
+    assert "move 3 of" in driver.find_element(By.ID, "play-where").text
+    # The arrow keys walk on; at move 2 the person is to move and plays on.
+    page_keys(driver, Keys.ARROW_LEFT)
+    game = Game()
+    for move in moves[:2]:
+        game.play(move)
+    _, marked, _, _ = drawn_board(driver, board_box)
+    assert marked == sorted(name(s) for s in legal(game.board, "X")), "the earlier position offers no move"
+    square = marked[-1]
+    driver.find_element(By.CSS_SELECTOR, f"#play-board g[data-square='{square}']").click()
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return Play.game.moves.length >= 3 && Play.game.moves[2].square") == square)
+    wait_idle(driver)
+    again = [li.text.split()[-1] for li in driver.find_elements(By.CSS_SELECTOR, "#play-moves li")]
+    assert again[:3] == moves[:2] + [square], again
+    print(f"hints: {checked} values equal reversi think; graph of {len(moves) + 1} points; played on from move 2")
+
+
+def watch_paced_match(driver, shots):
+    """Otter against Kite at 0.1 s a move: the moves appear one by one;
+    Stop ends the match with the games played kept, in order, each one
+    opening in Replay; the Elo graph has a point per game."""
+    driver.get(driver.current_url.split("#")[0] + "#watch")
+    for box in driver.find_elements(By.CSS_SELECTOR, "#watch-engines input"):
+        if box.is_selected() != (box.get_attribute("value") in ("Otter", "Kite")):
+            box.click()
+    games = driver.find_element(By.ID, "watch-games")
+    games.clear()
+    games.send_keys("4")
+    Select(driver.find_element(By.ID, "watch-pace")).select_by_value("100")
+    driver.find_element(By.ID, "watch-start").click()
+    # The moves come one by one, not all at once.
+    seen = set()
+    deadline = time.time() + 60
+    while time.time() < deadline and len(seen) < 4:
+        count = driver.execute_script(
+            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
+            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
+        if count:
+            seen.add(count)
+        time.sleep(0.05)
+    assert len(seen) >= 4, f"moves seen at counts {sorted(seen)}"
+    # Some way into the games, for the picture.
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+        "return Array.from(document.querySelectorAll('#watch-boards .game-card'))"
+        ".some((c) => parseInt(c.dataset.moves || '0', 10) >= 24)"))
+    driver.save_screenshot(os.path.join(shots, "watch.png"))
+    # Stop once a game is over.
+    WebDriverWait(driver, 120).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#watch-results li[data-state='over']"))
+    driver.find_element(By.ID, "watch-stop").click()
+    WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#watch-status[data-finished]"))
+    status = driver.find_element(By.ID, "watch-status").text
+    assert status.startswith("Stopped:"), status
+    items = driver.find_elements(By.CSS_SELECTOR, "#watch-results li")
+    assert [li.get_attribute("data-game") for li in items] == ["0", "1", "2", "3"]
+    states = [li.get_attribute("data-state") for li in items]
+    over = states.count("over")
+    assert 1 <= over < 4 and all(s in ("over", "stopped") for s in states), states
+    bar = driver.find_element(By.ID, "watch-bar")
+    assert bar.get_attribute("data-done") == str(over)
+    elo_points = driver.find_elements(By.CSS_SELECTOR, "#watch-elo circle[data-index]")
+    assert len(elo_points) <= over and not driver.find_element(By.ID, "watch-elo-section").get_attribute("hidden")
+    driver.save_screenshot(os.path.join(shots, "watch-stopped.png"))
+    # A finished game opens in Replay.
+    items[states.index("over")].find_element(By.CSS_SELECTOR, "a[data-replay]").click()
+    WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "page-replay").is_displayed()
+                                    and d.execute_script("return Replay.record && Replay.record.steps.length > 0"))
+    assert driver.execute_script("return Replay.record.format") == "ggf"
+    assert "Otter" in driver.find_element(By.ID, "replay-players").text
+    print(f"watch: paced moves seen at {sorted(seen)[:6]}..., stopped with {over} of 4 games kept")
 
 
 def main():
@@ -276,12 +477,12 @@ def main():
             offered = [e["id"] for e in json.load(response)["engines"]]
         # A short round robin among the engines of the build.
         engines = [e for e in ("Otter", "Kite", "Bramble", "Ember") if e in offered]
-        assert "Otter" in engines and len(engines) >= 2, f"the build offers {offered}"
+        assert "Otter" in engines and "Kite" in engines, f"the build offers {offered}"
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--window-size=1280,1100", f"--user-data-dir={work}/profile"):
+                     "--disable-dev-shm-usage", "--window-size=1280,1500", f"--user-data-dir={work}/profile"):
             options.add_argument(flag)
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                                   options=options)
@@ -298,8 +499,11 @@ def main():
         ggf_path = os.path.join(work, "game.ggf")
         with urllib.request.urlopen(ggf_url) as response, open(ggf_path, "wb") as out:
             out.write(response.read())
+        result = driver.find_element(By.ID, "play-result").text
+        hints_and_graph(driver, args.artifacts, args.reversi)
+        watch_paced_match(driver, args.artifacts)
         watch_round_robin(driver, args.artifacts, engines)
-        replay_record(driver, args.artifacts, ggf_path, moves)
+        replay_records(driver, args.artifacts, work, ggf_path, moves, result)
         errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
         assert not errors, f"the browser logged errors: {errors}"
         print(f"screenshots in {args.artifacts}")

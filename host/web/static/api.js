@@ -21,6 +21,15 @@ async function api(method, path, body) {
   return data;
 }
 
+// The value of every legal move of `position` as `engine` sees it, by
+// square: { value, exact }; and how long the server took.
+async function fetchHints(engine, position) {
+  const answer = await api("POST", "/api/hints", { engine: engine, position: position });
+  const values = {};
+  for (const m of answer.moves) values[m.square] = { value: m.value, exact: m.exact };
+  return { values: values, seconds: answer.seconds };
+}
+
 // Replaces the children of `element` with a text (never markup).
 function setText(element, text) {
   element.textContent = text === undefined || text === null ? "" : String(text);

@@ -1,10 +1,14 @@
 // The Watch page: a match or round robin among the build's engines, its
-// games shown live through server-sent events.
+// games shown live through server-sent events, at a pace a person can
+// follow.  Stop ends the match and keeps the games played; each finished
+// game opens in Replay and downloads as GGF.
 "use strict";
 
 const Watch = {
   source: null,
-  cards: new Map(),  // game index -> { card, board, caption, finished }
+  run: null,
+  cards: new Map(),  // game index -> { card, board, caption, graph, finished }
+  values: new Map(), // game index -> its values so far, for black
   games: [],
   jobs: 1,  // boards kept: a finished game stays until its place is needed
 
@@ -21,26 +25,54 @@ const Watch = {
       box.appendChild(label);
     }
     document.getElementById("watch-start").addEventListener("click", () => this.start());
+    document.getElementById("watch-stop").addEventListener("click", () => this.stop());
+    this.eloGraph = new ValueGraph(document.getElementById("watch-elo"), null, {
+      label: "Elo estimate after each game, with its 95% interval", minScale: 100, maxScale: 800,
+      describe: (p, i) => "after game " + (i + 1) + ": " + eloText(p.elo),
+    });
+    document.getElementById("watch-results").addEventListener("click", (e) => {
+      const link = e.target.closest("a[data-replay]");
+      if (!link) return;
+      e.preventDefault();
+      this.replay(parseInt(link.getAttribute("data-replay"), 10));
+    });
   },
 
   async start() {
     const error = document.getElementById("watch-error");
     setText(error, "");
+    document.getElementById("watch-status").removeAttribute("data-finished");
     const engines = Array.from(document.querySelectorAll("#watch-engines input:checked")).map((c) => c.value);
     const games = parseInt(document.getElementById("watch-games").value, 10);
+    const pace = parseInt(document.getElementById("watch-pace").value, 10);
     try {
-      const run = await api("POST", "/api/watch", { engines: engines, games: games });
+      const run = await api("POST", "/api/watch", { engines: engines, games: games, pace_ms: pace });
       this.follow(run.id);
     } catch (e) {
       setText(error, e.message);
     }
   },
 
+  async stop() {
+    if (!this.run) return;
+    document.getElementById("watch-stop").disabled = true;
+    try {
+      const status = document.getElementById("watch-status");
+      setText(status, "Stopping…");
+      await api("POST", "/api/watch/" + this.run + "/stop", {});
+    } catch (e) {
+      setText(document.getElementById("watch-error"), e.message);
+    }
+  },
+
   follow(id) {
     if (this.source) this.source.close();
+    this.run = id;
     this.cards.clear();
+    this.values.clear();
     document.getElementById("watch-boards").textContent = "";
     document.getElementById("watch-results").textContent = "";
+    document.getElementById("watch-stop").disabled = false;
     const source = new EventSource("/api/watch/" + id + "/events");
     this.source = source;
     source.addEventListener("snapshot", (e) => this.snapshot(JSON.parse(e.data)));
@@ -50,24 +82,91 @@ const Watch = {
       const data = JSON.parse(e.data);
       source.close();
       this.standings(data.standings);
+      this.list(data.games);
+      for (const [game, entry] of this.cards) {
+        if (!entry.finished) { entry.card.classList.add("finished"); setText(entry.caption, "Stopped: not played to the end"); }
+      }
       setText(document.getElementById("watch-status"),
-              "Finished: " + data.standings.total + " games in " + data.seconds.toFixed(1) + " s" +
-              (data.failure ? " — " + data.failure : ""));
+              (data.stopped ? "Stopped: " + data.standings.done + " of " + data.standings.total + " games played, kept below"
+                            : "Finished: " + data.standings.total + " games") +
+              " in " + data.seconds.toFixed(1) + " s" + (data.failure ? " — " + data.failure : ""));
       document.getElementById("watch-status").setAttribute("data-finished", "");
+      document.getElementById("watch-stop").disabled = true;
     });
   },
 
   snapshot(data) {
     this.games = data.games;
     this.jobs = Math.max(1, data.jobs);
+    this.players = data.players;
     document.getElementById("watch-status").removeAttribute("data-finished");
     for (const game of Array.from(this.cards.keys())) this.removeCard(game);
-    for (const board of data.playing) this.moved(board);
+    this.values.clear();
+    this.list(data.games);
+    for (const board of data.playing) {
+      this.values.set(board.game, board.values.slice());
+      this.moved(board);
+    }
     this.standings(data.standings);
+    this.elo(data.elo_history);
     if (data.finished) {
-      setText(document.getElementById("watch-status"), "Finished: " + data.standings.total + " games");
+      setText(document.getElementById("watch-status"),
+              (data.stopped ? "Stopped: " + data.standings.done + " games played" : "Finished: " + data.standings.total + " games"));
       document.getElementById("watch-status").setAttribute("data-finished", "");
+      document.getElementById("watch-stop").disabled = true;
       if (this.source) this.source.close();
+    }
+  },
+
+  // The games in their order, each with its state or result.
+  list(games) {
+    const list = document.getElementById("watch-results");
+    list.textContent = "";
+    games.forEach((game, i) => {
+      const item = document.createElement("li");
+      item.setAttribute("data-game", String(i));
+      list.appendChild(item);
+      this.listItem(i, game);
+    });
+  },
+
+  listItem(i, game) {
+    const item = document.querySelector("#watch-results li[data-game='" + i + "']");
+    if (!item) return;
+    this.games[i] = Object.assign(this.games[i] || {}, game);
+    const g = this.games[i];
+    item.textContent = "";
+    item.setAttribute("data-state", g.state || "waiting");
+    const text = g.black + " (black) – " + g.white + " (white): " +
+                 (g.state === "over" ? g.result : g.state === "stopped" ? "stopped, not played" : g.state || "waiting");
+    item.appendChild(document.createTextNode(text + (g.forfeit ? " (" + g.forfeit + ")" : "")));
+    if (g.state === "over" && g.result !== "not played") {
+      const open = document.createElement("a");
+      open.href = "#replay";
+      open.setAttribute("data-replay", String(i + 1));
+      open.textContent = "replay";
+      const ggf = document.createElement("a");
+      ggf.href = "/api/watch/" + this.run + "/games/" + (i + 1) + "/ggf";
+      ggf.setAttribute("download", "");
+      ggf.textContent = "GGF";
+      item.appendChild(document.createTextNode(" — "));
+      item.appendChild(open);
+      item.appendChild(document.createTextNode(" · "));
+      item.appendChild(ggf);
+    }
+  },
+
+  // Opens finished game k (1, 2, ...) in Replay.
+  async replay(k) {
+    try {
+      const response = await fetch("/api/watch/" + this.run + "/games/" + k + "/ggf");
+      if (!response.ok) throw new Error("the game could not be fetched (" + response.status + ")");
+      const text = await response.text();
+      location.hash = "#replay";
+      document.getElementById("replay-text").value = text;
+      Replay.open(text, "Game " + k + " of the match");
+    } catch (e) {
+      setText(document.getElementById("watch-error"), e.message);
     }
   },
 
@@ -84,12 +183,17 @@ const Watch = {
     const players = this.games[game];
     title.textContent = "Game " + (game + 1) + ": " + (players ? players.black + " (black) – " + players.white + " (white)" : "");
     const holder = document.createElement("div");
+    const graphBox = document.createElement("div");
+    graphBox.className = "graph-box small";
     const caption = document.createElement("p");
     card.appendChild(title);
     card.appendChild(holder);
     card.appendChild(caption);
+    card.appendChild(graphBox);
     document.getElementById("watch-boards").appendChild(card);
-    entry = { card: card, board: new BoardView(holder, null), caption: caption, finished: false };
+    entry = { card: card, board: new BoardView(holder, null, "game " + (game + 1)), caption: caption, finished: false,
+              graph: new ValueGraph(graphBox, null, { label: "the players' own values of game " + (game + 1) + ", for black",
+                                                       describe: describeValue }) };
     this.cards.set(game, entry);
     return entry;
   },
@@ -106,9 +210,15 @@ const Watch = {
     const move = data.move;
     const placed = move && move.square !== "pass";
     entry.board.draw({ board: data.board, legal: [], last: placed ? move.square : null, flips: placed ? move.flips : [] });
-    let caption = "black " + data.discs.black + ", white " + data.discs.white;
+    let caption = "● " + data.discs.black + "  ○ " + data.discs.white;
     if (move) caption = move.colour + " " + move.square + (move.remark ? " “" + move.remark + "”" : "") + " — " + caption;
     setText(entry.caption, caption);
+    const values = this.values.get(data.game) || [];
+    if (data.value !== undefined) values.push(data.value);
+    this.values.set(data.game, values);
+    entry.graph.draw(values.map((v) => ({ value: v })), values.length - 1, Math.max(values.length, 60));
+    entry.card.setAttribute("data-moves", String(values.length));
+    if (this.games[data.game] && this.games[data.game].state === "waiting") this.listItem(data.game, { state: "playing" });
   },
 
   gameOver(data) {
@@ -118,11 +228,22 @@ const Watch = {
       entry.card.classList.add("finished");
       setText(entry.caption, "Final: " + data.result);
     }
-    const item = document.createElement("li");
-    item.value = data.game + 1;
-    item.textContent = data.black + " – " + data.white + ": " + data.result + (data.forfeit ? " (" + data.forfeit + ")" : "");
-    document.getElementById("watch-results").appendChild(item);
+    this.listItem(data.game, { state: "over", result: data.result, forfeit: data.forfeit });
     this.standings(data.standings);
+    if (data.elo_history) this.elo(data.elo_history);
+  },
+
+  // A match of two engines: the first one's Elo after each game.
+  elo(history) {
+    const section = document.getElementById("watch-elo-section");
+    section.hidden = !history || !history.length || !this.players || this.players.length !== 2;
+    if (section.hidden) return;
+    setText(document.getElementById("watch-elo-title"),
+            "Elo of " + this.players[0].id + " against " + this.players[1].id + " after each game (95% interval)");
+    // An infinite estimate (all games won or lost) is drawn at the edge.
+    const number = (v) => (typeof v === "number" || v === "+inf" || v === "-inf" ? v : null);
+    this.eloGraph.draw(history.map((h) => (h ? { value: number(h.elo), low: number(h.low), high: number(h.high), elo: h } : null)),
+                       history.length - 1, Math.max(history.length, 2));
   },
 
   standings(s) {

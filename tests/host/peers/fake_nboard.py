@@ -2,6 +2,10 @@
 """A tiny NBoard engine for the host's tests.  It plays the first legal
 square (a1, b1, ..., h8).  argv[1] chooses how it behaves:
   good     answers as the protocol asks, with search lines and an eval
+  valued   the same, its eval a function of the position (see value()), and
+           with 8 or fewer empty squares "solved": its search line at depth
+           100% and the disc margin as its eval
+  win-loss like valued, but a win/loss solve (depth 100%W) near the end
   illegal  answers go with an occupied square
   die      exits with status 3 at the first go (after a line on stderr)
   hang     starts a helper process, then never answers go
@@ -38,6 +42,18 @@ def set_game(ggf):
         play(value.split("/")[0])
 
 
+def value():
+    """The eval of the valued modes, from the side to move: the disc margin
+    and a quarter of the mobility margin, or the disc margin alone and the
+    depth 100% (or 100%W) with 8 or fewer empty squares."""
+    own, other = board.to_move, board.other(board.to_move)
+    margin = sum(1 if c == own else -1 for c in board.cells.values())
+    if 64 - len(board.cells) <= 8:
+        return "%.2f" % margin, "100%W" if MODE == "win-loss" else "100%"
+    mobility = len(board.legal(own)) - len(board.legal(other))
+    return "%.2f" % (margin + mobility / 4), "6"
+
+
 for line in lines():
     words = line.split()
     if not words:
@@ -63,8 +79,10 @@ for line in lines():
         if not moves:
             say("=== PA")
             continue
+        move = square_name(moves[0]).upper()
+        evaluation, depth = value() if MODE in ("valued", "win-loss") else ("1.50", "4")
         say("status thinking")
-        say("search " + square_name(moves[0]).upper() + " 1.50 0 4")
-        say("=== " + square_name(moves[0]).upper() + "/1.50/0.01")
+        say("search " + move + " " + evaluation + " 0 " + depth)
+        say("=== " + move + "/" + evaluation + "/0.01")
     elif command == "quit":
         break

@@ -1,4 +1,4 @@
-#include "host/player/open_player.h"
+#include "host/lineup/open_player.h"
 
 #include "host/external/external_player.h"
 #include "host/plugins/plugin_files.h"
