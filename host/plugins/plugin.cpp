@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin_machine.h"
 #include "host/plugins/plugin_text.h"
 #include "host/plugins/rvs_codec.h"
@@ -21,6 +22,14 @@ std::string Seconds(double seconds) {
 }
 
 }  // namespace
+
+std::string OtherSystemsPlugin(BinaryFormat format) {
+  return format == BinaryFormat::kPe
+             ? "a Windows DLL: the Linux host loads Linux plug-ins (reversi.exe on Windows loads "
+               "this one)"
+             : "a Linux plug-in: reversi.exe loads Windows DLLs (those of the plugins folder "
+               "beside its bin folder)";
+}
 
 std::vector<std::string> PluginInfo::ExportNames() const {
   std::vector<std::string> names;
@@ -73,6 +82,11 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
     std::string why = failed->reason;
     // dlerror() names the file itself.
     if (why.rfind(absolute + ": ", 0) == 0) why = why.substr(absolute.size() + 2);
+    // The loader's words for the other system's plug-in ("invalid ELF
+    // header", "Bad EXE format for %1") tell a user little.
+    const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
+    if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat)
+      why = OtherSystemsPlugin(stamp->format);
     if (error) *error = path + ": " + (why.empty() ? "cannot be loaded" : why);
     return nullptr;
   }

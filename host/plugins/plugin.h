@@ -11,6 +11,7 @@
 
 #include "game/game_board.h"
 #include "host/player/player.h"
+#include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/worker_process.h"
 
@@ -30,6 +31,9 @@ struct PluginInfo {
   // "Kite.rvs: <name>, Rvs interface version 1"
   std::string Describe() const;
 };
+
+// Why a plug-in of the other system (`format`) cannot be loaded here.
+std::string OtherSystemsPlugin(BinaryFormat format);
 
 class Plugin {
  public:

@@ -2,7 +2,6 @@
 #include "host/plugins/plugin.h"
 
 #include <gtest/gtest.h>
-
 #include <link.h>
 
 #include <atomic>
@@ -38,6 +37,10 @@ TEST(EngineLoad, ExplainsFilesThatAreNotPlugins) {
   host_test::TempDir dir;
   const std::string text_file = dir.path() + "/notes.rvs";
   std::ofstream(text_file) << std::string(200, 'x');
+  // The headers of a Windows DLL, as a user who took the wrong file has it.
+  const std::string windows_dll = dir.path() + "/Kite.rvs";
+  std::ofstream(windows_dll, std::ios::binary)
+      << "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8);
   struct Case {
     std::string path;
     std::string error;
@@ -46,6 +49,8 @@ TEST(EngineLoad, ExplainsFilesThatAreNotPlugins) {
       {dir.path() + "/missing.zug", dir.path() + "/missing.zug: no such file"},
       {dir.path(), dir.path() + ": not a file"},
       {text_file, text_file + ": invalid ELF header"},
+      {windows_dll, windows_dll + ": a Windows DLL: the Linux host loads Linux plug-ins "
+                                  "(reversi.exe on Windows loads this one)"},
       {std::string(BROKEN_DIR) + "/NotAPlugin.so",
        std::string(BROKEN_DIR) +
            "/NotAPlugin.so: not a plug-in: it exports neither RvsThink nor zug_think"},
