@@ -14,6 +14,7 @@
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/socket_error.h"
 #include "host/web/analysis_api.h"
 #include "host/web/api_error.h"
 #include "host/web/game_text.h"
@@ -559,8 +560,9 @@ int WebServer::Bind(std::string* error) {
                               : -1);
   impl_->port = port;
   if (port < 0 && error) {
-    // The library closes the socket after a failed bind, which leaves errno alone.
-    const int error_number = errno;
+    // The library closes the socket after a failed bind, which leaves the
+    // bind's error alone.
+    const int error_number = LastSocketError();
     *error = "cannot listen on " + impl_->options.listen + " port " +
              std::to_string(impl_->options.port) + ": " + BindFailure(error_number);
   }

@@ -171,6 +171,12 @@ def check_serve(hosts):
             offered = sorted(e["id"] for e in api(url, "api/engines")["engines"])
             assert offered == ["Bramble", "Ember", "Kite", "Otter"], offered
             games[side] = play_over_api(url)
+            if side == "windows":
+                # A second copy on the same port is refused, in words.
+                port = re.search(r":(\d+)/", url).group(1)
+                second = hosts.windows("serve", "--port", port, timeout=60)
+                assert second.returncode == 1 and "address already in use" in second.stderr, \
+                    (second.returncode, second.stderr)
         finally:
             server.terminate()
             try:
