@@ -220,11 +220,20 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   if (!engine) environment = WorkerEnvironment(to_child[0], from_child[1]);
   const std::wstring directory = Wide(spec.directory);
   PROCESS_INFORMATION info{};
-  const BOOL started = CreateProcessW(
-      engine ? nullptr : program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
-      engine ? nullptr : environment.data(), directory.empty() ? nullptr : directory.c_str(),
-      &startup.StartupInfo, &info);
-  const DWORD start_error = GetLastError();
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  // A busy system may fail a creation for no fault of the program's
+  // (ERROR_INTERNAL_ERROR, seen under wine with many processes starting):
+  // nothing was created, so trying again a few times is safe.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) Sleep(50 * attempt);
+    started = CreateProcessW(
+        engine ? nullptr : program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+        engine ? nullptr : environment.data(), directory.empty() ? nullptr : directory.c_str(),
+        &startup.StartupInfo, &info);
+    start_error = GetLastError();
+    if (started || start_error != ERROR_INTERNAL_ERROR) break;
+  }
   if (have_list) DeleteProcThreadAttributeList(list);
   // The child has its own copies now.
   CloseHandleOnce(child_stdin);

@@ -15,8 +15,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 # The system's DLLs hard-linked (wine never writes them), the rest copied.
 mkdir -p "$WINEPREFIX"
-tar -C "$source_prefix" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
-  -cf - . | tar -C "$WINEPREFIX" -xf -
+# The test prefix may be in use by other tests meanwhile (wine rewrites its
+# registry files by renaming): tar's "file changed as we read it" (status 1)
+# is no fault of the copy.
+{ tar -C "$source_prefix" --exclude=./drive_c/windows/system32 \
+    --exclude=./drive_c/windows/syswow64 --warning=no-file-changed -cf - . || [ $? -eq 1 ]; } |
+  tar -C "$WINEPREFIX" -xf -
 cp -al "$source_prefix/drive_c/windows/system32" "$source_prefix/drive_c/windows/syswow64" \
   "$WINEPREFIX/drive_c/windows/"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
