@@ -17,14 +17,14 @@ bool EngineProcess::Start(const std::vector<std::string>& argv, const std::strin
     if (error) *error = "no program named";
     return false;
   }
-  ChildSpec spec;
-  spec.kind = ChildSpec::Kind::kEngine;
-  spec.program = argv[0];
-  spec.arguments.assign(argv.begin() + 1, argv.end());
-  spec.directory = dir;
+  ChildLaunch launch;
+  launch.kind = ChildLaunch::Kind::kEngine;
+  launch.program = argv[0];
+  launch.arguments.assign(argv.begin() + 1, argv.end());
+  launch.directory = dir;
   buffer_.clear();
   output_ended_ = false;
-  return process_.Start(spec, error);
+  return process_.Start(launch, error);
 }
 
 bool EngineProcess::Send(const std::string& line) {

@@ -16,7 +16,7 @@
 
 namespace host {
 
-struct ChildSpec {
+struct ChildLaunch {
   enum class Kind {
     // reversi-worker: messages on a channel of their own (its standard
     // output goes to standard error, where a plug-in's printing harms
@@ -43,7 +43,7 @@ class ChildProcess {
 
   // False with a one-line `error` when it could not be started (for an
   // engine, also when its program cannot be run: "cannot run X: ...").
-  bool Start(const ChildSpec& spec, std::string* error);
+  bool Start(const ChildLaunch& launch, std::string* error);
 
   Channel& channel() { return channel_; }
   bool running() const { return running_; }
@@ -75,7 +75,7 @@ class ChildProcess {
 
   Channel channel_;
   bool running_ = false;
-  ChildSpec::Kind kind_ = ChildSpec::Kind::kWorker;
+  ChildLaunch::Kind kind_ = ChildLaunch::Kind::kWorker;
   std::optional<std::string> exit_description_;
   std::string stderr_tail_;
 #if defined(_WIN32)

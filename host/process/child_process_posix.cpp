@@ -117,14 +117,14 @@ std::string DescribeWaitStatus(int wait_status) {
 
 }  // namespace
 
-bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
+bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
   Stop(0.0);
-  if (spec.program.empty()) return fail("no program named");
-  const bool engine = spec.kind == ChildSpec::Kind::kEngine;
+  if (launch.program.empty()) return fail("no program named");
+  const bool engine = launch.kind == ChildLaunch::Kind::kEngine;
   int channel[2];
   int err[2] = {-1, -1};
   int report[2];
@@ -138,16 +138,16 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
     return fail(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   // Everything the child needs is made here: it may not allocate.
-  std::vector<std::string> words = {engine ? spec.program : "reversi-worker"};
-  words.insert(words.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<std::string> words = {engine ? launch.program : "reversi-worker"};
+  words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  const ExecPlan plan{spec.program.c_str(),
+  const ExecPlan plan{launch.program.c_str(),
                       argv.data(),
-                      spec.directory.empty() ? nullptr : spec.directory.c_str(),
+                      launch.directory.empty() ? nullptr : launch.directory.c_str(),
                       engine,
-                      spec.keep_stdin,
+                      launch.keep_stdin,
                       getpid(),
                       channel[1],
                       err[1],
@@ -170,7 +170,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   if (engine) setpgid(pid, pid);  // also in the child: whichever runs first
   pid_ = pid;
   running_ = true;
-  kind_ = spec.kind;
+  kind_ = launch.kind;
   exit_description_.reset();
   stderr_tail_.clear();
   channel_ = Channel(channel[0], channel[0]);
@@ -183,7 +183,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   close(report[0]);
   if (got == static_cast<ssize_t>(sizeof code)) {
     Stop(0.0);
-    return fail("cannot run " + spec.program + ": " + std::strerror(code));
+    return fail("cannot run " + launch.program + ": " + std::strerror(code));
   }
   return true;
 }
@@ -256,40 +256,13 @@ void ChildProcess::Kill() {
   if (!running_) return;
   // An engine's whole group (the leader, a zombie at worst, keeps its id);
   // a worker's own processes die with it.
-  if (kind_ == ChildSpec::Kind::kEngine) {
+  if (kind_ == ChildLaunch::Kind::kEngine) {
     kill(-pid_, SIGKILL);
   } else {
     kill(pid_, SIGKILL);
   }
   Reap();
   channel_.Close();
-}
-
-std::string ChildProcess::DescribeEnd(double wait_seconds) {
-  const bool engine = kind_ == ChildSpec::Kind::kEngine;
-  if (running_ && !WaitForExit(wait_seconds)) {
-    Kill();
-    return engine ? "closed its output" : "closed its connection";
-  }
-  Kill();  // what is left of an engine's group; reaps the child
-  std::string text = exit_description_.value_or("ended");
-  if (!engine) return text;
-  ReadStderr();
-  std::string last;
-  const size_t end = stderr_tail_.find_last_not_of("\r\n \t");
-  if (end != std::string::npos) {
-    const size_t start = stderr_tail_.find_last_of('\n', end);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    last = stderr_tail_.substr(from, end + 1 - from);
-  }
-  if (!last.empty()) {
-    if (last.size() > 200) last = last.substr(0, 200) + "...";
-    for (char& c : last) {
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    }
-    text += " (stderr: " + last + ")";
-  }
-  return text;
 }
 
 void ChildProcess::Stop(double grace_seconds) {

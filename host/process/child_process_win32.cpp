@@ -44,8 +44,8 @@ void EndOnAbort(int) { TerminateProcess(GetCurrentProcess(), kAbortCode); }
 
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   return wide;
@@ -92,9 +92,9 @@ HANDLE InheritableCopy(HANDLE handle) {
 
 HANDLE OpenNullDevice(bool for_writing) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE null = CreateFileW(L"NUL", for_writing ? GENERIC_WRITE : GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                                  nullptr);
+  const HANDLE null =
+      CreateFileW(L"NUL", for_writing ? GENERIC_WRITE : GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
   return null == INVALID_HANDLE_VALUE ? nullptr : null;
 }
 
@@ -137,14 +137,14 @@ std::mutex& StartLock() {
 
 }  // namespace
 
-bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
+bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
   Stop(0.0);
-  if (spec.program.empty()) return fail("no program named");
-  const bool engine = spec.kind == ChildSpec::Kind::kEngine;
+  if (launch.program.empty()) return fail("no program named");
+  const bool engine = launch.kind == ChildLaunch::Kind::kEngine;
 
   // to_child: we write, the child reads; from_child: the child writes.
   HANDLE to_child[2] = {nullptr, nullptr};
@@ -169,7 +169,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
     child_stderr = err[1];
     to_child[0] = from_child[1] = err[1] = nullptr;  // owned as the child's streams now
   } else {
-    child_stdin = spec.keep_stdin ? InheritableCopy(GetStdHandle(STD_INPUT_HANDLE)) : nullptr;
+    child_stdin = launch.keep_stdin ? InheritableCopy(GetStdHandle(STD_INPUT_HANDLE)) : nullptr;
     if (!child_stdin) child_stdin = OpenNullDevice(false);
     // A plug-in's own printing goes to standard error: the host's standard
     // output may be a protocol channel (nboard, gtp) that stray text corrupts.
@@ -201,24 +201,24 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   InitializeProcThreadAttributeList(nullptr, 1, 0, &attributes_size);
   std::vector<char> attributes(attributes_size);
   auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-  bool have_list = InitializeProcThreadAttributeList(list, 1, 0, &attributes_size) &&
-                   UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                             inherited.data(), inherited.size() * sizeof(HANDLE),
-                                             nullptr, nullptr);
+  bool have_list =
+      InitializeProcThreadAttributeList(list, 1, 0, &attributes_size) &&
+      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                inherited.size() * sizeof(HANDLE), nullptr, nullptr);
   if (have_list) startup.lpAttributeList = list;
 
   // The program's own name first, as every C run-time expects; an engine
   // without a folder is looked up as the system does (its folder, the
   // current one, the system's, then PATH; ".exe" may be left out).
   std::wstring command_line;
-  const std::wstring program = Wide(spec.program);
+  const std::wstring program = Wide(launch.program);
   AppendQuoted(&command_line, engine ? program : L"reversi-worker");
-  for (const std::string& argument : spec.arguments) AppendQuoted(&command_line, Wide(argument));
+  for (const std::string& argument : launch.arguments) AppendQuoted(&command_line, Wide(argument));
   std::wstring environment;
   DWORD flags = CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
   if (have_list) flags |= EXTENDED_STARTUPINFO_PRESENT;
   if (!engine) environment = WorkerEnvironment(to_child[0], from_child[1]);
-  const std::wstring directory = Wide(spec.directory);
+  const std::wstring directory = Wide(launch.directory);
   PROCESS_INFORMATION info{};
   BOOL started = FALSE;
   DWORD start_error = 0;
@@ -227,10 +227,10 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   // nothing was created, so trying again a few times is safe.
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (attempt > 0) Sleep(50 * attempt);
-    started = CreateProcessW(
-        engine ? nullptr : program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
-        engine ? nullptr : environment.data(), directory.empty() ? nullptr : directory.c_str(),
-        &startup.StartupInfo, &info);
+    started = CreateProcessW(engine ? nullptr : program.c_str(), command_line.data(), nullptr,
+                             nullptr, TRUE, flags, engine ? nullptr : environment.data(),
+                             directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo,
+                             &info);
     start_error = GetLastError();
     if (started || start_error != ERROR_INTERNAL_ERROR) break;
   }
@@ -245,7 +245,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   }
   if (!started) {
     close_all();
-    return fail((engine ? "cannot run " : "cannot start ") + spec.program + ": " +
+    return fail((engine ? "cannot run " : "cannot start ") + launch.program + ": " +
                 SystemErrorText(start_error));
   }
 
@@ -254,8 +254,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   if (job_) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits,
-                                 sizeof limits) ||
+    if (!SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
         !AssignProcessToJobObject(job_, info.hProcess)) {
       // A system without nested jobs: the child stays in the job we are in,
       // which ends with whoever started us.
@@ -267,7 +266,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
 
   process_ = info.hProcess;
   running_ = true;
-  kind_ = spec.kind;
+  kind_ = launch.kind;
   exit_description_.reset();
   stderr_tail_.clear();
   channel_ = Channel(from_child[0], to_child[1]);
@@ -343,33 +342,6 @@ void ChildProcess::Kill() {
   CloseHandleOnce(job);
   job_ = nullptr;
   channel_.Close();
-}
-
-std::string ChildProcess::DescribeEnd(double wait_seconds) {
-  const bool engine = kind_ == ChildSpec::Kind::kEngine;
-  if (running_ && !WaitForExit(wait_seconds)) {
-    Kill();
-    return engine ? "closed its output" : "closed its connection";
-  }
-  Kill();  // what is left of its job; reaps the child
-  std::string text = exit_description_.value_or("ended");
-  if (!engine) return text;
-  ReadStderr();
-  std::string last;
-  const size_t end = stderr_tail_.find_last_not_of("\r\n \t");
-  if (end != std::string::npos) {
-    const size_t start = stderr_tail_.find_last_of('\n', end);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    last = stderr_tail_.substr(from, end + 1 - from);
-  }
-  if (!last.empty()) {
-    if (last.size() > 200) last = last.substr(0, 200) + "...";
-    for (char& c : last) {
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    }
-    text += " (stderr: " + last + ")";
-  }
-  return text;
 }
 
 void ChildProcess::Stop(double grace_seconds) {

@@ -24,13 +24,13 @@ std::string WorkerProgram(bool i686, std::string* error) {
 
 bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Options& options,
                           std::string* error) {
-  ChildSpec spec;
-  spec.kind = ChildSpec::Kind::kWorker;
-  spec.program = WorkerProgram(options.i686, error);
-  if (spec.program.empty()) return false;
-  spec.arguments = arguments;
-  spec.keep_stdin = options.keep_stdin;
-  return process_.Start(spec, error);
+  ChildLaunch launch;
+  launch.kind = ChildLaunch::Kind::kWorker;
+  launch.program = WorkerProgram(options.i686, error);
+  if (launch.program.empty()) return false;
+  launch.arguments = arguments;
+  launch.keep_stdin = options.keep_stdin;
+  return process_.Start(launch, error);
 }
 
 std::string WorkerProcess::DescribeEnd() {

@@ -11,16 +11,16 @@
 namespace host {
 namespace {
 
-ChildSpec Child(ChildSpec::Kind kind, std::vector<std::string> arguments) {
-  ChildSpec spec;
-  spec.kind = kind;
-  spec.program = PROCESS_CHILD;
-  spec.arguments = std::move(arguments);
-  return spec;
+ChildLaunch Child(ChildLaunch::Kind kind, std::vector<std::string> arguments) {
+  ChildLaunch launch;
+  launch.kind = kind;
+  launch.program = PROCESS_CHILD;
+  launch.arguments = std::move(arguments);
+  return launch;
 }
 
-ChildSpec Engine(std::vector<std::string> arguments) {
-  return Child(ChildSpec::Kind::kEngine, std::move(arguments));
+ChildLaunch Engine(std::vector<std::string> arguments) {
+  return Child(ChildLaunch::Kind::kEngine, std::move(arguments));
 }
 
 // Reads until a line end or the end of the stream.  A line ends in "\n"
@@ -53,13 +53,13 @@ TEST(ChildProcess, HowItEndedIsSaidWithTheLastLineOfStandardError) {
     std::string start_of_description;
   };
   const Case cases[] = {
-      {{"exit", "3"}, "exited with status 3 (stderr: leaving with 3)"},
+    {{"exit", "3"}, "exited with status 3 (stderr: leaving with 3)"},
 #if defined(_WIN32)
-      // The MinGW C run-time's abort() exits with status 3: an engine's
-      // abort looks like exit(3) on Windows.
-      {{"abort"}, "exited with status 3"},
+    // The MinGW C run-time's abort() exits with status 3: an engine's
+    // abort looks like exit(3) on Windows.
+    {{"abort"}, "exited with status 3"},
 #else
-      {{"abort"}, "aborted"},
+    {{"abort"}, "aborted"},
 #endif
   };
   for (const Case& c : cases) {
@@ -75,16 +75,16 @@ TEST(ChildProcess, HowItEndedIsSaidWithTheLastLineOfStandardError) {
 
 TEST(ChildProcess, AProgramThatCannotRunIsAnErrorAtStart) {
   ChildProcess child;
-  ChildSpec spec = Engine({});
-  spec.program = "no-such-program-anywhere";
+  ChildLaunch launch = Engine({});
+  launch.program = "no-such-program-anywhere";
   std::string error;
-  EXPECT_FALSE(child.Start(spec, &error));
+  EXPECT_FALSE(child.Start(launch, &error));
   EXPECT_EQ(error.rfind("cannot run no-such-program-anywhere: ", 0), 0u) << error;
   EXPECT_FALSE(child.running());
 
-  spec = Engine({"echo"});
-  spec.directory = "/no/such/folder";
-  EXPECT_FALSE(child.Start(spec, &error));
+  launch = Engine({"echo"});
+  launch.directory = "/no/such/folder";
+  EXPECT_FALSE(child.Start(launch, &error));
   EXPECT_FALSE(child.running());
 }
 
@@ -110,7 +110,7 @@ TEST(ChildProcess, MuchOnStandardErrorNeverStallsTheAnswer) {
 TEST(ChildProcess, AWorkerSpeaksMessagesOnAChannelOfItsOwn) {
   ChildProcess child;
   std::string error;
-  ASSERT_TRUE(child.Start(Child(ChildSpec::Kind::kWorker, {"reply"}), &error)) << error;
+  ASSERT_TRUE(child.Start(Child(ChildLaunch::Kind::kWorker, {"reply"}), &error)) << error;
   const Message sent{MessageKind::kRvsThink, std::string("F5\0binary", 9)};
   ASSERT_TRUE(SendMessage(child.channel(), sent));
   Message received;

@@ -1,9 +1,8 @@
 // The Win32 process layer: arguments reach an engine program as they were,
 // how a child ended is said in words, a missing program is an error, a
 // child's own children end with it, and reads keep their deadlines.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <sstream>
@@ -21,12 +20,12 @@ std::string EchoProgram() {
 }
 
 bool StartEcho(ChildProcess& child, const std::vector<std::string>& arguments) {
-  ChildSpec spec;
-  spec.kind = ChildSpec::Kind::kEngine;
-  spec.program = EchoProgram();
-  spec.arguments = arguments;
+  ChildLaunch launch;
+  launch.kind = ChildLaunch::Kind::kEngine;
+  launch.program = EchoProgram();
+  launch.arguments = arguments;
   std::string error;
-  const bool started = child.Start(spec, &error);
+  const bool started = child.Start(launch, &error);
   EXPECT_TRUE(started) << error;
   return started;
 }
@@ -40,9 +39,9 @@ std::string ReadAll(ChildProcess& child) {
 }
 
 TEST(Win32Process, ArgumentsArriveAsTheyWere) {
-  const std::vector<std::string> words = {
-      "plain",         "with space",   "quote\"inside", "trailing\\", "two\\\\ \"quoted\"",
-      "",              "tab\there",    "\\\\server\\share\\", "日本語 テキスト"};
+  const std::vector<std::string> words = {"plain",      "with space",          "quote\"inside",
+                                          "trailing\\", "two\\\\ \"quoted\"",  "",
+                                          "tab\there",  "\\\\server\\share\\", "日本語 テキスト"};
   ChildProcess child;
   std::vector<std::string> arguments = {"args"};
   arguments.insert(arguments.end(), words.begin(), words.end());
@@ -81,11 +80,11 @@ TEST(Win32Process, ExitCodesInWords) {
 
 TEST(Win32Process, AProgramThatIsNotThereIsAnError) {
   ChildProcess child;
-  ChildSpec spec;
-  spec.kind = ChildSpec::Kind::kEngine;
-  spec.program = "no-such-engine-program";
+  ChildLaunch launch;
+  launch.kind = ChildLaunch::Kind::kEngine;
+  launch.program = "no-such-engine-program";
   std::string error;
-  EXPECT_FALSE(child.Start(spec, &error));
+  EXPECT_FALSE(child.Start(launch, &error));
   EXPECT_EQ(error.rfind("cannot run no-such-engine-program: ", 0), 0u) << error;
   EXPECT_FALSE(child.running());
 }
