@@ -9,7 +9,8 @@ PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report,
   PositionValue result;
   const game::Position& p = game.current;
   if (game::GameOver(p)) {
-    result.black = game::DiscCount(p, game::Colour::Black) - game::DiscCount(p, game::Colour::White);
+    result.black =
+        game::DiscCount(p, game::Colour::Black) - game::DiscCount(p, game::Colour::White);
     result.exact = true;
     return result;
   }

@@ -9,8 +9,8 @@
 namespace host {
 
 struct PositionValue {
-  std::optional<double> black;  // discs for black; nullopt when the engine gives none
-  bool exact = false;           // the end of the game was reached (or solved)
+  std::optional<double> black;        // discs for black; nullopt when the engine gives none
+  bool exact = false;                 // the end of the game was reached (or solved)
   std::optional<MoveAnswer> failure;  // the engine call that failed
 };
 
@@ -19,7 +19,6 @@ struct PositionValue {
 // - when the side to move must pass, the position after the pass is asked;
 // - otherwise the engine's answer for the side to move, turned to black's.
 // An engine that reports no value is not asked.
-PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report,
-                            const AskEngine& ask);
+PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report, const AskEngine& ask);
 
 }  // namespace host

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kPluginTerm =
     "PLUGIN: a .rvs or .zug file, or the name of one (Kite, otter.rvs: case does\n"
     "  not matter where the name is unambiguous) in the folders of --plugins DIR,\n"
-    "  then of REVERSI_PLUGIN_PATH (" REVERSI_FOLDER_LIST_EXAMPLE "), then the plug-ins folder of the\n"
+    "  then of REVERSI_PLUGIN_PATH (" REVERSI_FOLDER_LIST_EXAMPLE
+    "), then the plug-ins folder of the\n"
     "  build or of the installed tree\n";
 
 constexpr const char* kPlayerTerm =
@@ -31,7 +32,9 @@ const OptionHelp kEngines = {"engines", "FILE", "named engine programs (see PLAY
 
 const std::vector<OptionHelp> kGameOptions = {
     {"games", "N", "games per pairing, even (default: every opening with\nboth colours)"},
-    {"jobs", "N", "games played at once (default: the number of cores; at most\nthe number of games and twice the cores)"},
+    {"jobs", "N",
+     "games played at once (default: the number of cores; at most\nthe number of games and twice "
+     "the cores)"},
     {"openings", "FILE", "openings from a file: transcripts or boards, one a\nline"},
     {"random-openings", "PLIES", "random openings of PLIES moves (at most 40)"},
     {"seed", "N", "the seed of the random openings (default 1)"},

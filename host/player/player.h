@@ -39,8 +39,8 @@ struct MoveAnswer {
   // The player says `score` is the exact final margin: it solved the game to
   // the end (an NBoard engine's search line at depth "100%").
   bool solved = false;
-  double seconds = 0.0;         // wall-clock time of the call
-  std::string reason;           // what went wrong, for people and records
+  double seconds = 0.0;  // wall-clock time of the call
+  std::string reason;    // what went wrong, for people and records
 
   bool ok() const { return failure == Failure::kNone; }
 };

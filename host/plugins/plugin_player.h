@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "host/plugins/plugin_values.h"
 #include "host/player/player.h"
 #include "host/plugins/plugin.h"
+#include "host/plugins/plugin_values.h"
 
 namespace host {
 

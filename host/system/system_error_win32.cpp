@@ -24,22 +24,38 @@ std::string Hex(uint32_t code) {
 // The NTSTATUS codes a crashed program ends with, in words.
 const char* CrashName(uint32_t code) {
   switch (code) {
-    case 0xC0000005: return "access violation";
-    case 0xC000001D: return "illegal instruction";
-    case 0xC0000025: return "noncontinuable exception";
-    case 0xC000008C: return "array bounds exceeded";
-    case 0xC000008E: return "floating-point division by zero";
-    case 0xC0000094: return "integer division by zero";
-    case 0xC0000095: return "integer overflow";
-    case 0xC0000096: return "privileged instruction";
-    case 0xC00000FD: return "stack overflow";
-    case 0xC0000135: return "a DLL it needs was not found";
-    case 0xC0000139: return "an entry point it needs was not found";
-    case 0xC0000142: return "its DLL initialisation failed";
-    case 0xC000013A: return "ended by Ctrl-C";
-    case 0xC0000417: return "invalid C run-time parameter";
-    case 0x80000003: return "breakpoint";
-    default: return nullptr;
+    case 0xC0000005:
+      return "access violation";
+    case 0xC000001D:
+      return "illegal instruction";
+    case 0xC0000025:
+      return "noncontinuable exception";
+    case 0xC000008C:
+      return "array bounds exceeded";
+    case 0xC000008E:
+      return "floating-point division by zero";
+    case 0xC0000094:
+      return "integer division by zero";
+    case 0xC0000095:
+      return "integer overflow";
+    case 0xC0000096:
+      return "privileged instruction";
+    case 0xC00000FD:
+      return "stack overflow";
+    case 0xC0000135:
+      return "a DLL it needs was not found";
+    case 0xC0000139:
+      return "an entry point it needs was not found";
+    case 0xC0000142:
+      return "its DLL initialisation failed";
+    case 0xC000013A:
+      return "ended by Ctrl-C";
+    case 0xC0000417:
+      return "invalid C run-time parameter";
+    case 0x80000003:
+      return "breakpoint";
+    default:
+      return nullptr;
   }
 }
 
@@ -57,7 +73,8 @@ std::string SystemErrorText(uint32_t code) {
   std::string words;
   if (length > 0 && text) {
     words = Utf8(text, static_cast<int>(length));
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
+    while (!words.empty() &&
+           (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
       words.pop_back();
     }
   }

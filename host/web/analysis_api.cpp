@@ -5,8 +5,8 @@
 
 #include "host/analysis/move_values.h"
 #include "host/analysis/position_value.h"
-#include "host/notation/position_text.h"
 #include "host/lineup/open_player.h"
+#include "host/notation/position_text.h"
 #include "host/web/api_error.h"
 
 namespace host::web {
@@ -63,11 +63,12 @@ Json EvaluationJson(const RosterEngine& engine, const std::vector<game::Position
   const std::unique_ptr<Player> player = OpenValuer(engine, time_limit);
   Json values = Json::array();
   for (const game::Position& position : positions) {
-    const PositionValue value = ValuePosition({position, {}, position}, engine.values,
-                                              [&](const GameSoFar& game) { return player->Move(game); });
+    const PositionValue value =
+        ValuePosition({position, {}, position}, engine.values,
+                      [&](const GameSoFar& game) { return player->Move(game); });
     if (value.failure) throw ApiError(502, engine.player.label + " " + value.failure->reason);
-    values.push_back({{"black", value.black ? Json(*value.black) : Json(nullptr)},
-                      {"exact", value.exact}});
+    values.push_back(
+        {{"black", value.black ? Json(*value.black) : Json(nullptr)}, {"exact", value.exact}});
   }
   return {{"engine", engine.player.label}, {"values", values}, {"seconds", SecondsSince(start)}};
 }

@@ -2,8 +2,8 @@
 
 #include "host/external/external_player.h"
 #include "host/lineup/player_labels.h"
-#include "host/plugins/plugin_values.h"
 #include "host/plugins/plugin.h"
+#include "host/plugins/plugin_values.h"
 
 namespace host::web {
 

@@ -114,8 +114,9 @@ std::string PersonResult(const GameText& game, const game::Position& final) {
     // The empty squares of a game ended early go to the winner, as in
     // the records' own scores.
     const int empty = 64 - black - white;
-    if (black == white) return "draw " + std::to_string(black + empty / 2) + "–" +
-                               std::to_string(white + empty - empty / 2);
+    if (black == white)
+      return "draw " + std::to_string(black + empty / 2) + "–" +
+             std::to_string(white + empty - empty / 2);
     const bool black_wins = black > white;
     const int high = (black_wins ? black : white) + empty;
     const int low = black_wins ? white : black;

@@ -13,9 +13,9 @@
 namespace host::web {
 
 struct GameText {
-  std::string format;                            // "ggf", "txt" or "transcript"
-  std::string black, white;                      // the players, empty when not told
-  std::string result;                            // as the record writes it, empty when not told
+  std::string format;                             // "ggf", "txt" or "transcript"
+  std::string black, white;                       // the players, empty when not told
+  std::string result;                             // as the record writes it, empty when not told
   std::map<std::string, std::string> properties;  // a GGF record's
   game::Position start;
   std::vector<int> moves;  // kPass for passes

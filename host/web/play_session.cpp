@@ -1,11 +1,11 @@
 #include "host/web/play_session.h"
 
 #include "host/lineup/open_player.h"
-#include "host/plugins/plugin_values.h"
 #include "host/match/records.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/plugins/plugin_values.h"
 #include "host/web/api_error.h"
 
 namespace host::web {
@@ -149,7 +149,8 @@ Json PlaySession::StateLocked() const {
       MoveAnswer answer;
       answer.remark = moves_[i].remark;
       answer.score = moves_[i].score;
-      if (const std::optional<double> value = ReadValue(engine_.values, answer)) move["value"] = *value;
+      if (const std::optional<double> value = ReadValue(engine_.values, answer))
+        move["value"] = *value;
     }
     moves.push_back(move);
     Json step = PositionJson(positions_[i + 1]);

@@ -52,8 +52,7 @@ std::optional<std::string> RefusedRequest(const std::string& host, const std::st
   if (!(IpAddress(name) || name == "localhost" || name == listen_name)) return refused_host;
   if (port_text.empty() ? port != 80 : port_text != std::to_string(port)) return refused_host;
   if (!origin.empty() && Lower(origin) != "http://" + Lower(host)) {
-    return "refused: a page of another site (" + origin.substr(0, 80) +
-           ") may not use this server";
+    return "refused: a page of another site (" + origin.substr(0, 80) + ") may not use this server";
   }
   return std::nullopt;
 }

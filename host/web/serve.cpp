@@ -2,8 +2,8 @@
 
 namespace host::web {
 
-int Serve(const std::vector<std::string>& player_args, const ServeOptions& options, std::ostream& out,
-          std::ostream& err) {
+int Serve(const std::vector<std::string>& player_args, const ServeOptions& options,
+          std::ostream& out, std::ostream& err) {
   std::vector<std::string> skipped;
   EngineRoster roster = EngineRoster::Load(player_args, &skipped);
   for (const std::string& reason : skipped) err << "reversi: left out: " << reason << "\n";

@@ -11,7 +11,7 @@ namespace host::web {
 // engine programs) on the page, prints the address to open and serves until
 // the process is stopped.  Returns 1 (with a line on `err`) when it cannot
 // listen or there is no engine to offer.
-int Serve(const std::vector<std::string>& player_args, const ServeOptions& options, std::ostream& out,
-          std::ostream& err);
+int Serve(const std::vector<std::string>& player_args, const ServeOptions& options,
+          std::ostream& out, std::ostream& err);
 
 }  // namespace host::web

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "host/plugins/plugin_values.h"
 #include "host/match/elo.h"
 #include "host/match/records.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/plugins/plugin_values.h"
 
 namespace host::web {
 
@@ -101,7 +101,8 @@ std::optional<std::string> WatchRun::GameGgf(size_t game) const {
 Json WatchRun::MoverValue(size_t game, const MoveRecord& move) const {
   if (move.square == kPass) return nullptr;
   const GameTask& task = standings_.tasks[game];
-  const std::string& label = move.colour == game::Colour::Black ? task.black.label : task.white.label;
+  const std::string& label =
+      move.colour == game::Colour::Black ? task.black.label : task.white.label;
   for (const RosterEngine& engine : engines_) {
     if (engine.player.label != label) continue;
     MoveAnswer answer;
@@ -232,9 +233,8 @@ Json WatchRun::GamesLocked() const {
   Json games = Json::array();
   for (size_t i = 0; i < standings_.tasks.size(); ++i) {
     const GameTask& task = standings_.tasks[i];
-    Json game = {{"black", task.black.label},
-                 {"white", task.white.label},
-                 {"state", kStates[state_[i]]}};
+    Json game = {
+        {"black", task.black.label}, {"white", task.white.label}, {"state", kStates[state_[i]]}};
     if (state_[i] == 2) {
       const GameRecord& record = standings_.games[i];
       game["result"] = record.unplayed.empty() ? DescribeResult(record) : "not played";

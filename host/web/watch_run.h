@@ -83,8 +83,8 @@ class WatchRun {
   // gave (its score, Ember's remark) of the position after i moves; null
   // for an opening move or a player without values.
   std::vector<Json> values_;
-  std::vector<int> state_;              // 0 waiting, 1 playing, 2 over, 3 abandoned by Stop
-  std::vector<Json> elo_history_;       // two engines: the first's Elo after each game
+  std::vector<int> state_;         // 0 waiting, 1 playing, 2 over, 3 abandoned by Stop
+  std::vector<Json> elo_history_;  // two engines: the first's Elo after each game
   size_t done_ = 0;
   bool finished_ = false;
   bool stopped_ = false;

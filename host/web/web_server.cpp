@@ -220,8 +220,10 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
     const Json& field = body["pace_ms"];
     if (!field.is_number_integer() || field.get<int64_t>() < 0 ||
         field.get<int64_t>() > kMaxPaceMs) {
-      throw ApiError(400, "\"pace_ms\" is the delay after each move in milliseconds, from 0 (as "
-                          "fast as possible) to " + std::to_string(kMaxPaceMs));
+      throw ApiError(400,
+                     "\"pace_ms\" is the delay after each move in milliseconds, from 0 (as "
+                     "fast as possible) to " +
+                         std::to_string(kMaxPaceMs));
     }
     pace = std::chrono::milliseconds(field.get<int64_t>());
   }
@@ -353,8 +355,8 @@ void WebServer::Impl::Evaluate(const httplib::Request& req, httplib::Response& r
     const std::optional<game::Position> position =
         item.is_string() ? ParsePosition(item.get<std::string>(), &error) : std::nullopt;
     if (!position) {
-      throw ApiError(400, "\"positions\"[" + std::to_string(i) + "]: " +
-                              (item.is_string() ? error : "must be a position text"));
+      throw ApiError(400, "\"positions\"[" + std::to_string(i) +
+                              "]: " + (item.is_string() ? error : "must be a position text"));
     }
     positions.push_back(*position);
   }
@@ -399,20 +401,20 @@ void WebServer::Impl::Routes() {
                if (!asset(req.path, res)) res.status = 404;
              });
 
-  server.Get("/api/engines", Api([this](const httplib::Request&, httplib::Response& res) {
-               Json engines = Json::array();
-               for (const RosterEngine& engine : roster.engines()) {
-                 engines.push_back({{"id", engine.player.label},
-                                    {"name", engine.name},
-                                    {"interface", engine.interface},
-                                    {"values", engine.values.carrier !=
-                                                   ValueReport::Carrier::kNone}});
-               }
-               SendJson(res, {{"engines", engines},
-                              {"jobs", options.jobs},
-                              {"time_limit", options.time_limit ? Json(*options.time_limit)
-                                                                : Json(nullptr)}});
-             }));
+  server.Get(
+      "/api/engines", Api([this](const httplib::Request&, httplib::Response& res) {
+        Json engines = Json::array();
+        for (const RosterEngine& engine : roster.engines()) {
+          engines.push_back({{"id", engine.player.label},
+                             {"name", engine.name},
+                             {"interface", engine.interface},
+                             {"values", engine.values.carrier != ValueReport::Carrier::kNone}});
+        }
+        SendJson(res,
+                 {{"engines", engines},
+                  {"jobs", options.jobs},
+                  {"time_limit", options.time_limit ? Json(*options.time_limit) : Json(nullptr)}});
+      }));
 
   server.Post("/api/play", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewGame(req, res);
@@ -472,8 +474,9 @@ void WebServer::Impl::Routes() {
                const std::optional<size_t> game = ReadNumber<size_t>(number);
                const std::optional<std::string> ggf =
                    game && *game >= 1 ? run->GameGgf(*game - 1) : std::nullopt;
-               if (!ggf) throw ApiError(404, "game " + number + " of match " + run->id() +
-                                                 " is not over or was not played");
+               if (!ggf)
+                 throw ApiError(404, "game " + number + " of match " + run->id() +
+                                         " is not over or was not played");
                res.set_header("Content-Disposition", "attachment; filename=\"reversi-match-" +
                                                          run->id() + "-game-" + number + ".ggf\"");
                res.set_content(*ggf, "application/x-ggf; charset=utf-8");
@@ -488,8 +491,8 @@ void WebServer::Impl::Routes() {
   server.Post("/api/hints", Api([this](const httplib::Request& req, httplib::Response& res) {
                 const Json body = ParseBody(req);
                 const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
-                SendJson(res, HintsJson(engine, PositionField(body, "position"),
-                                        options.time_limit));
+                SendJson(res,
+                         HintsJson(engine, PositionField(body, "position"), options.time_limit));
               }));
   server.Post("/api/evaluate", Api([this](const httplib::Request& req, httplib::Response& res) {
                 Evaluate(req, res);

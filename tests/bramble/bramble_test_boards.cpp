@@ -1,5 +1,6 @@
-#include "host/plugins/zug_codec.h"
 #include "tests/bramble/bramble_test_boards.h"
+
+#include "host/plugins/zug_codec.h"
 
 namespace bramble_test {
 

@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 
-#include "host/plugins/plugin_values.h"
 #include "host/input/printable.h"
 #include "host/lineup/open_player.h"
+#include "host/plugins/plugin_values.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/protocols/tracked_game.h"
 #include "protocol_test_support.h"

@@ -1,13 +1,13 @@
 // Openings beyond the built-in set: boards as well as transcripts, and the
 // random openings that a seed reproduces.
 #include "host/match/openings.h"
-#include "host/plugins/rvs_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
+#include "host/plugins/rvs_codec.h"
 #include "host_test_support.h"
 
 namespace {

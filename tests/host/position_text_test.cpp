@@ -1,7 +1,8 @@
 #include "host/notation/position_text.h"
-#include "host/plugins/rvs_codec.h"
 
 #include <gtest/gtest.h>
+
+#include "host/plugins/rvs_codec.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "host/plugins/rvs_codec.h"
 #include "kite/kite_search.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "encoding/shift_jis.h"
 #include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search_reference.h"
 #include "kite/kite_think.h"

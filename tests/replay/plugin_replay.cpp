@@ -35,7 +35,6 @@ static Library OpenLibrary(const char* path) { return dlopen(path, RTLD_NOW | RT
 static void* Symbol(Library lib, const char* name) { return dlsym(lib, name); }
 #endif
 
-
 static std::string Hex(const char* text) {
   if (!text) return "(null)";
   static const char digits[] = "0123456789abcdef";
@@ -84,8 +83,7 @@ int main(int argc, char** argv) {
       in >> hex >> own >> opp >> x >> y;
       ZugBoard board = {};
       for (int i = 0; i < 64 && 2 * i + 1 < static_cast<int>(hex.size()); ++i) {
-        board[i] =
-            static_cast<uint8_t>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
+        board[i] = static_cast<uint8_t>(std::strtoul(hex.substr(2 * i, 2).c_str(), nullptr, 16));
       }
       const char* remark = zug_think(0, board, opp, own, &x, &y);
       std::printf("zug %d %d %s\n", x, y, Hex(remark).c_str());

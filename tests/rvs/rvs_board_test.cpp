@@ -1,4 +1,3 @@
-#include "host/plugins/rvs_codec.h"
 #include "rvs/rvs_board.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/plugins/rvs_codec.h"
 #include "rvs/rvs_protocol.h"
 #include "tests/support/random_games.h"
 

@@ -498,13 +498,14 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
   const std::string transcript = state["transcript"];
   const int black = state["score"]["black"], white = state["score"]["white"];
-  const std::string result =
-      black == white ? "draw 32–32"
-                     : std::string(black > white ? "black" : "white") + " wins " +
-                           std::to_string(std::max(black, white)) + "–" +
-                           std::to_string(std::min(black, white));
-  const std::string txt = "# black: human\n# white: Otter\n# result: " +
-                          state["result"].get<std::string>() + "\n" + transcript + "\n";
+  const std::string result = black == white
+                                 ? "draw 32–32"
+                                 : std::string(black > white ? "black" : "white") + " wins " +
+                                       std::to_string(std::max(black, white)) + "–" +
+                                       std::to_string(std::min(black, white));
+  const std::string txt =
+      "# black: human\n# white: Otter\n# result: " + state["result"].get<std::string>() + "\n" +
+      transcript + "\n";
   struct Case {
     std::string text, format, black;
   };
@@ -561,8 +562,8 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
   const std::unique_ptr<host::Plugin> kite =
       host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
   ASSERT_TRUE(kite) << error;
-  const Json hints = Ok("POST", "/api/hints",
-                        {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
+  const Json hints =
+      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
   EXPECT_EQ(hints["side"], host::ColourName(middle.to_move));
   ASSERT_EQ(hints["moves"].size(), static_cast<size_t>(game::CountDiscs(game::LegalMoves(middle))));
   std::vector<std::string> after;
@@ -588,17 +589,17 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
   }
 
   // Ember's values come from its remark; near the end they are exact.
-  const Json ember = Ok("POST", "/api/hints",
-                        {{"engine", "Ember"}, {"position", host::FormatBoard(middle)}});
+  const Json ember =
+      Ok("POST", "/api/hints", {{"engine", "Ember"}, {"position", host::FormatBoard(middle)}});
   ASSERT_FALSE(ember["moves"].empty());
   EXPECT_TRUE(ember["moves"][0]["value"].is_number());
   // 9 empty squares: Kite solves them.
   const std::optional<game::Position> late = host::ParsePosition(kLateGame, &error);
   ASSERT_TRUE(late) << error;
   ASSERT_EQ(64 - game::CountDiscs(late->black | late->white), 9);
-  const Json solved = Ok("POST", "/api/evaluate",
-                         {{"engine", "Kite"},
-                          {"positions", {kMiddleGame, kLateGame, std::string(64, 'X') + " O"}}});
+  const Json solved = Ok(
+      "POST", "/api/evaluate",
+      {{"engine", "Kite"}, {"positions", {kMiddleGame, kLateGame, std::string(64, 'X') + " O"}}});
   EXPECT_FALSE(solved["values"][0]["exact"].get<bool>());
   EXPECT_TRUE(solved["values"][1]["black"].is_number());
   EXPECT_TRUE(solved["values"][1]["exact"].get<bool>());
@@ -607,8 +608,7 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
   // The solved values are whole discs, and the hints there say so.
   const double margin = solved["values"][1]["black"];
   EXPECT_EQ(margin, std::round(margin));
-  const Json exact_hints =
-      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", kLateGame}});
+  const Json exact_hints = Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", kLateGame}});
   ASSERT_FALSE(exact_hints["moves"].empty());
   for (const Json& hint : exact_hints["moves"]) EXPECT_TRUE(hint["exact"].get<bool>()) << hint;
   EXPECT_EQ(Call("POST", "/api/hints",
@@ -642,8 +642,9 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
       if (events.back().first == "game" && !stopped) {
         stopped = true;
         httplib::Client other("127.0.0.1", port_);
-        EXPECT_EQ(other.Post(("/api/watch/" + id + "/stop").c_str(), "{}", "application/json")->status,
-                  200);
+        EXPECT_EQ(
+            other.Post(("/api/watch/" + id + "/stop").c_str(), "{}", "application/json")->status,
+            200);
       }
       if (events.back().first == "done") return false;
     }
@@ -755,8 +756,8 @@ TEST_F(WebPrograms, NboardHintsAreTheEnginesAnswersForThePositionAfterEachMove) 
     std::string error;
     const std::optional<game::Position> position = host::ParsePosition(c.moves, &error);
     ASSERT_TRUE(position) << error;
-    const Json hints =
-        Ok("POST", "/api/hints", {{"engine", c.engine}, {"position", host::FormatBoard(*position)}});
+    const Json hints = Ok("POST", "/api/hints",
+                          {{"engine", c.engine}, {"position", host::FormatBoard(*position)}});
     ASSERT_EQ(hints["moves"].size(),
               static_cast<size_t>(game::CountDiscs(game::LegalMoves(*position))));
     std::vector<std::string> after;
@@ -837,8 +838,7 @@ TEST_F(WebPrograms, AFailingProgramCostsItsRequestOnly) {
       EXPECT_NE(body["error"].get<std::string>().find(c.says), std::string::npos) << body;
     }
   }
-  const auto [status, body] =
-      Call("POST", "/api/play", R"({"engine":"Missing","colour":"black"})");
+  const auto [status, body] = Call("POST", "/api/play", R"({"engine":"Missing","colour":"black"})");
   EXPECT_EQ(status, 502);
   EXPECT_NE(body["error"].get<std::string>().find("could not be started"), std::string::npos);
   // In a match its games are not played, and say why; a program that dies
@@ -861,8 +861,9 @@ TEST_F(WebPrograms, AFailingProgramCostsItsRequestOnly) {
   }
   EXPECT_EQ(games, 6u);
 
-  EXPECT_FALSE(Ok("POST", "/api/hints", {{"engine", "FakeNBoard"}, {"position", kMiddleGame}})
-                   ["moves"].empty());
+  EXPECT_FALSE(
+      Ok("POST", "/api/hints", {{"engine", "FakeNBoard"}, {"position", kMiddleGame}})["moves"]
+          .empty());
 }
 
 // `reversi serve` itself, started as people start it: what an engines file
@@ -928,7 +929,8 @@ std::map<std::string, Json> ListedEngines(int port) {
   httplib::Client client("127.0.0.1", port);
   const httplib::Result list = client.Get("/api/engines");
   std::map<std::string, Json> engines;
-  EXPECT_TRUE(list && list->status == 200) << (list ? list->body : httplib::to_string(list.error()));
+  EXPECT_TRUE(list && list->status == 200)
+      << (list ? list->body : httplib::to_string(list.error()));
   if (!list) return engines;
   const Json answer = Json::parse(list->body);
   for (const Json& engine : answer["engines"]) engines[engine["id"]] = engine;
@@ -945,7 +947,8 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
   const std::string file = config.path() + "/reversi/engines.json";
   std::ofstream(file) << R"([
     {"name": "filed", "protocol": "nboard", "command": "python3 fake_nboard.py valued",
-     "depth": 5, "dir": ")" << PEERS_DIR << R"("},
+     "depth": 5, "dir": ")"
+                      << PEERS_DIR << R"("},
     {"name": "rhino", "protocol": "gtp", "command": "python3 fake_gtp.py good", "dir": ")"
                       << PEERS_DIR << R"("}])";
   const std::string log = config.path() + "/nboard.log";
