@@ -29,7 +29,7 @@ namespace {
 std::vector<Line> RandomOpeningsOption(const Arguments& a) {
   const int plies = PositiveInt(a, "random-openings", 8);
   if (plies > 40) Usage("--random-openings takes at most 40 plies, not " + std::to_string(plies));
-  const int count = a.options.count("games") ? PositiveInt(a, "games", 2) / 2
+  const int count = a.options.count("games") ? PositiveInt(a, "games", 2, kMaxGames) / 2
                                              : static_cast<int>(BuiltInOpenings().size());
   uint64_t seed = 1;
   if (a.options.count("seed")) {
@@ -76,7 +76,7 @@ std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
 // By default every opening is played once with each colour.
 RoundRobinOptions GameOptions(const Arguments& a) {
   RoundRobinOptions options;
-  options.games_per_pairing = PositiveInt(a, "games", 1);
+  options.games_per_pairing = PositiveInt(a, "games", 1, kMaxGames);
   if (a.options.count("games") && options.games_per_pairing % 2 != 0) {
     Usage("--games must be even: each opening is played with both colours");
   }
