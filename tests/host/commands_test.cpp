@@ -184,6 +184,11 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
   const std::string text_file = dir.path() + "/text.rvs";
   std::ofstream(text_file) << std::string(200, 'x');
   const std::string otter = host_test::OtterPath();
+  const std::string set_up = dir.path() + "/set-up.txt";
+  // The start with one more disc, on a1.
+  std::ofstream(set_up) << "f5d6\nX" << std::string(26, '-') << "OX------XO" << std::string(27, '-')
+                        << " X\n";
+  const std::string gtp_engine = "gtp:python3 " + std::string(PEERS_DIR) + "/fake_gtp.py good";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -219,6 +224,10 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
        1,
        "none.txt: cannot be read"},
       {{"match", otter}, 2, "expected match A B"},
+      {{"match", otter, gtp_engine, "--openings", set_up},
+       1,
+       "cannot be given a set-up board (GTP games start from the starting position), and "
+       "opening 2 is one"},
       {{"tournament", otter}, 2, "a tournament needs at least two plug-ins"},
       {{"play", otter, "--human", "green"}, 2, "--human is black or white"},
       {{"play", otter, "--position", "f5q"}, 1, "malformed"},
