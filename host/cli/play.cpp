@@ -8,6 +8,7 @@
 #include "host/cli/board_view.h"
 #include "host/input/bounded_line.h"
 #include "host/input/printable.h"
+#include "host/input/text.h"
 #include "host/match/referee.h"
 #include "host/notation/position_text.h"
 
@@ -22,16 +23,6 @@ std::string LegalList(const game::Position& p) {
     list += game::SquareName(square);
   }
   return list;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  std::string out = text.substr(first, last - first + 1);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 class HumanPlayer : public Player {
@@ -63,7 +54,7 @@ class HumanPlayer : public Player {
         out_ << "That line is too long; type a square such as d3, or q to resign.\n";
         continue;
       }
-      const std::string text = Trimmed(line);
+      const std::string text = Lower(Trim(line));
       if (text.empty()) continue;
       if (text == "q" || text == "quit" || text == "resign") return Stop("resigned", false);
       if (text == "?" || text == "help") {
@@ -74,8 +65,9 @@ class HumanPlayer : public Player {
       const int square = game::ParseSquare(text);
       std::string error;
       if (square < 0) {
-        error =
-            "\"" + Printable(line) + "\" is not a square; type a square such as d3, or q to resign";
+        error = std::string("\"")
+                    .append(Printable(line))
+                    .append("\" is not a square; type a square such as d3, or q to resign");
       } else if (!(game::LegalMoves(p) & game::SquareBit(square))) {
         error = game::SquareName(square) + " is not a legal move; legal moves: " + LegalList(p);
       } else {

@@ -8,12 +8,6 @@ namespace host {
 
 namespace {
 
-std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-  const std::optional<int> value = ReadNumber<int>(text);
-  if (!value || *value < low || *value > high) return std::nullopt;
-  return value;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -50,7 +44,7 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
   } else if (key == "depth") {
     if (program.protocol != EngineProgram::Protocol::kNboard)
       return fail("depth is an NBoard setting");
-    program.depth = WholeNumber(value, 1, 60);
+    program.depth = ReadNumberIn(value, 1, 60);
     if (!program.depth) return fail("depth=" + value + ": a depth is a whole number from 1 to 60");
   } else if (key == "time") {
     if (program.protocol != EngineProgram::Protocol::kGtp) return fail("time is a GTP setting");
@@ -58,7 +52,7 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
     std::array<int, 3> numbers{};
     bool good = parts.size() == 3;
     for (size_t i = 0; good && i < 3; ++i) {
-      const std::optional<int> number = WholeNumber(parts[i], 0, 1000000);
+      const std::optional<int> number = ReadNumberIn(parts[i], 0, 1000000);
       good = number.has_value();
       if (good) numbers[i] = *number;
     }

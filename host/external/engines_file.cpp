@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/external/engine_program.h"
+#include "host/input/text.h"
 
 namespace host {
 
@@ -16,11 +17,6 @@ using Json = nlohmann::json;
 
 // Larger than any sensible list of engines; a bigger file is a mistake.
 constexpr std::streamoff kMaxFileBytes = 1 << 20;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
                                 std::string* error) {
