@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/external/external_player.h"
 #include "host/input/read_number.h"
 
 namespace host {
@@ -31,8 +32,10 @@ bool GoodName(const std::string& name) {
   return true;
 }
 
-bool Setting(const std::string& key, const std::string& value, EngineProgram& program,
-             std::string* error) {
+}  // namespace
+
+bool ApplyEngineSetting(const std::string& key, const std::string& value, EngineProgram& program,
+                        std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -67,7 +70,12 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
   return true;
 }
 
-}  // namespace
+bool NamesEngineProgram(const std::string& text) {
+  for (const char* prefix : {"gtp:", "gtp[", "nboard:", "nboard["}) {
+    if (text.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
 
 std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<EngineProgram> {
@@ -94,7 +102,8 @@ std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, s
         const size_t equals = setting.find('=');
         if (equals == std::string::npos) return fail("\"" + setting + "\" is not KEY=VALUE");
         std::string why;
-        if (!Setting(setting.substr(0, equals), setting.substr(equals + 1), program, &why)) {
+        if (!ApplyEngineSetting(setting.substr(0, equals), setting.substr(equals + 1), program,
+                                &why)) {
           return fail(why);
         }
       }
@@ -125,6 +134,15 @@ std::string FormatEngineProgram(const EngineProgram& program) {
     text += "]";
   }
   return text + ":" + program.command;
+}
+
+PlayerSpec ProgramSpec(const EngineProgram& program, const std::string& source) {
+  PlayerSpec spec;
+  spec.kind = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
+  spec.program = program;
+  spec.label = ExternalLabel(program);
+  spec.source = source.empty() ? FormatEngineProgram(program) : source;
+  return spec;
 }
 
 }  // namespace host

@@ -215,4 +215,16 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
   return finish(answer);
 }
 
+const PlayerKind& GtpKind() {
+  static const PlayerKind kind{
+      "gtp",
+      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      &OpenProgram<GtpPlayer>,
+      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{spec.label, "GTP", {}};
+      },
+  };
+  return kind;
+}
+
 }  // namespace host

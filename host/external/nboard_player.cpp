@@ -157,4 +157,16 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
   }
 }
 
+const PlayerKind& NboardKind() {
+  static const PlayerKind kind{
+      "nboard",
+      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      &OpenProgram<NboardPlayer>,
+      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{spec.label, "NBoard", {ValueReport::Carrier::kScore, -1}};
+      },
+  };
+  return kind;
+}
+
 }  // namespace host

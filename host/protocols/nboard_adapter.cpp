@@ -12,7 +12,7 @@
 #include "host/input/printable.h"
 #include "host/input/read_number.h"
 #include "host/input/text.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_names.h"
 #include "host/notation/position_text.h"
 #include "host/protocols/adapter_io.h"
 #include "host/protocols/tracked_game.h"
@@ -156,7 +156,8 @@ class NboardAdapter {
 }  // namespace
 
 std::string NboardName(const std::string& source) {
-  const std::string label = PlayerLabel(source);
+  const std::optional<PlayerSpec> player = ReadPlayerText(source, nullptr);
+  const std::string label = player ? player->label : "external";
   std::string token;
   for (const char c : label) {
     const auto u = static_cast<unsigned char>(c);

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "command_outcome.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
 #include "host_test_support.h"
 
@@ -27,7 +27,7 @@ struct PlayResult {
 PlayResult Play(const std::string& input, const game::Position& start = game::StartPosition(),
                 game::Colour human = game::Colour::Black) {
   std::string error;
-  auto engine = host::OpenPlayer(host_test::OtterPath(), {}, &error);
+  auto engine = host::OpenPlayer(host_test::Player(host_test::OtterPath()), {}, &error);
   EXPECT_TRUE(engine) << error;
   std::istringstream in(input);
   std::ostringstream out;
