@@ -133,13 +133,14 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
   return descriptions;
 }
 
-// The records folder made ready before the first game (none played when
-// it cannot be used).
-void PrepareRecords(const RoundRobinOptions& options) {
+// The records folder claimed before the heading, for the whole match (none
+// played when it cannot be used or another match holds it).
+void ClaimRecords(const std::vector<PlayerEntry>& players, RoundRobinOptions& options) {
+  if (options.records_dir.empty()) return;
   std::string error;
-  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
-    Fail(error);
-  }
+  options.records_claim =
+      RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+  if (!options.records_claim) Fail(error);
 }
 
 // Counts only the games whose files were written.
@@ -183,7 +184,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerEntry> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
   out.flush();
@@ -216,7 +217,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerEntry> players = LabelPlayers(paths);
   const std::vector<std::string> descriptions = CheckPlayers(players);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
   const std::string jobs = SetJobs(a, games, options);

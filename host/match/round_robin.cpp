@@ -85,6 +85,12 @@ Score Standings::Total(size_t player) const {
   return total;
 }
 
+std::vector<std::string> Labels(const std::vector<PlayerEntry>& players) {
+  std::vector<std::string> labels;
+  for (const PlayerEntry& player : players) labels.push_back(player.label);
+  return labels;
+}
+
 std::string GameName(size_t index, const GameRecord& record) {
   return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
 }
@@ -112,9 +118,11 @@ Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobi
   standings.players = players;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
   standings.tasks = ScheduleRoundRobin(players, options);
-  if (!options.records_dir.empty()) {
+  std::shared_ptr<RecordFolderClaim> claim = options.records_claim;
+  if (!options.records_dir.empty() && !claim) {
     std::string error;
-    if (!PrepareRecordFolder(options.records_dir, &error)) {
+    claim = RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+    if (!claim) {
       standings.record_errors.push_back(error);
       standings.stopped = error;
       standings.tasks.clear();

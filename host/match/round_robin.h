@@ -2,11 +2,13 @@
 // Matches and tournaments: every pair of players plays each opening twice,
 // once with each colour; games run in parallel processes.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/match/game_pool.h"
+#include "host/match/records.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
 
@@ -16,7 +18,10 @@ struct RoundRobinOptions {
   int games_per_pairing = 20;  // even: each opening with both colours
   PoolOptions pool;
   std::vector<Line> openings;  // used in order, from the first again when they run out
-  std::string records_dir;     // empty: no files; see PrepareRecordFolder
+  std::string records_dir;     // empty: no files; see RecordFolderClaim
+  // records_dir already claimed (the command line claims it before its
+  // heading); none: RunRoundRobin claims it before the first game.
+  std::shared_ptr<RecordFolderClaim> records_claim;
   // Two players only: stop starting games once the test decides.
   std::optional<SprtSettings> sprt;
 };
@@ -46,6 +51,9 @@ size_t GamesPlayed(const Standings& standings);
 // Counts one finished game for both of its players.
 void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings);
 
+// The labels of the players, in order.
+std::vector<std::string> Labels(const std::vector<PlayerEntry>& players);
+
 // "game 3 (Kite-Otter)": game `index` of the schedule.
 std::string GameName(size_t index, const GameRecord& record);
 
@@ -61,7 +69,7 @@ std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players
 using GameScored = std::function<void(const Standings& standings, size_t scored, size_t index,
                                       const GameRecord& record)>;
 
-// Plays the schedule.  The records folder is prepared first: when it cannot
+// Plays the schedule.  The records folder is claimed first: when it cannot
 // be used no game is played (record_errors and `stopped` say why).  A record
 // that cannot be written, or a game whose player could not be started, stops
 // the match: no further game starts, and the games running finish and count.
