@@ -492,10 +492,16 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   // A whole game: Otter's own moves against the person's first legal ones.
   Json state = NewGame("Otter", "black");
   const std::string id = state["id"];
+  state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  // A game still being played has no result in its record yet.
+  const std::string unfinished = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_EQ(unfinished.find("RE["), std::string::npos) << unfinished;
+  EXPECT_NE(unfinished.find("PW[Otter]TY[8]"), std::string::npos) << unfinished;
   while (!state["over"].get<bool>()) {
     state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
   }
   const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_NE(ggf.find("RE["), std::string::npos) << ggf;
   const std::string transcript = state["transcript"];
   const int black = state["score"]["black"], white = state["score"]["white"];
   const std::string result = black == white
@@ -511,7 +517,11 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   };
   const std::vector<Case> cases = {
       {ggf, "ggf", "human"},
+      // A game server's numbered record, as the GGF reader takes it.
+      {"1 " + ggf + "\n", "ggf", "human"},
+      {"12 " + ggf + " 13 (;GM[Othello];)\n", "ggf", "human"},
       {txt, "txt", "human"},
+      {"# black: (;human\n# result: x\n" + transcript + "\n", "txt", "(;human"},
       {transcript, "transcript", ""},
       {"  " + transcript.substr(0, 8) + " " + transcript.substr(8) + "\n", "transcript", ""},
   };

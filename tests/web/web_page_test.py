@@ -142,9 +142,14 @@ def play_against_otter(driver, shots, seed):
         for move in new:
             game.play(move)
         seen = len(moves)
+        announce = driver.find_element(By.ID, "play-announce").text
         if "pass" in new:
             passes += new.count("pass")
-            assert "pass" in driver.find_element(By.ID, "play-announce").text, "a pass was not announced"
+            assert game.over() or "pass" in announce, "a pass was not announced"
+        if game.over():
+            # The end as it is, not the last pass nor the engine's last value.
+            assert announce.endswith("the game is over."), announce
+            assert driver.find_element(By.ID, "play-score").text.endswith("the final count")
         discs, marked, turned, last = drawn_board(driver, board_box)
         assert discs == "".join(game.board), f"drawn board differs after {moves}"
         placed = [m for m in moves if m != "pass"]
