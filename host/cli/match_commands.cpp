@@ -1,7 +1,6 @@
 #include "host/cli/match_commands.h"
 
 #include <algorithm>
-#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -191,8 +190,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatMatchResult(standings, sprt);
   ReportRecords(standings, options, out, err);
@@ -226,8 +224,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatTournamentResult(standings, options.games_per_pairing);
   ReportRecords(standings, options, out, err);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/match/game_pool.h"
+#include "host/match/match_observer.h"
 #include "host/match/records.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
@@ -62,18 +63,13 @@ std::string GameName(size_t index, const GameRecord& record);
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
                                          const RoundRobinOptions& options);
 
-// Told of each game as soon as it is scored: the standings so far (every
-// task, the pairs with this game counted; `games` is filled only at the end),
-// how many games have been scored, the game's index in the tasks and its
-// record.
-using GameScored = std::function<void(const Standings& standings, size_t scored, size_t index,
-                                      const GameRecord& record)>;
-
-// Plays the schedule.  The records folder is claimed first: when it cannot
-// be used no game is played (record_errors and `stopped` say why).  A record
-// that cannot be written, or a game whose player could not be started, stops
-// the match: no further game starts, and the games running finish and count.
+// Plays the schedule, and tells `observers` of it as it goes.  The records
+// folder is claimed first: when it cannot be used no game is played
+// (record_errors and `stopped` say why).  The jobs are capped at what the
+// schedule and the machine can use (LimitJobs).  A record that cannot be
+// written, or a game whose player could not be started, stops the match: no
+// further game starts, and the games running finish and count.
 Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
-                        const GameScored& on_scored = {});
+                        const std::vector<MatchObserver*>& observers = {});
 
 }  // namespace host

@@ -21,7 +21,7 @@ host::Standings KiteAgainst(const std::string& opponent) {
   options.pool.time_limit = 60.0;  // far beyond Kite's need: only a hang trips it
   const std::vector<host::Line> lines = host::BuiltInLines();
   options.openings.assign(lines.begin(), lines.begin() + 2);
-  return host::RunRoundRobin(host::LabelPlayers({KitePath(), opponent}), options, nullptr);
+  return host::RunRoundRobin(host::LabelPlayers({KitePath(), opponent}), options);
 }
 
 class AdapterPeer : public testing::TestWithParam<const char*> {};

@@ -69,7 +69,7 @@ TEST(MatchRecords, AFolderThatCannotTakeThemIsRefusedBeforeTheFirstGame) {
     options.openings = host::BuiltInLines();
     options.records_dir = c.folder;
     const host::Standings standings = host::RunRoundRobin(
-        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
+        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options);
     EXPECT_TRUE(standings.games.empty()) << c.folder;
     ASSERT_EQ(standings.record_errors.size(), 1u) << c.folder;
     EXPECT_EQ(standings.record_errors[0].rfind(c.error, 0), 0u) << standings.record_errors[0];
@@ -123,7 +123,7 @@ TEST(MatchRecords, AFolderIsHeldByOneMatchAtATime) {
     options.openings = host::BuiltInLines();
     options.records_dir = records;
     const host::Standings direct = host::RunRoundRobin(
-        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
+        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options);
     EXPECT_TRUE(direct.games.empty());
     EXPECT_EQ(FilesIn(records), 1);  // the marker alone
   }
