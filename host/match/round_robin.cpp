@@ -147,7 +147,7 @@ Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobi
       standings.tasks, pool,
       [&](size_t index, const GameRecord& record) {
         if (!record.unplayed.empty()) {
-          if (standings.stopped.empty()) {
+          if (options.stop_when_unplayed && standings.stopped.empty()) {
             standings.stopped = GameName(index, record) + " was not played: " + record.unplayed;
           }
         } else {

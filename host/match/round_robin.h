@@ -25,6 +25,10 @@ struct RoundRobinOptions {
   std::shared_ptr<RecordFolderClaim> records_claim;
   // Two players only: stop starting games once the test decides.
   std::optional<SprtSettings> sprt;
+  // A game whose player could not be started stops the match (the command
+  // line, which loaded every player first); false: the other games go on
+  // (the web page, whose engine programs start with their games).
+  bool stop_when_unplayed = true;
 };
 
 struct Standings {

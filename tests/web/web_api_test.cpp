@@ -628,7 +628,9 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
 }
 
 // A paced match shows its moves one by one; Stop ends it and keeps the games
-// played, which download as GGF.
+// played (the games run at the engines' speed, the pace is the display's:
+// by the first game's end on show the others may be over too), which
+// download as GGF.
 TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   const Json run =
       Ok("POST", "/api/watch", {{"engines", {"Otter", "Kite"}}, {"games", 4}, {"pace_ms", 15}});
@@ -636,6 +638,12 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_EQ(run["pace_ms"], 15);
   ASSERT_EQ(run["games"].size(), 4u);
   EXPECT_EQ(run["games"][0]["state"], "waiting");
+  // Each game's graph draws Kite's values, in discs, whoever has black.
+  for (const Json& game : run["games"]) {
+    EXPECT_EQ(game["graph"], Json({{"engine", "Kite"}, {"unit", "discs"}})) << game;
+  }
+  // A page loaded again finds the match being played.
+  EXPECT_EQ(Ok("GET", "/api/watch")["id"], id);
   std::vector<std::pair<std::string, Json>> events;
   std::string buffer;
   bool stopped = false;
@@ -666,7 +674,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_TRUE(done["stopped"].get<bool>());
   const size_t kept = done["standings"]["done"];
   EXPECT_GE(kept, 1u);
-  EXPECT_LT(kept, 4u);
+  EXPECT_LE(kept, 4u);
   size_t over = 0;
   for (size_t i = 0; i < 4; ++i) {
     const Json& game = done["games"][i];
@@ -685,6 +693,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
     }
   }
   EXPECT_EQ(over, kept);
+  EXPECT_EQ(Ok("GET", "/api/watch"), Json({{"id", id}, {"finished", true}}));
   // Kite's moves carry its value (for black), Otter's none; the first
   // game's Elo point is there.
   bool kite_valued = false;
