@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/match/round_robin.h"
+#include "host/match/standings.h"
 
 namespace host {
 

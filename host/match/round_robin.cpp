@@ -71,12 +71,6 @@ size_t GamesPlayed(const Standings& standings) {
                                            [](const GameRecord& g) { return g.unplayed.empty(); }));
 }
 
-Score Standings::Total(size_t player) const {
-  Score total;
-  for (const Score& score : pairs[player]) total += score;
-  return total;
-}
-
 std::vector<std::string> Labels(const std::vector<PlayerEntry>& players) {
   std::vector<std::string> labels;
   for (const PlayerEntry& player : players) labels.push_back(player.label);

@@ -12,6 +12,7 @@
 #include "host/match/records.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
+#include "host/match/standings.h"
 
 namespace host {
 
@@ -29,25 +30,6 @@ struct RoundRobinOptions {
   // line, which loaded every player first); false: the other games go on
   // (the web page, whose engine programs start with their games).
   bool stop_when_unplayed = true;
-};
-
-struct Standings {
-  std::vector<PlayerEntry> players;
-  std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
-  std::vector<GameTask> tasks;
-  std::vector<GameRecord> games;           // in task order, some perhaps unplayed
-  size_t games_recorded = 0;               // games whose record files were written
-  std::vector<std::string> record_errors;  // the folder or file that could not be written
-  // Why the games stopped before the schedule's end, other than the SPRT: a
-  // record that could not be written, a game whose player could not start,
-  // Ctrl-C.  Empty when none.
-  std::string stopped;
-  bool interrupted = false;  // by options.pool.interrupted
-  // With options.sprt: the test when it decided (or after the last pair).
-  std::optional<SprtState> sprt;
-  double seconds = 0.0;
-
-  Score Total(size_t player) const;
 };
 
 // Games played: those with no `unplayed` reason.
