@@ -230,6 +230,7 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
   round_robin.pool.jobs = options.jobs;
   round_robin.pool.time_limit = options.time_limit;
   round_robin.openings = BuiltInLines();
+  round_robin.stop_when_unplayed = false;  // a program that does not start costs its games only
   std::shared_ptr<WatchRun> run;
   {
     std::lock_guard lock(mutex);
@@ -451,6 +452,16 @@ void WebServer::Impl::Routes() {
   server.Post("/api/watch", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewWatch(req, res);
               }));
+  // The current match, or the last: a page loaded again follows it.
+  server.Get("/api/watch", Api([this](const httplib::Request&, httplib::Response& res) {
+               std::shared_ptr<WatchRun> run;
+               {
+                 std::lock_guard lock(mutex);
+                 run = watch;
+               }
+               SendJson(res, run ? Json{{"id", run->id()}, {"finished", run->finished()}}
+                                 : Json{{"id", nullptr}});
+             }));
   server.Get(R"(/api/watch/(\d+))",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                SendJson(res, FindWatch(req.matches[1])->Snapshot(nullptr));
