@@ -18,6 +18,7 @@ class PluginPlayer : public Player {
   std::string Description() const override { return plugin_->info().Describe(); }
   MoveAnswer Move(const GameSoFar& game) override { return plugin_->Think(game.current); }
   ValueReport Values() const override { return PluginValueReport(plugin_->info()); }
+  MoveAnswers EachMove(const GameSoFar& game) override { return plugin_->EachMove(game.current); }
 
   Plugin& plugin() { return *plugin_; }
 
