@@ -25,8 +25,11 @@ class EngineSlot : public Player {
   // Taken when the slot was opened: the GUI shows them all session long.
   std::string Name() const override { return name_; }
   std::string Description() const override { return description_; }
+  std::string Version() const override { return version_; }
   std::string Source() const override { return source_; }
   ValueReport Values() const override { return values_; }
+  // The engine's version, or its description when it tells none.
+  const std::string& version() const { return version_.empty() ? description_ : version_; }
 
   // The player's answers.  After a crash or a time-out the player has been
   // replaced by a fresh one (the answer's reason says so); when it cannot be
@@ -49,6 +52,7 @@ class EngineSlot : public Player {
   std::unique_ptr<Player> player_;
   std::string name_;
   std::string description_;
+  std::string version_;
   std::string source_;
   ValueReport values_;
   int restarts_ = 0;
