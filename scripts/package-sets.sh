@@ -21,7 +21,7 @@ release_packages=(
 )
 test_packages=(
   "${release_packages[@]}"
-  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # the Windows DLLs under wine, their windows on a virtual display, Japanese text
   wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales
   # the web page's browser test
