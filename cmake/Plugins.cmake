@@ -18,7 +18,13 @@
 #
 # Each plug-in carries its version (cmake/Version.cmake): on Windows as a
 # version resource, on Linux as the section "reversi_version".
+#
+# REVERSI_ENGINES_ONLY (the Windows host sub-build): no plug-in is made, the
+# engines' libraries alone are wanted.
 function(add_reversi_plugin)
+  if(REVERSI_ENGINES_ONLY)
+    return()
+  endif()
   cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS" ${ARGN})
   set(target ${ARG_NAME}_plugin)
   add_library(${target} SHARED ${ARG_SOURCES})

@@ -22,6 +22,7 @@ extern char** environ;
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/plugins/plugin.h"
+#include "host/plugins/plugin_values.h"
 #include "host/web/web_server.h"
 #include "host_test_support.h"
 
@@ -558,46 +559,58 @@ class WebAnalysis : public WebApi {
   }
 };
 
-// The hints are what `reversi think` says of the position after each move,
-// turned to the side to move; the graph's values agree with them.
-TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
+// The hints are the engine's own values of each move at the depth of the
+// move it plays, best first (before, they were its answers to the positions
+// after each move, and their best was not always its move): the first is the
+// move /api/think plays with the value it reports, and the graph's value of
+// the position is that value too.
+TEST_F(WebAnalysis, TheBestHintIsTheMoveAndValueOfThink) {
   const Json list = Ok("GET", "/api/engines");
   EXPECT_FALSE(list["engines"][0]["values"].get<bool>());  // Otter
   EXPECT_TRUE(list["engines"][1]["values"].get<bool>());
   EXPECT_TRUE(list["engines"][2]["values"].get<bool>());
 
   std::string error;
+  // Black to move after white's pass, 11 empty squares.
+  std::optional<game::Position> after_pass = host::ParsePosition(
+      "e6f6g6e3d3c6f4d2e2f7c3g5c2d6h6d1e7h5e1g3f8g7h8e8c4g8h2f3f2f1d7d8c1g1h1g4f5b3b7b5g2h7c7b1c8"
+      "h3h4a8a1",
+      &error);
+  ASSERT_TRUE(after_pass) << error;
+  ASSERT_FALSE(game::LegalMoves(*after_pass));
+  game::Pass(*after_pass);
+  // Openings, a middle game, 11 empty squares (searched), 9 (solved), a pass.
+  const std::vector<std::string> positions = {
+      "f5",        "f5d6",
+      kMiddleGame, kLateGame.substr(0, kLateGame.size() - 4),
+      kLateGame,   host::FormatBoard(*after_pass)};
+  for (const char* engine : {"Kite", "Ember"}) {
+    for (const std::string& text : positions) {
+      SCOPED_TRACE(std::string(engine) + " on " + text);
+      const std::optional<game::Position> position = host::ParsePosition(text, &error);
+      ASSERT_TRUE(position) << error;
+      const Json hints = Ok("POST", "/api/hints", {{"engine", engine}, {"position", text}});
+      ASSERT_EQ(hints["moves"].size(),
+                static_cast<size_t>(game::CountDiscs(game::LegalMoves(*position))));
+      double previous = 1e9;
+      for (const Json& hint : hints["moves"]) {
+        EXPECT_LE(hint["value"].get<double>(), previous) << hint;  // best first
+        previous = hint["value"];
+      }
+      const Json think = Ok("POST", "/api/think", {{"engine", engine}, {"position", text}});
+      EXPECT_EQ(hints["moves"][0]["square"], think["square"]);
+      const double value = std::string(engine) == "Kite"
+                               ? think["score"].get<double>()
+                               : *host::EmberStateValue(think["remark"].get<std::string>());
+      EXPECT_DOUBLE_EQ(hints["moves"][0]["value"].get<double>(), value);
+      const Json graph = Ok("POST", "/api/evaluate", {{"engine", engine}, {"positions", {text}}});
+      EXPECT_DOUBLE_EQ(graph["values"][0]["black"].get<double>(),
+                       position->to_move == game::Colour::Black ? value : -value);
+    }
+  }
   const std::optional<game::Position> parsed_middle = host::ParsePosition(kMiddleGame, &error);
   ASSERT_TRUE(parsed_middle) << error;
   const game::Position middle = *parsed_middle;
-  const std::unique_ptr<host::Plugin> kite =
-      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
-  ASSERT_TRUE(kite) << error;
-  const Json hints =
-      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
-  EXPECT_EQ(hints["side"], host::ColourName(middle.to_move));
-  ASSERT_EQ(hints["moves"].size(), static_cast<size_t>(game::CountDiscs(game::LegalMoves(middle))));
-  std::vector<std::string> after;
-  double previous = 1e9;
-  for (const Json& hint : hints["moves"]) {
-    SCOPED_TRACE(hint.dump());
-    game::Position p = middle;
-    ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
-    ASSERT_TRUE(game::LegalMoves(p));  // no pass in this line
-    const host::MoveAnswer think = kite->Think(p);
-    ASSERT_TRUE(think.ok() && think.score);
-    EXPECT_DOUBLE_EQ(hint["value"].get<double>(), -*think.score);
-    EXPECT_LE(hint["value"].get<double>(), previous);  // best first
-    previous = hint["value"];
-    after.push_back(host::FormatBoard(p));
-  }
-  // Black moved: each position after is worth for black what the hint says.
-  const Json graph = Ok("POST", "/api/evaluate", {{"engine", "Kite"}, {"positions", after}});
-  ASSERT_EQ(graph["values"].size(), after.size());
-  for (size_t i = 0; i < after.size(); ++i) {
-    EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
-                     hints["moves"][i]["value"].get<double>());
-  }
 
   // Ember's values come from its remark; near the end they are exact.
   const Json ember =
