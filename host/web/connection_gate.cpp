@@ -305,8 +305,7 @@ void ConnectionGate::GateLoop() {
       if (connection && now >= c.deadline) {
         if (c.reading && c.served != SIZE_MAX) {
           Refuse(c, 408,
-                 "the request was not sent whole within " +
-                     std::to_string(limits_.request_deadline.count() / 1000) + " s");
+                 "the request was not sent whole within " + SecondsText(limits_.request_deadline));
           c.deadline = now + kDrainTime;
         } else {
           connection.reset();  // idle too long, or drained

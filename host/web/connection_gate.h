@@ -44,6 +44,12 @@ struct GateLimits {
 
 class ConnectionGate;
 
+// "10.0 s": a limit as people read it.
+inline std::string SecondsText(std::chrono::milliseconds time) {
+  return std::to_string(time.count() / 1000) + "." + std::to_string(time.count() % 1000 / 100) +
+         " s";
+}
+
 // An accepted connection: the socket (closed with it), the client's address
 // and the bytes read that no request has consumed yet.
 struct Connection {

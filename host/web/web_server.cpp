@@ -173,6 +173,7 @@ class GatedServer : public httplib::Server {
 GateLimits Limits(const ServeOptions& options) {
   GateLimits limits;
   limits.max_body = options.max_body;
+  limits.request_deadline = options.request_deadline;
   limits.answer_headers = AnswerHeaders();
   const unsigned cores = std::thread::hardware_concurrency();
   limits.workers = std::max(8u, cores > 1 ? cores - 1 : 1);
@@ -464,7 +465,8 @@ void WebServer::Impl::Routes() {
     if (res.status == 413) {
       SendError(res, 413, TooLarge(options.max_body));
     } else if (res.status == 408) {
-      SendError(res, 408, "the request was not sent whole in time");
+      SendError(res, 408,
+                "the request was not sent whole within " + SecondsText(options.request_deadline));
     } else if (res.status == 404) {
       SendError(res, 404, "nothing here: " + req.path);
     } else {

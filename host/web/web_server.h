@@ -31,6 +31,7 @@
 // Refused requests get a 4xx status and {"error": "..."}.  POST bodies must be
 // JSON (Content-Type application/json, which a page of another site cannot
 // send without asking first) of at most `max_body` bytes.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ struct ServeOptions {
   // When not empty, every request must carry it: as ?token= once, then in
   // the cookie that answer sets (request_origin.h).
   std::string token;
+  // From a request's first byte to its last (headers and body).
+  std::chrono::milliseconds request_deadline{10000};
 };
 
 class WebServer {
