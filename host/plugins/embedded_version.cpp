@@ -161,6 +161,15 @@ std::optional<std::string> PeVersion(const Bytes& file) {
 
 }  // namespace
 
+std::string ReleaseOf(const std::string& stamp_text) {
+  static constexpr std::string_view kMarker = ", version ";
+  const size_t at = stamp_text.find(kMarker);
+  if (at == std::string::npos) return "";
+  const size_t begin = at + kMarker.size();
+  const size_t end = stamp_text.find(' ', begin);
+  return stamp_text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

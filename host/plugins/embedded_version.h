@@ -26,4 +26,8 @@ struct EmbeddedVersion {
 // nullopt when the file cannot be read.
 std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path);
 
+// The release a stamp's text names: "1.1.0" of "Kite, Rvs plug-in, version
+// 1.1.0 (v1.1.0-2-gabcdef0)"; empty when it names none.
+std::string ReleaseOf(const std::string& stamp_text);
+
 }  // namespace host

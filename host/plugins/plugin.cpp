@@ -47,6 +47,12 @@ std::string PluginInfo::Describe() const {
   return text;
 }
 
+std::string PluginInfo::VersionText() const {
+  std::string interface_version = InterfaceName();
+  if (version) interface_version += " " + std::to_string(*version);
+  return release.empty() ? interface_version : release + " (" + interface_version + ")";
+}
+
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& options,
                                      std::string* error) {
   std::error_code ignored;
@@ -103,6 +109,9 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
   if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
+  if (const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
+      stamp && stamp->text)
+    info.release = ReleaseOf(*stamp->text);
   return engine;
 }
 
