@@ -1092,7 +1092,9 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
     EXPECT_TRUE(engines.count("direct"));
     EXPECT_FALSE(engines.count("rhino"));  // not named
   }
-  // A FIFO that never ends: read through a bound, as /dev/zero is.
+  // A FIFO that never ends: read through a bound, as /dev/zero is.  Its
+  // writer learns of the reader's end by EPIPE, not by the signal.
+  signal(SIGPIPE, SIG_IGN);
   const std::string fifo = config.path() + "/endless";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&fifo] {
