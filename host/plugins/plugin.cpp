@@ -48,9 +48,14 @@ std::string PluginInfo::Describe() const {
 }
 
 std::string PluginInfo::VersionText() const {
-  std::string interface_version = InterfaceName();
-  if (version) interface_version += " " + std::to_string(*version);
-  return release.empty() ? interface_version : release + " (" + interface_version + ")";
+  // Appended, not `" " + std::to_string(...)`: GCC 12 warns (-Wrestrict) of
+  // a literal put before a temporary string.
+  std::string text = InterfaceName();
+  if (version) {
+    text += ' ';
+    text += std::to_string(*version);
+  }
+  return release.empty() ? text : release + " (" + text + ")";
 }
 
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& options,
@@ -91,8 +96,12 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
     // The loader's words for the other system's plug-in ("invalid ELF
     // header", "Bad EXE format for %1") tell a user little.
     const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
-    if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat)
+    if (stamp && stamp->program) {
+      why = ProgramNotPlugin(stamp->format);
+    } else if (stamp && stamp->format != BinaryFormat::kUnknown &&
+               stamp->format != kNativeBinaryFormat) {
       why = OtherSystemsPlugin(stamp->format);
+    }
     if (error) *error = path + ": " + (why.empty() ? "cannot be loaded" : why);
     return nullptr;
   }
