@@ -1,9 +1,11 @@
 // The web server's JSON API through a real HTTP client: each endpoint, its
 // refusals, a crashing engine, and a match followed through its events.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,12 +45,16 @@ class WebApi : public ::testing::Test {
   virtual std::vector<std::string> Plugins() const {
     return {host_test::OtterPath(), BrokenPath()};
   }
-  void SetUp() override {
+  virtual host::web::ServeOptions Options() const {
     host::web::ServeOptions options;
     options.port = 0;
     options.jobs = 2;
     options.time_limit = 2.0;
     options.max_body = 4096;
+    return options;
+  }
+  void SetUp() override {
+    const host::web::ServeOptions options = Options();
     std::vector<std::string> skipped;
     auto roster = host::web::EngineRoster::Load(host_test::Lineup(Plugins()), &skipped);
     ASSERT_EQ(roster.engines().size(), Plugins().size());
@@ -278,6 +284,11 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
       {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
       {"POST", "/api/think", R"({"engine":"Otter","position":")" + std::string(64, 'X') + R"( O"})",
        json, 409, "game is over"},
+      {"POST", play + "/back", R"({"moves":1e400})", json, 400,
+       "a number in the body is too large"},
+      {"POST", "/api/play", "{\"engine\": 1e99999}", json, 400, "too large"},
+      {"POST", "/api/play", R"({"engine":"a\u0000b","colour":"black"})", json, 400,
+       std::string("unknown engine \"a\0b\"", 19)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path + " " + c.body.substr(0, 60));
@@ -285,8 +296,16 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
     EXPECT_EQ(status, c.status);
     ASSERT_TRUE(body.is_object() && body.contains("error")) << body.dump();
     EXPECT_NE(body["error"].get<std::string>().find(c.message), std::string::npos) << body["error"];
+    EXPECT_EQ(body["error"].get<std::string>().find("json.exception"), std::string::npos);
   }
-  EXPECT_EQ(Ok("GET", play)["moves"].size(), 0u);  // nothing refused changed the game
+  EXPECT_EQ(Ok("GET", play)["moves"].size(), 0u);
+  // Ids are 128 random bits, not a count another client could guess.
+  const std::string other = NewGame("Otter", "black")["id"];
+  for (const std::string& id : {game, other}) {
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  }
+  EXPECT_NE(game, other);  // nothing refused changed the game
 }
 
 TEST_F(WebApi, ReplayStepsThroughARecordAndThinkAnswersForAnyPosition) {
@@ -462,6 +481,95 @@ TEST_F(WebApi, RequestsForAnotherSiteAreRefused) {
   const httplib::Result page = client_->Get("/", {{"Host", "attacker.example"}});
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 403);
+}
+
+// Every answer, served, refused or not found, forbids being framed by
+// another site's page and having its type guessed.
+TEST_F(WebApi, EveryAnswerForbidsFramingAndSniffing) {
+  const struct {
+    std::string method, path, body;
+    httplib::Headers headers;
+    int status;
+  } cases[] = {
+      {"GET", "/", "", {}, 200},
+      {"GET", "/board.js", "", {}, 200},
+      {"GET", "/api/engines", "", {}, 200},
+      {"GET", "/nothing.js", "", {}, 404},
+      {"GET", "/api/play/999", "", {}, 404},
+      {"GET", "/", "", {{"Host", "attacker.example"}}, 403},
+      {"POST", "/api/play", "{", {}, 400},
+      {"POST", "/api/play", std::string(5000, ' '), {}, 413},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path);
+    const httplib::Result answer =
+        c.method == "GET" ? client_->Get(c.path.c_str(), c.headers)
+                          : client_->Post(c.path.c_str(), c.headers, c.body, "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    EXPECT_EQ(answer->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_EQ(answer->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
+    EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff");
+  }
+}
+
+// A server with a token (as beyond loopback) answers only requests that
+// carry it: in the address once, then in the cookie that answer set.
+class WebToken : public WebApi {
+ protected:
+  void SetUp() override {
+    token_ = "0123456789abcdef0123456789abcdef0123456789abcdef";
+    WebApi::SetUp();
+  }
+  host::web::ServeOptions Options() const override {
+    host::web::ServeOptions options = WebApi::Options();
+    options.token = token_;
+    return options;
+  }
+  std::string token_;
+};
+
+TEST_F(WebToken, RequestsWithoutTheTokenAreRefused) {
+  const std::string cookie = "reversi-token-" + std::to_string(port_);
+  const std::string wrong = std::string(token_.size() - 1, '0') + "1";
+  struct Case {
+    std::string path;
+    httplib::Headers headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"/api/engines", {}, 403},
+      {"/", {}, 403},
+      {"/api/engines?token=" + wrong, {}, 403},
+      {"/api/engines?token=", {}, 403},
+      {"/api/engines?token=" + token_.substr(1), {}, 403},
+      {"/api/engines", {{"Cookie", cookie + "=" + wrong}}, 403},
+      {"/api/engines", {{"Cookie", "reversi-token-1=" + token_}}, 403},  // another server's
+      {"/api/engines", {{"Cookie", "other=1; " + cookie + "=" + token_}}, 200},
+      {"/api/engines?token=" + token_, {}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const httplib::Result answer = client_->Get(c.path.c_str(), c.headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    if (c.status == 403) {
+      EXPECT_NE(answer->body.find("needs its token"), std::string::npos) << answer->body;
+      EXPECT_EQ(answer->body.find(token_), std::string::npos);
+    }
+  }
+  // The page opened from the printed address leaves the cookie, which then
+  // serves alone.
+  const httplib::Result page = client_->Get(("/?token=" + token_).c_str());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  const std::string set = page->get_header_value("Set-Cookie");
+  EXPECT_EQ(set.rfind(cookie + "=" + token_ + ";", 0), 0u) << set;
+  EXPECT_NE(set.find("HttpOnly"), std::string::npos) << set;
+  EXPECT_NE(set.find("SameSite=Strict"), std::string::npos) << set;
+  const auto [status, body] = Call("POST", "/api/play", R"({"engine":"Otter","colour":"black"})",
+                                   "application/json", {{"Cookie", cookie + "=" + token_}});
+  EXPECT_EQ(status, 201) << body.dump();
 }
 
 TEST_F(WebApi, PlayGoesBackToAnyEarlierPositionOfThePersonAndOn) {
@@ -1017,12 +1125,26 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
     EXPECT_TRUE(engines.count("direct"));
     EXPECT_FALSE(engines.count("rhino"));  // not named
   }
+  // A FIFO that never ends: read through a bound, as /dev/zero is.  Its
+  // writer learns of the reader's end by EPIPE, not by the signal.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string fifo = config.path() + "/endless";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string block(65536, '[');
+    while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) close(fd);
+  });
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } refused[] = {{{"--engines", config.path() + "/none.json"}, 1, "none.json: cannot be read"},
                  {{"nosuchengine"}, 1, "nosuchengine: no such plug-in"},
+                 {{"--engines", "/dev/zero"}, 1, "/dev/zero: is larger than 1 MiB"},
+                 {{"--engines", fifo}, 1, "is larger than 1 MiB"},
                  {{"nboard[depth=x]:fake"}, 2, "depth=x"}};
   for (const auto& c : refused) {
     ServeProgram serve(c.args);
@@ -1031,6 +1153,40 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
     EXPECT_EQ(serve.Status(), c.status) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
+  // The writer ends once no reader is left (its reader opened here, should
+  // the command never have opened the FIFO).
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  close(reader);
+  writer.join();
+}
+
+// Beyond loopback `serve` prints its address with the token and says what
+// it means; the token then opens the server, nothing else does.
+TEST(ServeCommand, BeyondLoopbackEveryRequestNeedsTheToken) {
+  ServeProgram serve({"--listen", "0.0.0.0"});
+  std::string said;
+  std::string token;
+  int port = -1;
+  for (std::string line; port < 0 && !(line = serve.Line()).empty();) {
+    said += line;
+    const size_t at = line.find("http://0.0.0.0:");
+    if (at == std::string::npos) continue;
+    port = std::stoi(line.substr(at + 15));
+    const size_t from = line.find("?token=");
+    ASSERT_NE(from, std::string::npos) << line;
+    token = line.substr(from + 7, line.find(' ', from) - from - 7);
+  }
+  ASSERT_GT(port, 0) << said;
+  EXPECT_EQ(token.size(), 48u) << said;
+  said += serve.Line();
+  EXPECT_NE(said.find("reachable from other machines"), std::string::npos) << said;
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Result refused = client.Get("/api/engines");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  const httplib::Result served = client.Get(("/api/engines?token=" + token).c_str());
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
 }
 
 }  // namespace
