@@ -16,6 +16,8 @@ release_packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # the .deb's dependencies (dpkg-shlibdeps); the Windows installer
   dpkg-dev nsis
+  # the engines in WebAssembly and the static site (preset wasm)
+  emscripten
 )
 test_packages=(
   "${release_packages[@]}"
