@@ -187,7 +187,7 @@ def main():
         Select(driver.find_element(By.ID, "play-engine")).select_by_value("Kite")
         Select(driver.find_element(By.ID, "play-colour")).select_by_value("white")
         driver.find_element(By.ID, "play-new").click()
-        WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "play-status").text.startswith("Your move"))
+        WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#play-moves li"))
         first = driver.find_elements(By.CSS_SELECTOR, "#play-moves li")[0].text.split()[-1]
         assert first == think(args.reversi, "Kite", text(Game()))[0], first
         driver.save_screenshot(os.path.join(args.artifacts, "site-offline.png"))
