@@ -296,10 +296,17 @@ int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return failed ? 1 : 0;
 }
 
+// --help, -h, and on Windows /? as its programs take it.
+bool IsHelpWord(const std::string& arg) {
+#if defined(_WIN32)
+  if (arg == "/?") return true;
+#endif
+  return arg == "--help" || arg == "-h";
+}
+
 // `reversi COMMAND --help` (or -h) anywhere among the arguments.
 bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin() + 1, args.end(),
-                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+  return std::any_of(args.begin() + 1, args.end(), IsHelpWord);
 }
 
 int Help(const std::vector<std::string>& args, std::ostream& out) {
@@ -331,7 +338,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
       out << CommandUsage(*help);
       return 0;
     }
-    if (command == "help" || command == "--help" || command == "-h") return Help(args, out);
+    if (command == "help" || IsHelpWord(command)) return Help(args, out);
     if (command == "--version") {
       out << VersionText() << "\n";
       return 0;

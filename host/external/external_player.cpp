@@ -7,6 +7,7 @@
 #include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -35,12 +36,12 @@ std::string ExternalLabel(const std::string& player_arg) {
   const std::optional<std::vector<std::string>> words =
       SplitCommandWords(program->command, nullptr);
   if (!words) return "external";
-  std::string label = std::filesystem::path((*words)[0]).filename().string();
+  std::string label = Utf8OfPath(PathFromUtf8((*words)[0]).filename());
   for (size_t i = 1; i < words->size(); ++i) {
     const std::string& word = (*words)[i];
     if (word.empty() || word[0] == '-') continue;
     label += '-';
-    label += std::filesystem::path(word).stem().string();
+    label += Utf8OfPath(PathFromUtf8(word).stem());
   }
   return label.empty() ? "external" : label;
 }
@@ -59,7 +60,8 @@ std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
     return nullptr;
   }
   std::error_code ignored;
-  if (!program->dir.empty() && !std::filesystem::is_directory(program->dir, ignored)) {
+  if (!program->dir.empty() &&
+      !std::filesystem::is_directory(PathFromUtf8(program->dir), ignored)) {
     if (error) *error = player_arg + ": the working directory " + program->dir + " is not a folder";
     return nullptr;
   }

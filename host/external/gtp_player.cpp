@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -98,7 +99,7 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
     return failed(player->session_.failure()->reason);
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }

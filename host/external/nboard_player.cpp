@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/notation/ggf.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -84,7 +85,7 @@ std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
     return nullptr;
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }

@@ -4,12 +4,13 @@
 #include <filesystem>
 
 #include "host/external/external_player.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
 std::string PlayerLabel(const std::string& player_arg) {
   return IsExternalPlayer(player_arg) ? ExternalLabel(player_arg)
-                                      : std::filesystem::path(player_arg).stem().string();
+                                      : Utf8OfPath(PathFromUtf8(player_arg).stem());
 }
 
 std::vector<PlayerEntry> LabelPlayers(const std::vector<std::string>& player_args) {

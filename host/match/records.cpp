@@ -11,6 +11,7 @@
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -21,7 +22,7 @@ bool IsGameRecordName(const std::string& name) {
   size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
   if (digits < 3 || digits >= name.size() || name[digits] != '-') return false;
-  const std::string extension = std::filesystem::path(name).extension().string();
+  const std::string extension = Utf8OfPath(PathFromUtf8(name).extension());
   return extension == ".ggf" || extension == ".txt";
 }
 
@@ -94,18 +95,19 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error) {
     return false;
   };
   std::error_code code;
-  if (fs::exists(dir, code) && !fs::is_directory(dir, code)) return fail("not a folder");
-  fs::create_directories(dir, code);
+  const fs::path folder = PathFromUtf8(dir);
+  if (fs::exists(folder, code) && !fs::is_directory(folder, code)) return fail("not a folder");
+  fs::create_directories(folder, code);
   if (code) return fail("cannot be created: " + code.message());
-  for (fs::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
-    const std::string name = it->path().filename().string();
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
       return fail("already holds game records (" + name +
                   "), which this match's would overwrite or mix with; name a new or empty folder");
     }
   }
   if (code) return fail("cannot be read: " + code.message());
-  std::string probe = (fs::path(dir) / ".reversi-write-check-XXXXXX").string();
+  std::string probe = Utf8OfPath(folder / ".reversi-write-check-XXXXXX");
   const int fd = CreateUniqueFile(&probe);
   if (fd < 0) return fail(std::string("cannot be written to: ") + std::strerror(errno));
   const bool written = write(fd, "\n", 1) == 1;
@@ -118,10 +120,10 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error) {
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {
-  const std::filesystem::path base = std::filesystem::path(dir) / stem;
-  const std::string ggf = base.string() + ".ggf";
+  const std::string base = Utf8OfPath(PathFromUtf8(dir) / PathFromUtf8(stem));
+  const std::string ggf = base + ".ggf";
   if (!WriteNewFile(ggf, FormatGgf(record) + "\n", error)) return false;
-  if (!WriteNewFile(base.string() + ".txt", FormatTranscriptFile(record), error)) {
+  if (!WriteNewFile(base + ".txt", FormatTranscriptFile(record), error)) {
     unlink(ggf.c_str());
     return false;
   }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/system/path_text.h"
+
 namespace host {
 
 namespace {
@@ -18,7 +20,7 @@ uint32_t Little(const unsigned char* bytes, int count) {
 }  // namespace
 
 std::optional<uint16_t> PeMachine(const std::string& path) {
-  std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   unsigned char dos[64];
   if (!file.read(reinterpret_cast<char*>(dos), sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') {
     return std::nullopt;

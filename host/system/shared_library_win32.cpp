@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/system/path_text.h"
 #include "host/system/shared_library.h"
 #include "host/system/system_error.h"
 
@@ -12,7 +13,7 @@ bool SharedLibrary::Open(const std::string& path, std::string* error) {
   // comes back as an error.
   const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The DLL's own folder is searched for what it imports, as its host would.
-  const std::wstring wide = std::filesystem::absolute(std::filesystem::u8path(path)).wstring();
+  const std::wstring wide = std::filesystem::absolute(PathFromUtf8(path)).wstring();
   HMODULE module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   const DWORD code = GetLastError();
   SetErrorMode(previous);
