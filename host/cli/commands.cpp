@@ -124,6 +124,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "name:      " << info.name << "\n";
   out << "interface: " << info.InterfaceName() << "\n";
   out << "version:   " << (info.version ? std::to_string(*info.version) : "none") << "\n";
+  if (!info.machine.empty()) out << "machine:   " << info.machine << " DLL\n";
   out << "build:     " << build << "\n";
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;

@@ -45,6 +45,7 @@ std::string PluginInfo::FileName() const { return Utf8OfPath(PathFromUtf8(path).
 std::string PluginInfo::Describe() const {
   std::string text = FileName() + ": " + name + ", " + InterfaceName() + " interface";
   if (version) text += " version " + std::to_string(*version);
+  if (!machine.empty()) text += ", " + machine + " DLL";
   return text;
 }
 
@@ -104,6 +105,11 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
   if (info.name.empty()) info.name = Utf8OfPath(PathFromUtf8(absolute).stem());
+#if defined(_WIN32)
+  if (const std::optional<uint16_t> machine = PeMachine(absolute)) {
+    info.machine = DescribePeMachine(*machine);
+  }
+#endif
   return engine;
 }
 

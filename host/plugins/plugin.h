@@ -23,12 +23,15 @@ struct PluginInfo {
   uint32_t exports = 0;
   std::string name;  // UTF-8; the file stem when the plug-in names nobody
   std::optional<int64_t> version;
+  // Windows: the DLL's machine ("64-bit (x86-64)"), since both kinds load.
+  std::string machine;
 
   bool Has(ExportBit bit) const { return (exports & bit) != 0; }
   std::vector<std::string> ExportNames() const;
   std::string InterfaceName() const { return interface == Interface::kRvs ? "Rvs" : "zug"; }
   std::string FileName() const;
-  // "Kite.rvs: <name>, Rvs interface version 1"
+  // "Kite.rvs: <name>, Rvs interface version 1", and on Windows
+  // ", 64-bit (x86-64) DLL"
   std::string Describe() const;
 };
 

@@ -84,8 +84,8 @@ def check_match(hosts):
     seconds = time.monotonic() - started
     linux_report = ok(hosts.on_linux(*words, linux_dir), "reversi match")
 
-    def comparable(report):  # the folder and the time differ, nothing else
-        return [line for line in report.splitlines()
+    def comparable(report):  # the folder, the time and the DLLs' machine differ, nothing else
+        return [re.sub(r", 64-bit \(x86-64\) DLL", "", line) for line in report.splitlines()
                 if not line.startswith(("records:", "time:"))]
     assert comparable(windows_report) == comparable(linux_report), (windows_report, linux_report)
     names = sorted(os.listdir(linux_dir))
@@ -95,8 +95,10 @@ def check_match(hosts):
             linux_bytes = f.read()
         with open(os.path.join(windows_dir, name), "rb") as f:
             windows_bytes = f.read()
-        # The date of the game is the only difference (GGF's DT).
-        undated = [re.sub(rb"DT\[[^]]*\]", b"DT[]", data) for data in (linux_bytes, windows_bytes)]
+        # The date of the game and the seconds of each move (the machine's,
+        # busy or not) are the only differences.
+        undated = [re.sub(rb"//[0-9.]+\]", b"]", re.sub(rb"DT\[[^]]*\]", b"DT[]", data))
+                   for data in (linux_bytes, windows_bytes)]
         assert undated[0] == undated[1], f"{name} differs:\n{linux_bytes!r}\n{windows_bytes!r}"
     print(f"4 games, the same moves and files on Windows and Linux ({seconds:.1f} s under wine)")
 
@@ -277,8 +279,9 @@ UNICODE_FOLDER = "Müller Tools リバーシ"  # an accented letter, a space and
 
 
 def think_lines(output):
-    """think's answer without its time, which is the machine's."""
-    return [line for line in output.splitlines() if not line.startswith("time:")]
+    """think's answer without its time, and the DLL's machine, which Linux does not say."""
+    return [re.sub(r", 64-bit \(x86-64\) DLL$", "", line) for line in output.splitlines()
+            if not line.startswith("time:")]
 
 
 def check_unicode(hosts):
@@ -306,6 +309,10 @@ def check_unicode(hosts):
     answer = ok(run("--plugins", windows_path(japanese), "think", "カイト", "f5"),
                 "think カイト in --plugins")
     assert answer.startswith("engine: カイト.rvs: ムーノ"), answer
+    # Which machine the DLL is for (the i686 worker's starts are slow: not here).
+    info = ok(run("info", "Kite"), "info Kite")
+    assert "machine:   64-bit (x86-64) DLL\n" in info, info
+    assert "\\plugins\\Kite.rvs\n" in info, info
     records = os.path.join(japanese, "記録")
     ok(run("match", "Kite", "Otter", "--games", "2", "--records", windows_path(records)),
        "match with records in a Japanese folder")
