@@ -233,7 +233,9 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // engine programs, engines of the engines file) and every engine of
 // --engines FILE, nothing else.
 int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1);
+  std::vector<std::string> rest = args;
+  const bool open_page = std::erase(rest, "--open") > 0;  // a flag, without a value
+  const Arguments a = Parse(rest, 1);
   web::ServeOptions options;
   if (a.options.count("port")) {
     const std::string& text = a.options.at("port");
@@ -258,7 +260,7 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (players.empty()) {
     Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and no engine named");
   }
-  return web::Serve(players, options, out, err);
+  return web::Serve(players, options, out, err, open_page);
 }
 
 // `bench [ENGINE...]`: the bench positions through each engine's worker.

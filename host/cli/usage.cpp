@@ -89,7 +89,8 @@ const std::vector<CommandHelp>& Commands() {
         {"listen", "ADDRESS", "the address to listen on (default 127.0.0.1: this\nmachine only)"},
         {"jobs", "N", "games of a watched match played at once"},
         {"time-limit", "SECONDS", "per engine move, in games, matches and hints\n(default 10)"},
-        {"engines", "FILE", "named engine programs (see PLAYER), every one\noffered"}},
+        {"engines", "FILE", "named engine programs (see PLAYER), every one\noffered"},
+        {"open", "", "open the page in the browser once the server listens"}},
        "reversi serve " REVERSI_QUOTE "nboard:edax -nboard" REVERSI_QUOTE
        "   (then open http://127.0.0.1:8088/)",
        {"PLAYER...: offered besides the plug-ins of the plug-ins folder (and\n"

@@ -1,9 +1,11 @@
 #include "host/web/serve.h"
 
+#include "host/system/browser.h"
+
 namespace host::web {
 
 int Serve(const std::vector<std::string>& player_args, const ServeOptions& options,
-          std::ostream& out, std::ostream& err) {
+          std::ostream& out, std::ostream& err, bool open_page) {
   std::vector<std::string> skipped;
   EngineRoster roster = EngineRoster::Load(player_args, &skipped);
   for (const std::string& reason : skipped) err << "reversi: left out: " << reason << "\n";
@@ -21,7 +23,10 @@ int Serve(const std::vector<std::string>& player_args, const ServeOptions& optio
   const bool ipv6 = options.listen.find(':') != std::string::npos;
   const std::string host = ipv6 ? "[" + options.listen + "]" : options.listen;
   // Ctrl-C ends the process; the engines' processes end with it.
-  out << "serving on http://" << host << ":" << port << "/ (Ctrl-C stops)" << std::endl;
+  const std::string url = "http://" + host + ":" + std::to_string(port) + "/";
+  out << "serving on " << url << " (Ctrl-C stops)" << std::endl;
+  // Listening already: the browser's request waits until it is served.
+  if (std::string why; open_page && !OpenInBrowser(url, &why)) err << "reversi: " << why << "\n";
   server.Run();
   return 0;
 }

@@ -8,7 +8,8 @@ CHECK is one of:
   protocols  GTP and NBoard sessions, and a game of play on standard input,
              answer as on Linux
   serve      reversi.exe serve answers its page, its engine list and a whole
-             game over its API to this (Linux) client on the loopback
+             game over its API to this (Linux) client on the loopback; with
+             --open the page is opened (by a stand-in browser) once it is served
   broken     a plug-in that crashes, aborts or hangs (under --time-limit)
              costs its game; the match goes on and reports it (the plug-in
              found in REVERSI_PLUGIN_PATH, separated by ";")
@@ -163,9 +164,30 @@ def play_over_api(url):
     return [move["square"] for move in state["moves"]], state.get("result")
 
 
-def serve(command, cwd):
+# The desktop's opener of links (xdg-open, which wine's browser calls too):
+# fetches the page and notes what it got, as a browser would.
+FAKE_OPENER = """#!/usr/bin/env python3
+import sys, urllib.request
+with urllib.request.urlopen(sys.argv[1], timeout=60) as response:
+    status = response.status
+with open(sys.argv[0] + ".opened", "a") as f:
+    f.write(f"{status} {sys.argv[1]}\\n")
+"""
+
+
+def fake_desktop(folder):
+    """PATH with an xdg-open that opens pages in no browser; its record."""
+    os.makedirs(folder, exist_ok=True)
+    opener = os.path.join(folder, "xdg-open")
+    with open(opener, "w") as f:
+        f.write(FAKE_OPENER)
+    os.chmod(opener, 0o755)
+    return folder + os.pathsep + os.environ["PATH"], opener + ".opened"
+
+
+def serve(command, cwd, env=None):
     server = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              text=True, cwd=cwd)
+                              text=True, cwd=cwd, env={**os.environ, **(env or {})})
     line = server.stdout.readline()
     found = re.search(r"http://[^ ]+/", line)
     if not found:
@@ -177,8 +199,16 @@ def serve(command, cwd):
 def check_serve(hosts):
     games = {}
     for side, command in (("windows", [RUN_WINE, hosts.exe]), ("linux", [hosts.linux])):
-        server, url = serve([*command, "serve", "--port", "0", "--jobs", "1"], hosts.work)
+        path, opened = fake_desktop(os.path.join(hosts.work, side + "-desktop"))
+        # --open: the page opened in the browser once the server listens.
+        server, url = serve([*command, "serve", "--port", "0", "--jobs", "1", "--open"],
+                            hosts.work, env={"PATH": path})
         try:
+            deadline = time.monotonic() + 120
+            while not os.path.exists(opened) and time.monotonic() < deadline:
+                time.sleep(0.2)
+            with open(opened) as f:
+                assert f.read() == f"200 {url}\n", f"{side}: the browser was not shown the page"
             with urllib.request.urlopen(url, timeout=30) as response:
                 page = response.read().decode()
                 assert response.status == 200 and "<html" in page.lower(), page[:200]
@@ -198,7 +228,8 @@ def check_serve(hosts):
             except subprocess.TimeoutExpired:
                 server.kill()
     assert games["windows"] == games["linux"], games
-    print(f"serve: the page, the engines and a game of {len(games['windows'][0])} moves as on Linux")
+    print(f"serve: the page (opened in the browser with --open), the engines and a game of "
+          f"{len(games['windows'][0])} moves as on Linux")
 
 
 def check_broken(hosts):
