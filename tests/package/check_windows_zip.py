@@ -17,6 +17,8 @@ import sys
 import tempfile
 import zipfile
 
+from windows_texts import windows_text_faults
+
 MACHINE = {"i686": "pei-i386", "x86_64": "pei-x86-64"}
 
 
@@ -62,7 +64,10 @@ def main():
             info = run(reversi, "info", dll)
             if not re.search(rf"^build:     {engine}, {interface} plug-in, version \d+\.\d+\.\d+ \(", info, re.M):
                 failures.append(f"{file_name}: no version resource naming it: {info}")
-        readme = open(os.path.join(work, top, "README.txt"), encoding="utf-8").read()
+        for text in ("README.txt", "THIRD-PARTY-NOTICES.txt"):
+            with open(os.path.join(work, top, text), "rb") as f:
+                failures += windows_text_faults(text, f.read())
+        readme = open(os.path.join(work, top, "README.txt"), encoding="utf-8-sig").read()
         for needed in ("HKEY_CURRENT_USER\\Software\\Larchwood\\ZUG\\Bramble", "AllSettingForWinDepth", *plugins):
             if needed not in readme:
                 failures.append(f"README.txt does not mention {needed}")

@@ -1,5 +1,5 @@
 ; The Windows installer of reversi, built on Linux with makensis:
-;   makensis -DVERSION=1.0.0 -DTREE=<the Windows tree> -DTEXTS=<this folder>
+;   makensis -DVERSION=1.0.0 -DTREE=<the Windows tree> -DTEXTS=<the texts, with CRLF>
 ;            -DOUTFILE=<setup.exe> installer.nsi
 ; For the current user only (no administrator rights): the tree into
 ; %LOCALAPPDATA%\Programs\Reversi, its bin folder on the user's PATH, a
