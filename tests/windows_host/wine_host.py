@@ -340,6 +340,13 @@ def check_unicode(hosts):
     answer = ok(run("--plugins", windows_path(japanese), "think", "カイト", "f5"),
                 "think カイト in --plugins")
     assert answer.startswith("engine: カイト.rvs: ムーノ"), answer
+    # The same where the ANSI code page is Japanese (932), whose bytes are
+    # not UTF-8 either.
+    locale = os.path.join(os.environ["WINEPREFIX"], "locale")
+    japanese_locale = {"LOCPATH": locale, "LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
+    answer = ok(run("think", windows_path(os.path.join(japanese, "Kite.rvs")), "f5",
+                    env=japanese_locale), "think by a Japanese path, Japanese code page")
+    assert think_lines(answer) == linux, answer
     # Which machine the DLL is for (the i686 worker's starts are slow: not here).
     info = ok(run("info", "Kite"), "info Kite")
     assert "machine:   64-bit (x86-64) DLL\n" in info, info
