@@ -381,8 +381,17 @@ def check_unicode(hosts):
     assert "Gadget vs Kite: +" in report, report
     print("an engine command with backslashes; the engines file from %APPDATA%")
 
-    # /? as on every Windows program; a file that is no DLL, in our words.
-    assert ok(run("/?"), "reversi /?").startswith("usage: reversi"), "no overview for /?"
+    # /? as on every Windows program; help for cmd.exe, which groups words
+    # with double quotes only; a file that is no DLL, in our words.
+    overview = ok(run("/?"), "reversi /?")
+    assert overview.startswith("usage: reversi"), "no overview for /?"
+    assert "%APPDATA%\\reversi\\engines.json" in overview, overview
+    listed = overview.split("commands:\n")[1].split("\n\n")[0]
+    for command in re.findall(r"^  ([a-z]+) ", listed, re.M):
+        usage = ok(run("help", command), f"reversi help {command}")
+        example = re.search(r"^example: (.*)$", usage, re.M).group(1)
+        assert "'" not in example and "/opt" not in usage, f"help {command}: {usage}"
+    assert 'reversi serve "nboard:edax -nboard"' in ok(run("help", "serve"), "help serve")
     assert "example: reversi match" in ok(run("match", "/?"), "reversi match /?")
     cases = [(b"", "not a DLL: the file is empty"), (b"hello\n", "not a DLL: the file is too short"),
              (b"MZ" + b"\0" * 200, "not a DLL: the file is not a Windows program file")]
