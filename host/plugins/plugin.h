@@ -23,6 +23,9 @@ struct PluginInfo {
   uint32_t exports = 0;
   std::string name;  // UTF-8; the file stem when the plug-in names nobody
   std::optional<int64_t> version;
+  // The release the file was built as, from its version stamp ("1.1.0");
+  // empty for a plug-in that carries none.
+  std::string release;
   // Windows: the DLL's machine ("64-bit (x86-64)"), since both kinds load.
   std::string machine;
 
@@ -33,6 +36,8 @@ struct PluginInfo {
   // "Kite.rvs: <name>, Rvs interface version 1", and on Windows
   // ", 64-bit (x86-64) DLL"
   std::string Describe() const;
+  // "1.1.0 (Rvs 103)"; "Rvs 103" without a stamp, "zug" without either.
+  std::string VersionText() const;
 };
 
 // Why a plug-in of the other system (`format`) cannot be loaded here.
