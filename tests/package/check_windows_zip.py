@@ -30,8 +30,14 @@ def main():
     win_build, arch, reversi, check_dll = sys.argv[1:5]
     plugins = dict(entry.split(":", 1) for entry in sys.argv[5:])
     objdump = f"{arch}-w64-mingw32-objdump"
-    run("cpack", "-G", "ZIP", cwd=win_build)
     packages = os.path.join(win_build, "packages")
+    # A zip of an earlier version (the build folder outlives version numbers)
+    # is no zip of this one.
+    if os.path.isdir(packages):
+        for old in os.listdir(packages):
+            if old.endswith(f"-windows-{arch}.zip"):
+                os.remove(os.path.join(packages, old))
+    run("cpack", "-G", "ZIP", cwd=win_build)
     [zip_name] = [f for f in os.listdir(packages) if f.endswith(f"-windows-{arch}.zip")]
     failures = []
     with tempfile.TemporaryDirectory() as work, zipfile.ZipFile(os.path.join(packages, zip_name)) as z:
