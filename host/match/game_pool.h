@@ -7,15 +7,15 @@
 #include <tuple>
 #include <vector>
 
-#include "host/lineup/player_labels.h"
 #include "host/match/referee.h"
+#include "host/player/player_spec.h"
 #include "host/process/wire.h"
 
 namespace host {
 
 struct GameTask {
-  PlayerEntry black;
-  PlayerEntry white;
+  PlayerSpec black;
+  PlayerSpec white;
   Line opening;
 };
 
@@ -95,9 +95,17 @@ struct GameOrder {
   std::optional<double> time_limit;
   bool report_moves = false;  // send a GameMove after every move
 };
+// A player travels as itself: the game process opens it without reading
+// any text again.
 template <>
-struct Wire<PlayerEntry> {
-  static auto Fields(auto& p) { return std::tie(p.player_arg, p.label); }
+struct Wire<EngineProgram> {
+  static auto Fields(auto& p) {
+    return std::tie(p.protocol, p.command, p.name, p.depth, p.time_settings, p.dir);
+  }
+};
+template <>
+struct Wire<PlayerSpec> {
+  static auto Fields(auto& p) { return std::tie(p.kind, p.label, p.source, p.plugin, p.program); }
 };
 template <>
 struct Wire<Line> {

@@ -15,7 +15,7 @@ namespace {
 // the moment it decided.
 class SprtWatch {
  public:
-  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerEntry>& players,
+  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerSpec>& players,
             size_t tasks)
       : settings_(players.size() == 2 ? settings : std::nullopt),
         first_(players.empty() ? "" : players[0].label),
@@ -48,7 +48,7 @@ class SprtWatch {
   std::optional<SprtState> state_;
 };
 
-size_t PlayerIndex(const std::vector<PlayerEntry>& players, const std::string& label) {
+size_t PlayerIndex(const std::vector<PlayerSpec>& players, const std::string& label) {
   for (size_t i = 0; i < players.size(); ++i) {
     if (players[i].label == label) return i;
   }
@@ -89,7 +89,7 @@ std::string GameName(size_t index, const GameRecord& record) {
   return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
 }
 
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options) {
   std::vector<GameTask> tasks;
   const int pairs_of_games = options.games_per_pairing / 2;
@@ -105,7 +105,7 @@ std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players
   return tasks;
 }
 
-Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
+Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
                         const GameScored& on_scored) {
   const auto start = std::chrono::steady_clock::now();
   Standings standings;

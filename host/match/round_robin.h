@@ -22,7 +22,7 @@ struct RoundRobinOptions {
 };
 
 struct Standings {
-  std::vector<PlayerEntry> players;
+  std::vector<PlayerSpec> players;
   std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
   std::vector<GameTask> tasks;
   std::vector<GameRecord> games;           // in task order, some perhaps unplayed
@@ -51,7 +51,7 @@ std::string GameName(size_t index, const GameRecord& record);
 
 // The games of a round robin in playing order: opening by opening, every
 // pairing with both colours.
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options);
 
 // Told of each game as soon as it is scored: the standings so far (every
@@ -65,7 +65,7 @@ using GameScored = std::function<void(const Standings& standings, size_t scored,
 // be used no game is played (record_errors and `stopped` say why).  A record
 // that cannot be written, or a game whose player could not be started, stops
 // the match: no further game starts, and the games running finish and count.
-Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
+Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
                         const GameScored& on_scored = {});
 
 }  // namespace host

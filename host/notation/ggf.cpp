@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "host/input/printable.h"
+#include "host/input/read_number.h"
+#include "host/input/text.h"
 #include "host/notation/position_text.h"
 
 namespace host {
@@ -145,11 +147,7 @@ std::string FormatGgf(const GameRecord& record) {
   return text;
 }
 
-bool IsOthelloGame(const std::string& gm) {
-  std::string lower;
-  for (char c : gm) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "othello";
-}
+bool IsOthelloGame(const std::string& gm) { return Lower(gm) == "othello"; }
 
 std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value) {
   // Other tools write passes as "PA", "pass", "PASS" or "--", and leave
@@ -163,23 +161,14 @@ std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value) {
     }
   }
   GgfMoveField field;
-  std::string move;
-  for (char c : fields[0]) move += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (move == "pa" || move == "pass" || move == "--") {
+  if (IsPassToken(fields[0])) {
     field.square = kPass;
   } else {
-    field.square = game::ParseSquare(move);
+    field.square = game::ParseSquare(Lower(fields[0]));
     if (field.square < 0) return std::nullopt;
   }
-  auto number = [](const std::string& text) -> std::optional<double> {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
-  };
-  if (fields.size() > 1) field.eval = number(fields[1]);
-  if (fields.size() > 2) field.seconds = number(fields[2]);
+  if (fields.size() > 1) field.eval = ReadAnyNumber(fields[1]);
+  if (fields.size() > 2) field.seconds = ReadAnyNumber(fields[2]);
   return field;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/player/player.h"
+#include "host/player/player_kind.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_values.h"
 
@@ -25,5 +26,13 @@ class PluginPlayer : public Player {
  private:
   std::unique_ptr<Plugin> plugin_;
 };
+
+// The player of the plug-in file `path` (found already: host/lineup/
+// resolves names), labelled by its file's stem.
+PlayerSpec PluginSpec(const std::string& path);
+
+// The plug-ins' row of the player kinds' table: each opened in a worker
+// process of its own.
+const PlayerKind& PluginKind();
 
 }  // namespace host

@@ -29,9 +29,9 @@ std::string FormatCrosstable(const Standings& standings) {
     return ta.discs_for - ta.discs_against > tb.discs_for - tb.discs_against;
   });
   size_t name_width = 6;
-  for (const PlayerEntry& p : standings.players) name_width = std::max(name_width, p.label.size());
+  for (const PlayerSpec& p : standings.players) name_width = std::max(name_width, p.label.size());
   size_t cell = 5;
-  for (const PlayerEntry& p : standings.players) cell = std::max(cell, p.label.size());
+  for (const PlayerSpec& p : standings.players) cell = std::max(cell, p.label.size());
   cell += 2;
 
   std::string text = " #  " + Padded("Engine", name_width, false);

@@ -21,7 +21,7 @@ std::string ForfeitSection(const Standings& standings) {
 // Every pairing's report, the first-named engine's side.
 std::string PairingSummaries(const Standings& standings) {
   std::string text;
-  const std::vector<PlayerEntry>& players = standings.players;
+  const std::vector<PlayerSpec>& players = standings.players;
   for (size_t i = 0; i < players.size(); ++i) {
     for (size_t j = i + 1; j < players.size(); ++j) {
       std::vector<GameRecord> games;
@@ -42,14 +42,14 @@ std::string PairingSummaries(const Standings& standings) {
 
 }  // namespace
 
-std::string FormatMatchHeading(const std::vector<PlayerEntry>& players,
+std::string FormatMatchHeading(const std::vector<PlayerSpec>& players,
                                const std::vector<std::string>& descriptions, int games,
                                const std::string& jobs) {
   return "match: " + players[0].label + " (" + descriptions[0] + ") vs " + players[1].label + " (" +
          descriptions[1] + "), " + std::to_string(games) + " games, " + jobs + "\n";
 }
 
-std::string FormatTournamentHeading(const std::vector<PlayerEntry>& players,
+std::string FormatTournamentHeading(const std::vector<PlayerSpec>& players,
                                     const std::vector<std::string>& descriptions,
                                     int games_per_pairing, size_t games, const std::string& jobs) {
   std::string text = "tournament: " + std::to_string(players.size()) + " engines, " +

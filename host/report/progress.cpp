@@ -8,7 +8,7 @@ namespace host {
 
 std::string FormatProgressLine(const Standings& standings, size_t scored, const GameTask& task,
                                const GameRecord& record) {
-  const std::vector<PlayerEntry>& players = standings.players;
+  const std::vector<PlayerSpec>& players = standings.players;
   const size_t total = standings.tasks.size();
   const size_t width = std::to_string(total).size();
   std::string line = "[";

@@ -3,19 +3,13 @@
 #include <sstream>
 
 #include "host/input/printable.h"
+#include "host/input/text.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 
 namespace host::web {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  const size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
 
 std::optional<GameText> FromGgf(const std::string& text, std::string* error) {
   const std::optional<GgfGame> ggf = ParseGgf(text, error);

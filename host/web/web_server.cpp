@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "host/input/read_number.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
@@ -327,8 +327,7 @@ void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res)
   }
   PlayerOptions player_options;
   player_options.time_limit = options.time_limit;
-  const std::unique_ptr<Player> player =
-      OpenPlayer(engine.player.player_arg, player_options, &error);
+  const std::unique_ptr<Player> player = OpenPlayer(engine.player, player_options, &error);
   if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
   const MoveAnswer move = player->Move({*position, {}, *position});
   if (!move.ok()) throw ApiError(502, engine.player.label + " " + move.reason);

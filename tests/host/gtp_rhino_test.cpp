@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host_test_support.h"
@@ -22,7 +22,7 @@ TEST_P(GtpRhinoMatch, WholeGamesWithBothColoursAndRecords) {
   if (!fs::exists(kGtpRhino)) GTEST_SKIP() << kGtpRhino << " is not installed (package grhino)";
   host_test::TempDir dir;
   const std::string engine = std::string(PLUGIN_DIR) + "/" + GetParam();
-  const auto players = host::LabelPlayers({engine, std::string("gtp:") + kGtpRhino});
+  const auto players = host_test::Lineup({engine, std::string("gtp:") + kGtpRhino});
   host::RoundRobinOptions options;
   options.games_per_pairing = 2;
   options.pool.jobs = 2;

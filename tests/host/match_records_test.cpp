@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command_outcome.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
@@ -70,7 +70,7 @@ TEST(MatchRecords, AFolderThatCannotTakeThemIsRefusedBeforeTheFirstGame) {
     options.openings = host::BuiltInLines();
     options.records_dir = c.folder;
     const host::Standings standings = host::RunRoundRobin(
-        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
+        host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
     EXPECT_TRUE(standings.games.empty()) << c.folder;
     ASSERT_EQ(standings.record_errors.size(), 1u) << c.folder;
     EXPECT_EQ(standings.record_errors[0].rfind(c.error, 0), 0u) << standings.record_errors[0];

@@ -49,7 +49,7 @@ class WebApi : public ::testing::Test {
     options.time_limit = 2.0;
     options.max_body = 4096;
     std::vector<std::string> skipped;
-    auto roster = host::web::EngineRoster::Load(Plugins(), &skipped);
+    auto roster = host::web::EngineRoster::Load(host_test::Lineup(Plugins()), &skipped);
     ASSERT_EQ(roster.engines().size(), Plugins().size());
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
@@ -409,8 +409,9 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   host::web::ServeOptions options;
   options.port = port_;
   std::vector<std::string> skipped;
-  host::web::WebServer second(host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped),
-                              options);
+  host::web::WebServer second(
+      host::web::EngineRoster::Load(host_test::Lineup({host_test::OtterPath()}), &skipped),
+      options);
   std::string error;
   EXPECT_EQ(second.Bind(&error), -1);
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
