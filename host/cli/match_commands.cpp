@@ -1,7 +1,6 @@
 #include "host/cli/match_commands.h"
 
 #include <algorithm>
-#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -143,13 +142,14 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players,
   return descriptions;
 }
 
-// The records folder made ready before the first game (none played when
-// it cannot be used).
-void PrepareRecords(const RoundRobinOptions& options) {
+// The records folder claimed before the heading, for the whole match (none
+// played when it cannot be used or another match holds it).
+void ClaimRecords(const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
+  if (options.records_dir.empty()) return;
   std::string error;
-  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
-    Fail(error);
-  }
+  options.records_claim =
+      RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+  if (!options.records_claim) Fail(error);
 }
 
 // Counts only the games whose files were written.
@@ -193,15 +193,14 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerSpec> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatMatchResult(standings, sprt);
   ReportRecords(standings, options, out, err);
@@ -226,7 +225,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (named.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerSpec> players = LabelPlayers(named);
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
   const std::string jobs = SetJobs(a, games, options);
@@ -235,8 +234,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatTournamentResult(standings, options.games_per_pairing);
   ReportRecords(standings, options, out, err);

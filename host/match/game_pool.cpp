@@ -116,6 +116,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
         continue;
       }
       running.push_back({next, std::move(process)});
+      if (options.on_start) options.on_start(next);
       ++next;
     }
     if (running.empty()) continue;  // every start failed: nothing to wait for

@@ -29,8 +29,9 @@ inline constexpr const char* kAbandoned = "abandoned: the match was interrupted"
 
 struct PoolOptions {
   int jobs = 1;
-  std::optional<double> time_limit;  // per move
-  MoveReport on_move;                // runs in this process; none: no reports are sent
+  std::optional<double> time_limit;           // per move
+  MoveReport on_move;                         // runs in this process; none: no reports are sent
+  std::function<void(size_t game)> on_start;  // a game handed to its process
   // false: a game's moves are dropped once `done` has seen them, and the
   // records returned hold the players, start, final board and any forfeit:
   // a long match then needs no more memory at its end than at its start.

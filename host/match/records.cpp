@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "host/input/printable.h"
 #include "host/notation/ggf.h"
@@ -47,11 +48,19 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   }
   if (close(fd) != 0 && !failure) failure = errno;
   if (failure) {
-    unlink(path.c_str());
+    RemoveFile(path);
     if (error) *error = path + ": " + std::strerror(failure);
     return false;
   }
   return true;
+}
+
+// The first line of a folder's marker: the match that holds it.
+std::string ReadMarker(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path));
+  std::string line;
+  std::getline(in, line);
+  return Printable(line, 200);
 }
 
 }  // namespace
@@ -104,17 +113,43 @@ std::string FileSafe(const std::string& label) {
   return safe.empty() ? "_" : safe;
 }
 
-bool PrepareRecordFolder(const std::string& dir, std::string* error) {
+std::string MatchName(const std::vector<std::string>& labels) {
+  std::string name = labels.size() == 2 ? "match " + labels[0] + " vs " + labels[1] : "tournament";
+  for (size_t i = 0; labels.size() != 2 && i < labels.size(); ++i) {
+    name += (i ? ", " : " ") + labels[i];
+  }
+  return name + " (process " + std::to_string(getpid()) + ")";
+}
+
+std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& dir,
+                                                            const std::string& match,
+                                                            std::string* error) {
   namespace fs = std::filesystem;
   auto fail = [&](const std::string& why) {
     if (error) *error = "records folder " + dir + ": " + why;
-    return false;
+    return nullptr;
   };
   std::error_code code;
   const fs::path folder = PathFromUtf8(dir);
   if (fs::exists(folder, code) && !fs::is_directory(folder, code)) return fail("not a folder");
   fs::create_directories(folder, code);
   if (code) return fail("cannot be created: " + code.message());
+  // The claim comes before the look at what the folder holds: a match that
+  // looked first could find it empty while another one starts filling it.
+  const std::string marker = Utf8OfPath(folder / kRecordFolderMarker);
+  const int fd = CreateNewFile(marker);
+  if (fd < 0) {
+    if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
+    const std::string holder = ReadMarker(marker);
+    return fail("in use by " + (holder.empty() ? std::string("another match") : holder) +
+                " (if that match is no longer running, remove " + marker + ")");
+  }
+  std::unique_ptr<RecordFolderClaim> claim(new RecordFolderClaim(dir, marker));
+  const std::string text = match + "\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int write_errno = errno;
+  close(fd);
+  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
   for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
     const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
@@ -123,16 +158,10 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error) {
     }
   }
   if (code) return fail("cannot be read: " + code.message());
-  std::string probe = Utf8OfPath(folder / ".reversi-write-check-XXXXXX");
-  const int fd = CreateUniqueFile(&probe);
-  if (fd < 0) return fail(std::string("cannot be written to: ") + std::strerror(errno));
-  const bool written = write(fd, "\n", 1) == 1;
-  const int write_errno = errno;
-  close(fd);
-  unlink(probe.c_str());
-  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  return true;
+  return claim;
 }
+
+RecordFolderClaim::~RecordFolderClaim() { RemoveFile(marker_); }
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {
@@ -140,7 +169,7 @@ bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameR
   const std::string ggf = base + ".ggf";
   if (!WriteNewFile(ggf, FormatGgf(record) + "\n", error)) return false;
   if (!WriteNewFile(base + ".txt", FormatTranscriptFile(record), error)) {
-    unlink(ggf.c_str());
+    RemoveFile(ggf);
     return false;
   }
   return true;

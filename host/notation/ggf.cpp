@@ -138,8 +138,9 @@ std::string FormatGgfGame(const game::Position& start, const std::vector<int>& m
 
 std::string FormatGgf(const GameRecord& record) {
   std::string text = "(;GM[Othello]PC[reversi]DT[" + Date(record.date) + "]PB[" +
-                     Escape(record.black) + "]PW[" + Escape(record.white) + "]RE[" +
-                     Result(record) + "]";
+                     Escape(record.black) + "]PW[" + Escape(record.white) + "]";
+  // A game still being played (or left before its end) has no result yet.
+  if (record.forfeit || game::GameOver(record.final)) text += "RE[" + Result(record) + "]";
   if (record.time_limit) text += "TI[" + GgfClock(*record.time_limit) + "]";
   text += "TY[8]BO[" + Board(record.start) + "]";
   for (const MoveRecord& move : record.moves) text += FormatGgfMove(move);

@@ -24,8 +24,9 @@ std::string FormatProgressLine(const Standings& standings, size_t scored, const 
   return line;
 }
 
-void Progress::GameScored(const Standings& standings, size_t scored, size_t index,
-                          const GameRecord& record) {
+void Progress::GameEnded(const Standings& standings, size_t scored, size_t index,
+                         const GameRecord& record) {
+  if (!record.unplayed.empty()) return;  // listed under "not played:" at the end
   Update(FormatProgressLine(standings, scored, standings.tasks[index], record), scored,
          standings.tasks.size());
 }

@@ -19,6 +19,8 @@ int CreateNewFile(const std::string& path) {
                 _S_IREAD | _S_IWRITE);
 }
 
+bool RemoveFile(const std::string& path) { return _wunlink(PathFromUtf8(path).c_str()) == 0; }
+
 int CreateUniqueFile(std::string* pattern) {
   const size_t stem = pattern->size() >= 6 ? pattern->size() - 6 : pattern->size();
   std::random_device seed;

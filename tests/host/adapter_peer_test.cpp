@@ -29,7 +29,7 @@ host::Standings KiteAgainst(const std::string& opponent) {
     EXPECT_TRUE(player) << error;
     if (player) players.push_back(*player);
   }
-  return host::RunRoundRobin(host::LabelPlayers(players), options, nullptr);
+  return host::RunRoundRobin(host::LabelPlayers(players), options);
 }
 
 class AdapterPeer : public testing::TestWithParam<const char*> {};

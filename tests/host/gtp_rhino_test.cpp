@@ -29,7 +29,7 @@ TEST_P(GtpRhinoMatch, WholeGamesWithBothColoursAndRecords) {
   options.pool.time_limit = 60.0;  // far beyond either side's need: only a hang trips it
   options.openings = host::BuiltInLines();
   options.records_dir = dir.path();
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   ASSERT_EQ(standings.games.size(), 2u);
   EXPECT_TRUE(standings.record_errors.empty());
   const host::Score& score = standings.pairs[0][1];

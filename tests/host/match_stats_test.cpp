@@ -202,7 +202,7 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
     options.pool.jobs = 1;
     options.openings = host::BuiltInLines();
     options.sprt = host::SprtSettings{0, 10, 0.05, 0.05};
-    const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+    const host::Standings standings = host::RunRoundRobin(players, options);
     ASSERT_TRUE(standings.sprt);
     EXPECT_EQ(standings.sprt->decision,
               otter_first ? host::SprtDecision::kAcceptH1 : host::SprtDecision::kAcceptH0);
@@ -223,7 +223,7 @@ TEST(Sprt, NoDecisionLetsTheMatchRunOut) {
   options.pool.jobs = 2;
   options.openings = host::BuiltInLines();
   options.sprt = host::SprtSettings{-10, 10, 0.05, 0.05};
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   EXPECT_EQ(standings.games.size(), 4u);
   ASSERT_TRUE(standings.sprt);
   EXPECT_EQ(standings.sprt->pairs, 2);

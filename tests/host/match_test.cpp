@@ -50,8 +50,7 @@ void ExpectMirrored(const Score& a, const Score& b) {
 TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
   host_test::TempDir dir;
   const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
-  const host::Standings standings =
-      host::RunRoundRobin(players, Options(6, 2, dir.path()), nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 2, dir.path()));
 
   ASSERT_EQ(standings.games.size(), 6u);
   const Score& a = standings.pairs[0][1];
@@ -104,7 +103,7 @@ TEST(Match, DroppedMovesStillReachTheRecordFilesAndTheResults) {
   const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
   host::RoundRobinOptions options = Options(4, 2, dir.path());
   options.pool.keep_moves = false;
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
 
   ASSERT_EQ(standings.games.size(), 4u);
   EXPECT_EQ(standings.pairs[0][1].games(), 4);
@@ -124,8 +123,7 @@ TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "crash").Set("BROKEN_RVS_AFTER", "2");
   const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenRvsPath()});
-  const host::Standings standings =
-      host::RunRoundRobin(players, Options(4, 2, dir.path()), nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, Options(4, 2, dir.path()));
   const Score& otter = standings.pairs[0][1];
   EXPECT_EQ(otter.wins, 4);
   EXPECT_EQ(otter.discs_for, 256);
@@ -149,7 +147,7 @@ TEST(Match, AnUnstartablePlayerStopsTheMatchWithNothingScored) {
   const std::string fake = dir.path() + "/Fake.rvs";
   std::ofstream(fake) << "text";
   const auto players = host_test::Lineup({fake, host_test::OtterPath()});
-  const host::Standings standings = host::RunRoundRobin(players, Options(6, 1), nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 1));
   ASSERT_EQ(standings.games.size(), 1u);
   EXPECT_EQ(host::GamesPlayed(standings), 0u);
   EXPECT_FALSE(standings.games[0].forfeit);
@@ -175,7 +173,7 @@ TEST(Match, TheTimeLimitCountsTheMoveNotTheLoading) {
   const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
   host::RoundRobinOptions options = Options(2, 2);
   options.pool.time_limit = 0.5;
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   ASSERT_EQ(standings.games.size(), 2u);
   for (const host::GameRecord& game : standings.games) {
     EXPECT_EQ(game.unplayed, "");
@@ -190,7 +188,7 @@ TEST(Tournament, EveryPairingPlaysBothColoursAndTheTableAddsUp) {
       {host_test::OtterPath(), host_test::BrokenRvsPath(), host_test::BrokenZugPath()});
   ASSERT_EQ(players[1].label, "Broken");
   ASSERT_EQ(players[2].label, "Broken#2");
-  const host::Standings standings = host::RunRoundRobin(players, Options(2, 2), nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, Options(2, 2));
   ASSERT_EQ(standings.games.size(), 6u);
   double points = 0;
   for (size_t i = 0; i < players.size(); ++i) {

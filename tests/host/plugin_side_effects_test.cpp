@@ -53,7 +53,7 @@ TEST(PluginSideEffects, AWorkerThatChangesFolderOrLeaksDoesNotDisturbTheHost) {
     options.openings = host::BuiltInLines();
     options.records_dir = "records";  // relative to the host's folder
     const auto players = host_test::Lineup({host_test::OtterPath(), c.plugin});
-    const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+    const host::Standings standings = host::RunRoundRobin(players, options);
 
     EXPECT_EQ(fs::current_path(), fs::path(work.path()));
     ASSERT_EQ(standings.games.size(), 2u);
