@@ -16,9 +16,11 @@ constexpr int kNoMoveTaken = -30000;
 // table and without sorting, squares in odd regions first.
 constexpr int kShallowEmpties = 6;
 // From this many empty squares on, where nodes are few and their subtrees
-// large, the moves are ordered by a one-ply look-ahead at the mobilities.
+// large, a one-ply look-ahead at the mobilities adds to the ordering by
+// replies, with this weight (16 is one reply).
 constexpr int kLookAheadOrderEmpties = 12;
 constexpr int kLookAheadPlies = 1;
+constexpr int kLookAheadWeight = 8;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
 constexpr int kChildLookUpEmpties = 12;
@@ -336,16 +338,17 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
       }
     }
     const int parity = (odd & BitOf(square)) ? 4 : 0;
+    // Fewest replies first (corners count twice), odd regions before even.
+    const uint64_t replies = LegalMoves(c.mover, c.other);
+    const uint64_t open = ~(c.mover | c.other);
+    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
+              CountBits(NeighbourSquares(c.other) & open) + parity +
+              ((kCorners & BitOf(square)) ? 2 : 0);
     if (empties >= kLookAheadOrderEmpties) {
-      // The look-ahead scores the child for the side that replies.
-      c.order = -64 * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000) + parity;
-    } else {
-      // Fewest replies first (corners count twice), odd regions before even.
-      const uint64_t replies = LegalMoves(c.mover, c.other);
-      const uint64_t open = ~(c.mover | c.other);
-      c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
-                CountBits(NeighbourSquares(c.other) & open) + parity +
-                ((kCorners & BitOf(square)) ? 2 : 0);
+      // Far from the end the replies alone mislead on some positions: the
+      // look-ahead, scored for the side that replies, corrects them.
+      c.order -=
+          kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
     }
     if (square == table_move) c.order = 1 << 20;
   }
