@@ -305,7 +305,8 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
   }
 
   // The other side's stable discs cap the mover's final balance.
-  if (alpha >= kStabilityAlpha) {
+  // All of its discs stable would not cap below alpha: no need to count.
+  if (alpha >= kStabilityAlpha && 64 - 2 * CountBits(other) <= alpha) {
     const int cap = 64 - 2 * CountBits(StableDiscs(other, mover | other));
     if (cap <= alpha) return cap;
   }
