@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "bramble/bramble_bitboard.h"
+#include "bramble/bramble_last_flips.h"
 #include "bramble/bramble_search.h"
 
 namespace {
@@ -193,13 +194,14 @@ inline uint64_t Flips(uint64_t mover, uint64_t other, int square) {
 }
 
 // The game's last empty square: the mover plays it if it can, else the
-// other side, else it stays empty.  `mover` and `other` fill the other 63.
-inline int LastSquare(uint64_t mover, uint64_t other, int square) {
+// other side, else it stays empty.  The other side holds every square that
+// is neither `square` nor the mover's.
+inline int LastSquare(uint64_t mover, int square) {
   BRAMBLE_COUNT_NODE();
   const int balance = 2 * CountBits(mover) - 63;
-  int flipped = CountBits(Flips(mover, other, square));
+  int flipped = LastFlipCount(mover, square);
   if (flipped) return balance + 2 * flipped + 1;
-  flipped = CountBits(Flips(other, mover, square));
+  flipped = LastFlipCount(~mover, square);
   if (flipped) return balance - 2 * flipped - 1;
   return balance;
 }
@@ -209,11 +211,11 @@ int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, boo
   BRAMBLE_COUNT_NODE();
   int best = -kInfinity;
   if (const uint64_t f = Flips(mover, other, first)) {
-    best = -LastSquare(other & ~f, mover | f | BitOf(first), second);
+    best = -LastSquare(other & ~f, second);
     if (best >= beta) return best;
   }
   if (const uint64_t f = Flips(mover, other, second)) {
-    const int v = -LastSquare(other & ~f, mover | f | BitOf(second), first);
+    const int v = -LastSquare(other & ~f, first);
     if (v > best) best = v;
   }
   if (best != -kInfinity) return best;
@@ -230,7 +232,7 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
     const int first = std::countr_zero(empty);
     return LastTwo(mover, other, beta, first, std::countr_zero(empty & (empty - 1)), passed);
   }
-  if (empties == 1) return LastSquare(mover, other, std::countr_zero(empty));
+  if (empties == 1) return LastSquare(mover, std::countr_zero(empty));
   BRAMBLE_COUNT_NODE();
   if (empties == 0) return FinalBalance(mover, other);
   int best = -kInfinity;

@@ -14,6 +14,7 @@
 #include "bramble/bramble_bitboard.h"
 #include "bramble/bramble_endgame.h"
 #include "bramble/bramble_evaluate.h"
+#include "bramble/bramble_last_flips.h"
 #include "bramble/bramble_search.h"
 #include "bramble/bramble_think.h"
 #include "host/plugins/rvs_codec.h"
@@ -102,6 +103,23 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
           EXPECT_EQ(after.opponent, colour == 1 ? new_other : new_mover) << Describe(board);
         }
       }
+    }
+  }
+}
+
+// On a board full but for one square, the tables count what the rays turn:
+// every square, for random fillings with few, half and most discs the mover's.
+TEST(BrambleBitboard, LastFlipCountAsTheRays) {
+  std::mt19937_64 rng(11);
+  for (int n = 0; n < 3000; ++n) {
+    uint64_t mover = rng();
+    if (n % 3 == 1) mover &= rng() & rng();
+    if (n % 3 == 2) mover |= rng() | rng();
+    for (int square = 0; square < 64; ++square) {
+      const uint64_t own = mover & ~BitOf(square);
+      const uint64_t other = ~own & ~BitOf(square);
+      ASSERT_EQ(LastFlipCount(own, square), CountBits(FlippedBy(own, other, square)))
+          << std::hex << own << " " << std::dec << square;
     }
   }
 }
