@@ -206,7 +206,7 @@ TEST(SolveExactBalance, AgreesWithThePlainSolverInsideAndOutsideTheWindow) {
   EXPECT_GT(cut, 0);
 }
 
-// Positions of 15 to 24 empty squares, where the exact search runs once the
+// Positions of 15 to 17 empty squares, where the exact search runs once the
 // exact read-ahead is raised, on which the plain solver still finishes in a
 // moment: the side to move ('X') or the other has few discs, so the games
 // are short.  Each string lists a1, b1, ..., h8, '.' empty.
@@ -226,7 +226,7 @@ game::Position PositionFromText(const char* text) {
   return bramble_test::PositionFromPicture(rows);
 }
 
-TEST(SolveExactBalance, AgreesWithThePlainSolverFrom15To24Empties) {
+TEST(SolveExactBalance, AgreesWithThePlainSolverFrom15To17Empties) {
   for (const char* text : kManyEmpties) {
     const game::Position position = PositionFromText(text);
     BrambleBoard board = BoardFromPosition(position, game::Colour::Black);
@@ -324,7 +324,7 @@ TEST(BrambleThink, AnswersAsThePlainSearchesInExactMode) {
   }
 }
 
-TEST(BrambleThink, AnswersAsThePlainSearchesInExactModeFrom15To24Empties) {
+TEST(BrambleThink, AnswersAsThePlainSearchesInExactModeFrom15To17Empties) {
   const SettingsGuard settings(5, 24, 24);
   std::vector<game::Position> positions;
   for (const char* text : kManyEmpties) positions.push_back(PositionFromText(text));
