@@ -116,8 +116,10 @@ struct TableEntry {
 };
 
 // Two entries a slot: a new position replaces the one with fewer empty
-// squares (or one of an earlier call), so deep results survive.
-constexpr int kTableBits = 18;
+// squares (or one of an earlier call), so deep results survive.  A larger
+// table keeps more positions but misses the processor's caches more often:
+// 2^17 slots (6 MiB) solve fastest.
+constexpr int kTableBits = 17;
 TableEntry Table[2u << kTableBits];
 uint8_t CurrentStamp = 0;
 
