@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
 
 namespace host {
@@ -59,8 +59,8 @@ const std::vector<std::string>& BenchPositions() {
   return positions;
 }
 
-std::optional<EngineBench> RunEngineBench(const std::string& player_arg, std::string* error) {
-  std::unique_ptr<Player> engine = OpenPlayer(player_arg, {}, error);
+std::optional<EngineBench> RunEngineBench(const PlayerSpec& player, std::string* error) {
+  std::unique_ptr<Player> engine = OpenPlayer(player, {}, error);
   if (!engine) return std::nullopt;
   EngineBench bench;
   bench.label = std::filesystem::path(engine->Source()).filename().string();

@@ -18,12 +18,13 @@
 #include "host/cli/player_args.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
 #include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/plugins/plugin_player.h"
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
@@ -109,6 +110,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   const std::string path = PluginPath(a.positional[0]);
   const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(path);
   const std::string build = stamp && stamp->text ? *stamp->text : "not recorded";
+  if (stamp && stamp->program) Fail(path + ": " + ProgramNotPlugin(stamp->format));
   if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat) {
     // A plug-in of the other system cannot be loaded here; its version can be read.
     out << "file:      " << path << "\n";
@@ -154,6 +156,9 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   std::string error;
   const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
   if (!result) Fail(info.FileName() + " " + error);
+  if (!setup && !DialogsCanBeShown()) {
+    Fail(info.FileName() + " could not show its about box: there is no terminal to show it in");
+  }
   if (setup) {
     if (*result == 0 && !DialogsCanBeShown()) {
       Fail(info.FileName() + " could not show its settings: there is no terminal to show them " +
@@ -173,9 +178,9 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
   PlayerOptions options;
   options.time_limit = TimeLimit(a);
-  const std::string path = PluginPath(a.positional[0]);
+  const PlayerSpec player = PluginSpec(PluginPath(a.positional[0]));
   EngineSlot engine(
-      [path, options](std::string* error) { return OpenPlayer(path, options, error); });
+      [player, options](std::string* error) { return OpenPlayer(player, options, error); });
   std::string error;
   if (!engine.Open(&error)) Fail(error);
   // A GUI that is gone shows up as a failed write, which ends the session.
@@ -246,14 +251,17 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   if (const std::optional<double> limit = TimeLimit(a)) options.time_limit = limit;
   if (a.options.count("listen")) options.listen = a.options.at("listen");
-  std::vector<std::string> players = AllPlugins();
-  auto offer = [&](const std::string& player_arg) {
-    if (std::find(players.begin(), players.end(), player_arg) == players.end()) {
-      players.push_back(player_arg);
+  std::vector<PlayerSpec> players;
+  // A plug-in named again, an engine given twice, is offered once.
+  auto offer = [&](const PlayerSpec& player) {
+    if (std::none_of(players.begin(), players.end(),
+                     [&](const PlayerSpec& p) { return p.source == player.source; })) {
+      players.push_back(player);
     }
   };
+  for (const std::string& path : AllPlugins()) offer(PluginSpec(path));
   for (const std::string& name : a.positional) offer(PlayerArg(name, a));
-  for (const std::string& player_arg : EnginesFilePlayers(a)) offer(player_arg);
+  for (const PlayerSpec& player : EnginesFilePlayers(a)) offer(player);
   if (players.empty()) {
     Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and no engine named");
   }
@@ -263,18 +271,19 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // `bench [ENGINE...]`: the bench positions through each engine's worker.
 int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
-  std::vector<std::string> player_args = a.positional;
-  if (player_args.empty()) {
-    player_args = AllPlugins();
-    if (player_args.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()));
+  std::vector<PlayerSpec> players;
+  for (const std::string& name : a.positional) players.push_back(PlayerArg(name, a));
+  if (players.empty()) {
+    for (const std::string& path : AllPlugins()) players.push_back(PluginSpec(path));
+    if (players.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()));
   }
   out << "bench: " << BenchPositions().size()
       << " positions per engine (52 to 10 empty squares), one worker per engine\n";
   out << "engine          answers   time (s)   nodes   nodes/s   signature\n";
   bool failed = false;
-  for (const std::string& player_arg : player_args) {
+  for (const PlayerSpec& player : players) {
     std::string error;
-    const std::optional<EngineBench> bench = RunEngineBench(player_arg, &error);
+    const std::optional<EngineBench> bench = RunEngineBench(player, &error);
     if (!bench) Fail(error);
     char row[160];
     const std::string nodes = bench->nodes ? std::to_string(*bench->nodes) : "-";

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/external/engine_program.h"
+#include "host/input/text.h"
 
 namespace host {
 
@@ -16,11 +17,6 @@ using Json = nlohmann::json;
 
 // Larger than any sensible list of engines; a bigger file is a mistake.
 constexpr std::streamoff kMaxFileBytes = 1 << 20;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
                                 std::string* error) {
@@ -35,7 +31,7 @@ std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
   return entry[key].get<std::string>();
 }
 
-// One entry as a player argument; nullopt and `error` when it is wrong.
+// One entry as a player; nullopt and `error` when it is wrong.
 std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
   if (!entry.is_object()) {
     *error = "each engine is an object {\"name\": ..., \"protocol\": ..., \"command\": ...}";
@@ -58,14 +54,20 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
     *error = "\"protocol\" is \"gtp\" or \"nboard\", not \"" + *protocol + "\"";
     return std::nullopt;
   }
-  // The settings go through the same reader as the command line's.
-  std::string settings = "name=" + *name;
+  // The settings are checked as the command line's are, each value as it
+  // stands in the JSON: a folder may hold any character.
+  EngineProgram program;
+  program.protocol =
+      *protocol == "gtp" ? EngineProgram::Protocol::kGtp : EngineProgram::Protocol::kNboard;
+  program.command = *command;
+  if (!ApplyEngineSetting("name", *name, program, error)) return std::nullopt;
   if (entry.contains("depth")) {
     if (!entry["depth"].is_number_integer()) {
       *error = "\"depth\" must be a whole number";
       return std::nullopt;
     }
-    settings += ",depth=" + std::to_string(entry["depth"].get<long long>());
+    const std::string depth = std::to_string(entry["depth"].get<long long>());
+    if (!ApplyEngineSetting("depth", depth, program, error)) return std::nullopt;
   }
   for (const char* key : {"time", "dir"}) {
     std::string why;
@@ -74,21 +76,9 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
       *error = why;
       return std::nullopt;
     }
-    if (!value) continue;
-    if (value->find_first_of(",]") != std::string::npos) {
-      *error = std::string("\"") + key + "\" may not hold a comma or a ]";
-      return std::nullopt;
-    }
-    settings += std::string(",") + key + "=" + *value;
+    if (value && !ApplyEngineSetting(key, *value, program, error)) return std::nullopt;
   }
-  const std::string player_arg = *protocol + "[" + settings + "]:" + *command;
-  std::string why;
-  if (!ParseEngineProgram(player_arg, &why)) {
-    // The reader's message starts with the argument; the entry is named instead.
-    *error = why.rfind(player_arg + ": ", 0) == 0 ? why.substr(player_arg.size() + 2) : why;
-    return std::nullopt;
-  }
-  return NamedEngine{*name, player_arg};
+  return NamedEngine{*name, ProgramSpec(program)};
 }
 
 }  // namespace

@@ -5,16 +5,21 @@
 //     "depth": 10, "dir": "/opt/edax"},
 //    {"name": "rhino", "protocol": "gtp", "command": "gtp-rhino", "time": "300/0/0"}]
 // "name", "protocol" and "command" are needed; "depth" (NBoard), "time"
-// (GTP, MAIN/BYO/STONES) and "dir" (working directory) are optional.
+// (GTP, MAIN/BYO/STONES) and "dir" (working directory, any characters) are
+// optional.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/player/player_spec.h"
 
 namespace host {
 
 struct NamedEngine {
   std::string name;
-  std::string player_arg;  // "nboard[name=edax,depth=10,dir=/opt/edax]:edax -nboard"
+  // Its source is the command line's form of it,
+  // "nboard[name=edax,depth=10,dir=/opt/edax]:edax -nboard".
+  PlayerSpec player;
 };
 
 // nullopt and a one-line `error` naming the file (and the entry) at fault.

@@ -5,23 +5,12 @@
 #include <charconv>
 #include <filesystem>
 
+#include "host/input/text.h"
 #include "host/notation/position_text.h"
 
 namespace host {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 const char* ColourWord(game::Colour colour) { return colour == game::Colour::Black ? "b" : "w"; }
 
@@ -224,6 +213,18 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
   }
   if (!answer.ok()) session_.Fail(answer.failure, answer.reason);
   return finish(answer);
+}
+
+const PlayerKind& GtpKind() {
+  static const PlayerKind kind{
+      "gtp",
+      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      &OpenProgram<GtpPlayer>,
+      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{spec.label, "GTP", {}};
+      },
+  };
+  return kind;
 }
 
 }  // namespace host

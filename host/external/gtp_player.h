@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/external/external_player.h"
+#include "host/player/player_kind.h"
 
 namespace host {
 
@@ -30,6 +31,8 @@ class GtpPlayer : public Player {
   std::string Name() const override { return name_; }
   std::string Source() const override { return player_arg_; }
   std::string Description() const override;
+  // GTP has no command that sets up a board.
+  bool TakesSetUpBoards() const override { return false; }
   MoveAnswer Move(const GameSoFar& game) override;
 
   // Reads one response from GTP lines: "=[id] text" or "?[id] text", the
@@ -57,5 +60,9 @@ class GtpPlayer : public Player {
   bool started_game_ = false;
   std::vector<int> known_;  // the moves the engine has on its board
 };
+
+// The GTP row of the player kinds' table: "gtp:COMMAND".  GTP's answers
+// carry no value.
+const PlayerKind& GtpKind();
 
 }  // namespace host

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "host/input/printable.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
@@ -52,6 +54,14 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   return true;
 }
 
+// The first line of a folder's marker: the match that holds it.
+std::string ReadMarker(const std::string& path) {
+  std::ifstream in(std::filesystem::u8path(path));
+  std::string line;
+  std::getline(in, line);
+  return Printable(line, 200);
+}
+
 }  // namespace
 
 std::string DescribeResult(const GameRecord& record) {
@@ -78,25 +88,66 @@ std::string FormatTranscriptFile(const GameRecord& record) {
 }
 
 std::string FileSafe(const std::string& label) {
+  // Well under the file systems' 255 bytes a name, with the number and the
+  // other label beside it.
+  constexpr size_t kMaxBytes = 80;
   std::string safe;
-  for (char c : label) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '_' || c == '-' || c == '#';
-    safe += plain ? c : '_';
+  for (size_t i = 0; i < label.size();) {
+    char32_t code = 0;
+    if (const size_t length = DecodeUtf8(label, i, &code); length > 0) {
+      if (safe.size() + length > kMaxBytes) break;
+      safe.append(label, i, length);
+      i += length;
+      continue;
+    }
+    if (safe.size() + 1 > kMaxBytes) break;
+    const auto byte = static_cast<unsigned char>(label[i++]);
+    // What Windows refuses in a name (Linux refuses only '/'), control
+    // characters, and bytes that are not UTF-8.
+    const bool refused = byte < 0x20 || byte >= 0x7f || std::strchr("<>:\"/\\|?*", byte) != nullptr;
+    safe += refused ? '_' : static_cast<char>(byte);
   }
+  // Windows drops a name's trailing dots and spaces.
+  if (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.back() = '_';
   return safe.empty() ? "_" : safe;
 }
 
-bool PrepareRecordFolder(const std::string& dir, std::string* error) {
+std::string MatchName(const std::vector<std::string>& labels) {
+  std::string name = labels.size() == 2 ? "match " + labels[0] + " vs " + labels[1] : "tournament";
+  for (size_t i = 0; labels.size() != 2 && i < labels.size(); ++i) {
+    name += (i ? ", " : " ") + labels[i];
+  }
+  return name + " (process " + std::to_string(getpid()) + ")";
+}
+
+std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& dir,
+                                                            const std::string& match,
+                                                            std::string* error) {
   namespace fs = std::filesystem;
   auto fail = [&](const std::string& why) {
     if (error) *error = "records folder " + dir + ": " + why;
-    return false;
+    return nullptr;
   };
   std::error_code code;
   if (fs::exists(dir, code) && !fs::is_directory(dir, code)) return fail("not a folder");
   fs::create_directories(dir, code);
   if (code) return fail("cannot be created: " + code.message());
+  // The claim comes before the look at what the folder holds: a match that
+  // looked first could find it empty while another one starts filling it.
+  const std::string marker = (fs::path(dir) / kRecordFolderMarker).string();
+  const int fd = CreateNewFile(marker);
+  if (fd < 0) {
+    if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
+    const std::string holder = ReadMarker(marker);
+    return fail("in use by " + (holder.empty() ? std::string("another match") : holder) +
+                " (if that match is no longer running, remove " + marker + ")");
+  }
+  std::unique_ptr<RecordFolderClaim> claim(new RecordFolderClaim(dir, marker));
+  const std::string text = match + "\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int write_errno = errno;
+  close(fd);
+  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
   for (fs::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
     const std::string name = it->path().filename().string();
     if (IsGameRecordName(name)) {
@@ -105,16 +156,10 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error) {
     }
   }
   if (code) return fail("cannot be read: " + code.message());
-  std::string probe = (fs::path(dir) / ".reversi-write-check-XXXXXX").string();
-  const int fd = CreateUniqueFile(&probe);
-  if (fd < 0) return fail(std::string("cannot be written to: ") + std::strerror(errno));
-  const bool written = write(fd, "\n", 1) == 1;
-  const int write_errno = errno;
-  close(fd);
-  unlink(probe.c_str());
-  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  return true;
+  return claim;
 }
+
+RecordFolderClaim::~RecordFolderClaim() { unlink(marker_.c_str()); }
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "host/input/text.h"
 #include "host/process/program_location.h"
 #include "host/system/paths.h"
 
@@ -34,12 +35,6 @@ std::vector<std::string> SplitPath(const char* text) {
     }
   }
   return parts;
-}
-
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 bool IsPluginExtension(const std::string& extension) {

@@ -45,6 +45,11 @@ struct Message {
 template <typename T>
 struct Wire;
 
+template <typename T>
+struct IsStdArray : std::false_type {};
+template <typename T, size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+
 class BodyWriter {
  public:
   BodyWriter& Int(int64_t value);
@@ -91,6 +96,8 @@ void BodyWriter::Put(const T& value) {
   } else if constexpr (std::is_array_v<T>) {
     static_assert(sizeof(value[0]) == 1, "only byte arrays travel whole");
     Bytes(std::string(reinterpret_cast<const char*>(value), sizeof value));
+  } else if constexpr (IsStdArray<T>::value) {
+    for (const auto& item : value) Put(item);  // the size is the type's
   } else if constexpr (requires { value.has_value(); }) {
     Int(value.has_value());
     if (value) Put(*value);
@@ -119,6 +126,8 @@ void BodyReader::Get(T& value) {
     const std::string bytes = Bytes();
     if (bytes.size() != sizeof value) ok_ = false;
     if (ok_) std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(value));
+  } else if constexpr (IsStdArray<T>::value) {
+    for (auto& item : value) Get(item);
   } else if constexpr (requires { value.has_value(); }) {
     value.reset();
     if (Int() != 0) Get(value.emplace());

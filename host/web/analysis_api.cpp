@@ -5,7 +5,7 @@
 
 #include "host/analysis/move_values.h"
 #include "host/analysis/position_value.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
 #include "host/web/api_error.h"
 
@@ -26,7 +26,7 @@ std::unique_ptr<Player> OpenValuer(const RosterEngine& engine, std::optional<dou
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string error;
-  std::unique_ptr<Player> player = OpenPlayer(engine.player.player_arg, options, &error);
+  std::unique_ptr<Player> player = OpenPlayer(engine.player, options, &error);
   if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
   return player;
 }

@@ -9,15 +9,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/input/text.h"
+
 namespace host::web {
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 bool IpAddress(const std::string& name) {
   unsigned char buffer[16];

@@ -2,10 +2,10 @@
 
 namespace host::web {
 
-int Serve(const std::vector<std::string>& player_args, const ServeOptions& options,
-          std::ostream& out, std::ostream& err) {
+int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, std::ostream& out,
+          std::ostream& err) {
   std::vector<std::string> skipped;
-  EngineRoster roster = EngineRoster::Load(player_args, &skipped);
+  EngineRoster roster = EngineRoster::Load(players, &skipped);
   for (const std::string& reason : skipped) err << "reversi: left out: " << reason << "\n";
   if (roster.engines().empty()) {
     err << "reversi: no engine to offer: no plug-in could be loaded\n";

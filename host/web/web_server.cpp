@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "host/input/read_number.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
@@ -230,6 +230,7 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
   round_robin.pool.jobs = options.jobs;
   round_robin.pool.time_limit = options.time_limit;
   round_robin.openings = BuiltInLines();
+  round_robin.stop_when_unplayed = false;  // a program that does not start costs its games only
   std::shared_ptr<WatchRun> run;
   {
     std::lock_guard lock(mutex);
@@ -327,8 +328,7 @@ void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res)
   }
   PlayerOptions player_options;
   player_options.time_limit = options.time_limit;
-  const std::unique_ptr<Player> player =
-      OpenPlayer(engine.player.player_arg, player_options, &error);
+  const std::unique_ptr<Player> player = OpenPlayer(engine.player, player_options, &error);
   if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
   const MoveAnswer move = player->Move({*position, {}, *position});
   if (!move.ok()) throw ApiError(502, engine.player.label + " " + move.reason);
@@ -452,6 +452,16 @@ void WebServer::Impl::Routes() {
   server.Post("/api/watch", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewWatch(req, res);
               }));
+  // The current match, or the last: a page loaded again follows it.
+  server.Get("/api/watch", Api([this](const httplib::Request&, httplib::Response& res) {
+               std::shared_ptr<WatchRun> run;
+               {
+                 std::lock_guard lock(mutex);
+                 run = watch;
+               }
+               SendJson(res, run ? Json{{"id", run->id()}, {"finished", run->finished()}}
+                                 : Json{{"id", nullptr}});
+             }));
   server.Get(R"(/api/watch/(\d+))",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                SendJson(res, FindWatch(req.matches[1])->Snapshot(nullptr));

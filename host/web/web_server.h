@@ -11,6 +11,7 @@
 //   POST /api/play/N/back {moves}     back to the position after that many moves
 //   GET  /api/play/N/ggf              the game as a GGF record
 //   POST /api/watch  {engines, games, pace_ms}  a match (two engines) or round robin
+//   GET  /api/watch                   {id, finished} of the current or last match; id null: none
 //   GET  /api/watch/N                 its standings, games and running games
 //   GET  /api/watch/N/events          the same as server-sent events
 //   POST /api/watch/N/stop            ends it; the games played are kept

@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "command_outcome.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
+#include "host/match/records.h"
 #include "host/match/round_robin.h"
 #include "host_test_support.h"
 
@@ -67,7 +71,7 @@ TEST(MatchRecords, AFolderThatCannotTakeThemIsRefusedBeforeTheFirstGame) {
     options.openings = host::BuiltInLines();
     options.records_dir = c.folder;
     const host::Standings standings = host::RunRoundRobin(
-        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
+        host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()}), options);
     EXPECT_TRUE(standings.games.empty()) << c.folder;
     ASSERT_EQ(standings.record_errors.size(), 1u) << c.folder;
     EXPECT_EQ(standings.record_errors[0].rfind(c.error, 0), 0u) << standings.record_errors[0];
@@ -95,6 +99,59 @@ TEST(MatchRecords, ASecondMatchNeverOverwritesTheFirst) {
   EXPECT_TRUE(Contains(second.err, "already holds game records")) << second.err;
   EXPECT_EQ(ReadFile(records + "/001-Otter-Broken.ggf"), ggf);
   EXPECT_EQ(FilesIn(records), 4);
+}
+
+// Two matches into one folder: the one that claims it first gets it, the
+// other is refused before its first game with the holder's name; the claim
+// ends with its match.
+TEST(MatchRecords, AFolderIsHeldByOneMatchAtATime) {
+  host_test::TempDir dir;
+  const std::string records = dir.path() + "/games";
+  std::string error;
+  {
+    const auto held =
+        host::RecordFolderClaim::Claim(records, "match Kite vs Otter (process 1)", &error);
+    ASSERT_TRUE(held) << error;
+    const Outcome second = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                                    "--games", "2", "--records", records});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "reversi: records folder " + records +
+                              ": in use by match Kite vs Otter (process 1) (if that match is no "
+                              "longer running, remove " +
+                              records + "/.reversi-match)\n");
+    host::RoundRobinOptions options;
+    options.games_per_pairing = 2;
+    options.openings = host::BuiltInLines();
+    options.records_dir = records;
+    const host::Standings direct = host::RunRoundRobin(
+        host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()}), options);
+    EXPECT_TRUE(direct.games.empty());
+    EXPECT_EQ(FilesIn(records), 1);  // the marker alone
+  }
+  EXPECT_EQ(FilesIn(records), 0);
+  const Outcome after = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                                 "--games", "2", "--records", records});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(FilesIn(records), 4);  // its records, and its claim gone with it
+}
+
+// Claims made at the same moment: exactly one gets the folder.
+TEST(MatchRecords, OfClaimsMadeTogetherOneWins) {
+  host_test::TempDir dir;
+  const std::string records = dir.path() + "/games";
+  constexpr int kClaims = 8;
+  std::vector<std::unique_ptr<host::RecordFolderClaim>> claims(kClaims);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kClaims; ++i) {
+    threads.emplace_back([&, i] {
+      std::string error;
+      claims[i] = host::RecordFolderClaim::Claim(records, "match " + std::to_string(i), &error);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::count_if(claims.begin(), claims.end(), [](const auto& c) { return c != nullptr; }),
+            1);
 }
 
 // Files may grow to 64 bytes (the folder's check writes one): the first
@@ -137,6 +194,33 @@ TEST(MatchRecords, AWriteThatFailsStopsTheMatchWithTheGamesPlayed) {
       Contains(r.err, "reversi: stopped after 1 game of 6 played: a record could not be written\n"))
       << r.err;
   EXPECT_EQ(FilesIn(dir.path()), 0);  // no record cut short
+}
+
+}  // namespace
+
+namespace {
+
+// A record's name keeps the players' names as people wrote them: only what a
+// file system refuses becomes "_".
+TEST(MatchRecords, FileNamesKeepNamesThatAreNotAscii) {
+  struct Case {
+    std::string label, name;
+  };
+  const std::vector<Case> cases = {
+      {"Kite", "Kite"},
+      {"日本", "日本"},
+      {"ムーノ Kite.rvs", "ムーノ Kite.rvs"},
+      {"Müller-2", "Müller-2"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"tab\tand\x7f", "tab_and_"},
+      {"cut \xe6\x97", "cut __"},  // a UTF-8 sequence cut short
+      {"\xc0\xaf", "__"},          // an overlong '/'
+      {"ends with a dot.", "ends with a dot_"},
+      {"", "_"},
+      {std::string(100, 'x'), std::string(80, 'x')},
+      {std::string(79, 'x') + "日", std::string(79, 'x')},  // never half a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::FileSafe(c.label), c.name) << c.label;
 }
 
 }  // namespace

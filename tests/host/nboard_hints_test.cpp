@@ -12,7 +12,8 @@
 #include <sstream>
 
 #include "host/input/printable.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
+#include "host/plugins/plugin_player.h"
 #include "host/plugins/plugin_values.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/protocols/tracked_game.h"
@@ -269,7 +270,7 @@ std::vector<std::string> HintsFromDirectAnswers(
     const std::string& path, const std::string& record,
     const std::function<double(const MoveAnswer&)>& value_of) {
   std::string error;
-  std::unique_ptr<host::Player> player = host::OpenPlayer(path, {}, &error);
+  std::unique_ptr<host::Player> player = host::OpenPlayer(host::PluginSpec(path), {}, &error);
   EXPECT_TRUE(player) << error;
   if (!player) return {};
   host::TrackedGame game;

@@ -49,7 +49,7 @@ class WebApi : public ::testing::Test {
     options.time_limit = 2.0;
     options.max_body = 4096;
     std::vector<std::string> skipped;
-    auto roster = host::web::EngineRoster::Load(Plugins(), &skipped);
+    auto roster = host::web::EngineRoster::Load(host_test::Lineup(Plugins()), &skipped);
     ASSERT_EQ(roster.engines().size(), Plugins().size());
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
@@ -409,8 +409,9 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   host::web::ServeOptions options;
   options.port = port_;
   std::vector<std::string> skipped;
-  host::web::WebServer second(host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped),
-                              options);
+  host::web::WebServer second(
+      host::web::EngineRoster::Load(host_test::Lineup({host_test::OtterPath()}), &skipped),
+      options);
   std::string error;
   EXPECT_EQ(second.Bind(&error), -1);
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
@@ -492,10 +493,16 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   // A whole game: Otter's own moves against the person's first legal ones.
   Json state = NewGame("Otter", "black");
   const std::string id = state["id"];
+  state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  // A game still being played has no result in its record yet.
+  const std::string unfinished = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_EQ(unfinished.find("RE["), std::string::npos) << unfinished;
+  EXPECT_NE(unfinished.find("PW[Otter]TY[8]"), std::string::npos) << unfinished;
   while (!state["over"].get<bool>()) {
     state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
   }
   const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_NE(ggf.find("RE["), std::string::npos) << ggf;
   const std::string transcript = state["transcript"];
   const int black = state["score"]["black"], white = state["score"]["white"];
   const std::string result = black == white
@@ -511,7 +518,11 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   };
   const std::vector<Case> cases = {
       {ggf, "ggf", "human"},
+      // A game server's numbered record, as the GGF reader takes it.
+      {"1 " + ggf + "\n", "ggf", "human"},
+      {"12 " + ggf + " 13 (;GM[Othello];)\n", "ggf", "human"},
       {txt, "txt", "human"},
+      {"# black: (;human\n# result: x\n" + transcript + "\n", "txt", "(;human"},
       {transcript, "transcript", ""},
       {"  " + transcript.substr(0, 8) + " " + transcript.substr(8) + "\n", "transcript", ""},
   };
@@ -618,7 +629,9 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
 }
 
 // A paced match shows its moves one by one; Stop ends it and keeps the games
-// played, which download as GGF.
+// played (the games run at the engines' speed, the pace is the display's:
+// by the first game's end on show the others may be over too), which
+// download as GGF.
 TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   const Json run =
       Ok("POST", "/api/watch", {{"engines", {"Otter", "Kite"}}, {"games", 4}, {"pace_ms", 15}});
@@ -626,6 +639,12 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_EQ(run["pace_ms"], 15);
   ASSERT_EQ(run["games"].size(), 4u);
   EXPECT_EQ(run["games"][0]["state"], "waiting");
+  // Each game's graph draws Kite's values, in discs, whoever has black.
+  for (const Json& game : run["games"]) {
+    EXPECT_EQ(game["graph"], Json({{"engine", "Kite"}, {"unit", "discs"}})) << game;
+  }
+  // A page loaded again finds the match being played.
+  EXPECT_EQ(Ok("GET", "/api/watch")["id"], id);
   std::vector<std::pair<std::string, Json>> events;
   std::string buffer;
   bool stopped = false;
@@ -656,7 +675,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_TRUE(done["stopped"].get<bool>());
   const size_t kept = done["standings"]["done"];
   EXPECT_GE(kept, 1u);
-  EXPECT_LT(kept, 4u);
+  EXPECT_LE(kept, 4u);
   size_t over = 0;
   for (size_t i = 0; i < 4; ++i) {
     const Json& game = done["games"][i];
@@ -675,6 +694,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
     }
   }
   EXPECT_EQ(over, kept);
+  EXPECT_EQ(Ok("GET", "/api/watch"), Json({{"id", id}, {"finished", true}}));
   // Kite's moves carry its value (for black), Otter's none; the first
   // game's Elo point is there.
   bool kite_valued = false;

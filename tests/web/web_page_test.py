@@ -142,9 +142,14 @@ def play_against_otter(driver, shots, seed):
         for move in new:
             game.play(move)
         seen = len(moves)
+        announce = driver.find_element(By.ID, "play-announce").text
         if "pass" in new:
             passes += new.count("pass")
-            assert "pass" in driver.find_element(By.ID, "play-announce").text, "a pass was not announced"
+            assert game.over() or "pass" in announce, "a pass was not announced"
+        if game.over():
+            # The end as it is, not the last pass nor the engine's last value.
+            assert announce.endswith("the game is over."), announce
+            assert driver.find_element(By.ID, "play-score").text.endswith("the final count")
         discs, marked, turned, last = drawn_board(driver, board_box)
         assert discs == "".join(game.board), f"drawn board differs after {moves}"
         placed = [m for m in moves if m != "pass"]
@@ -426,6 +431,15 @@ def watch_paced_match(driver, shots):
             seen.add(count)
         time.sleep(0.05)
     assert len(seen) >= 4, f"moves seen at counts {sorted(seen)}"
+    # A page loaded again follows the match being played, and can stop it.
+    driver.refresh()
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card"))
+    assert driver.find_element(By.ID, "watch-stop").is_enabled(), "Stop is not offered after a reload"
+    # The boards in schedule order, whichever game moved first.
+    order = [int(c.get_attribute("data-game"))
+             for c in driver.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card")]
+    assert order == sorted(order), f"boards in the order {order}"
     # Some way into the games, for the picture.
     WebDriverWait(driver, 60).until(lambda d: d.execute_script(
         "return Array.from(document.querySelectorAll('#watch-boards .game-card'))"
@@ -441,7 +455,9 @@ def watch_paced_match(driver, shots):
     assert [li.get_attribute("data-game") for li in items] == ["0", "1", "2", "3"]
     states = [li.get_attribute("data-state") for li in items]
     over = states.count("over")
-    assert 1 <= over < 4 and all(s in ("over", "stopped") for s in states), states
+    # The games run at the engines' speed, only their display at the pace:
+    # by the Stop some or all of them may be over.
+    assert 1 <= over <= 4 and all(s in ("over", "stopped") for s in states), states
     bar = driver.find_element(By.ID, "watch-bar")
     assert bar.get_attribute("data-done") == str(over)
     elo_points = driver.find_elements(By.CSS_SELECTOR, "#watch-elo circle[data-index]")

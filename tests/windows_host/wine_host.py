@@ -83,8 +83,10 @@ def check_match(hosts):
             linux_bytes = f.read()
         with open(os.path.join(windows_dir, name), "rb") as f:
             windows_bytes = f.read()
-        # The date of the game is the only difference (GGF's DT).
-        undated = [re.sub(rb"DT\[[^]]*\]", b"DT[]", data) for data in (linux_bytes, windows_bytes)]
+        # The date of the game and the moves' times (GGF's DT and B[f5//0.01])
+        # are the machines'; nothing else may differ.
+        undated = [re.sub(rb"//[0-9.]+\]", b"//]", re.sub(rb"DT\[[^]]*\]", b"DT[]", data))
+                   for data in (linux_bytes, windows_bytes)]
         assert undated[0] == undated[1], f"{name} differs:\n{linux_bytes!r}\n{windows_bytes!r}"
     print(f"4 games, the same moves and files on Windows and Linux ({seconds:.1f} s under wine)")
 
