@@ -309,7 +309,8 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
   }
 
   // The other side's stable discs cap the mover's final balance.
-  // All of its discs stable would not cap below alpha: no need to count.
+  // Counted only where it can cut: were every disc of the other side
+  // stable, the cap would reach alpha.
   if (alpha >= kStabilityAlpha && 64 - 2 * CountBits(other) <= alpha) {
     const int cap = 64 - 2 * CountBits(StableDiscs(other, mover | other));
     if (cap <= alpha) return cap;

@@ -3,8 +3,7 @@
 // instead of walking the eight rays: with every other square filled, what a
 // line turns depends only on which of its squares are the mover's.
 #include <cstdint>
-
-#include "bramble/bramble_bitboard.h"
+#include <initializer_list>
 
 namespace bramble_last_flips {
 
