@@ -230,8 +230,7 @@ class HumanPlayer : public Player {
     }
     out_ << computer_.Name() << " is valuing your moves...\n";
     out_.flush();
-    const MoveValues values =
-        ValueMoves(game, report, [&](const GameSoFar& g) { return computer_.Move(g); });
+    const MoveValues values = ValueMoves(computer_, game);
     if (values.failure) {
       out_ << "No hints: " << computer_.Name() << " " << values.failure->reason << ".\n";
       return;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/external/engine_program.h"
 #include "host/input/text.h"
@@ -16,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Larger than any sensible list of engines; a bigger file is a mistake.
-constexpr std::streamoff kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
                                 std::string* error) {
@@ -91,12 +90,13 @@ std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
   };
   std::ifstream file(path, std::ios::binary);
   if (!file) return fail("cannot be read");
-  file.seekg(0, std::ios::end);
-  if (file.tellg() > kMaxFileBytes) return fail("is larger than 1 MiB: not an engines file");
-  file.seekg(0);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const Json list = Json::parse(text.str(), nullptr, false);
+  // Read, not measured: a device or a pipe (/dev/zero, a FIFO) has no size
+  // to ask for and may never end.
+  std::string text(kMaxFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) return fail("is larger than 1 MiB: not an engines file");
+  const Json list = Json::parse(text, nullptr, false);
   if (list.is_discarded()) return fail("is not valid JSON");
   if (!list.is_array()) return fail("must hold a list of engines: [{...}, ...]");
   std::vector<NamedEngine> engines;

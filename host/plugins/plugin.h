@@ -65,6 +65,13 @@ class Plugin {
   // further call fails the same way.
   MoveAnswer Think(const game::Position& position);
 
+  // The answer for each legal move of `position` (Player::EachMove): given
+  // by the worker for our own engines' builds only (own_move_values.h).
+  // The call may take the time limit once per legal move and once more, as
+  // long as asking about the position after each move would.  Fails as
+  // Think does.
+  MoveAnswers EachMove(const game::Position& position);
+
   // The zug dialogs (window argument null); their result, or nullopt and an
   // error when the plug-in died.
   std::optional<int64_t> About(std::string* error);
@@ -72,6 +79,10 @@ class Plugin {
 
  private:
   Plugin() = default;
+  // The worker's reply to `request`, or the failure that ended it (dead_).
+  std::optional<Message> Call(const Message& request, MessageKind expected,
+                              std::optional<double> time_limit, double* seconds,
+                              MoveAnswer* failure);
   template <typename Request>
   std::optional<int64_t> Dialog(std::string* error);
 

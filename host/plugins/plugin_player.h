@@ -20,6 +20,7 @@ class PluginPlayer : public Player {
   std::string Version() const override { return plugin_->info().VersionText(); }
   MoveAnswer Move(const GameSoFar& game) override { return plugin_->Think(game.current); }
   ValueReport Values() const override { return PluginValueReport(plugin_->info()); }
+  MoveAnswers EachMove(const GameSoFar& game) override { return plugin_->EachMove(game.current); }
 
   Plugin& plugin() { return *plugin_; }
 

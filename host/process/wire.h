@@ -20,19 +20,23 @@ namespace host {
 
 // Every message that travels between the processes.
 enum class MessageKind : uint8_t {
-  kHello = 1,     // plug-in worker -> host: the plug-in is loaded
-  kLoadFailed,    // plug-in worker -> host: it could not be loaded
-  kRvsThink,      // host -> plug-in worker
-  kRvsReply,      // plug-in worker -> host
-  kZugThink,      // host -> plug-in worker
-  kZugReply,      // plug-in worker -> host
-  kAbout,         // host -> plug-in worker
-  kSetup,         // host -> plug-in worker
-  kDialogResult,  // plug-in worker -> host: what about or setup returned
-  kQuit,          // host -> plug-in worker
-  kGameRecord,    // game process -> scheduler: the game it played
-  kGameMove,      // game process -> scheduler: a move of the game, as it is made
-  kGameOrder,     // scheduler -> game process: the game to play
+  kHello = 1,           // plug-in worker -> host: the plug-in is loaded
+  kLoadFailed,          // plug-in worker -> host: it could not be loaded
+  kRvsThink,            // host -> plug-in worker
+  kRvsReply,            // plug-in worker -> host
+  kZugThink,            // host -> plug-in worker
+  kZugReply,            // plug-in worker -> host
+  kAbout,               // host -> plug-in worker
+  kSetup,               // host -> plug-in worker
+  kDialogResult,        // plug-in worker -> host: what about or setup returned
+  kQuit,                // host -> plug-in worker
+  kGameRecord,          // game process -> scheduler: the game it played
+  kGameMove,            // game process -> scheduler: a move of the game, as it is made
+  kGameOrder,           // scheduler -> game process: the game to play
+  kRvsMoveValues,       // host -> plug-in worker
+  kRvsMoveValuesReply,  // plug-in worker -> host
+  kZugMoveValues,       // host -> plug-in worker
+  kZugMoveValuesReply,  // plug-in worker -> host
 };
 
 struct Message {

@@ -77,7 +77,7 @@ class GtpAdapter {
 
   Reply Handle(const std::string& command, const std::vector<std::string>& args) {
     if (command == "protocol_version") return Success("2");
-    if (command == "name") return Success(OneLine(engine_.name()));
+    if (command == "name") return Success(OneLine(engine_.Name()));
     if (command == "version") return Success(OneLine(engine_.version()));
     if (command == "known_command") {
       if (args.size() != 1) return Error("syntax error");
@@ -170,7 +170,7 @@ class GtpAdapter {
     int square = kPass;
     if (!asked.MustPass()) {
       const MoveAnswer answer = engine_.Move(asked.so_far());
-      if (!answer.ok()) return Error(OneLine(engine_.name() + " " + answer.reason));
+      if (!answer.ok()) return Error(OneLine(engine_.Name() + " " + answer.reason));
       square = answer.square;
     }
     if (play) game_.Play(colour, square);

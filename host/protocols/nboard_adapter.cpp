@@ -66,7 +66,7 @@ class NboardAdapter {
     if (words.size() != 2 || words[1] != "2") {
       if (!Status("this engine speaks NBoard protocol version 2")) return false;
     }
-    return Send("set myname " + NboardName(engine_.source()));
+    return Send("set myname " + NboardName(engine_.Source()));
   }
 
   bool Set(const std::string& line, const std::vector<std::string>& words) {
@@ -123,9 +123,7 @@ class NboardAdapter {
       return Status("hint needs a positive number of moves");
     }
     if (game_.Over()) return Status("the game is over: no moves to evaluate");
-    const MoveValues values =
-        ValueMoves(game_.so_far(), engine_.values(),
-                   [this](const GameSoFar& game) { return engine_.Move(game); });
+    const MoveValues values = ValueMoves(engine_, game_.so_far());
     if (values.failure) return Failed(*values.failure);
     const size_t shown = std::min<size_t>(*ReadWholeNumber(words[1]), values.moves.size());
     for (size_t i = 0; i < shown; ++i) {
@@ -145,7 +143,7 @@ class NboardAdapter {
   }
 
   bool Failed(const MoveAnswer& answer) {
-    return Status(NboardName(engine_.source()) + " " + answer.reason);
+    return Status(NboardName(engine_.Source()) + " " + answer.reason);
   }
 
   EngineSlot& engine_;

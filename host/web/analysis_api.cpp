@@ -42,8 +42,7 @@ Json HintsJson(const RosterEngine& engine, const game::Position& position,
   if (game::GameOver(position)) throw ApiError(409, "the game is over in this position");
   const auto start = std::chrono::steady_clock::now();
   const std::unique_ptr<Player> player = OpenValuer(engine, time_limit);
-  const MoveValues values = ValueMoves({position, {}, position}, engine.values,
-                                       [&](const GameSoFar& game) { return player->Move(game); });
+  const MoveValues values = ValueMoves(*player, {position, {}, position});
   if (values.failure) throw ApiError(502, engine.player.label + " " + values.failure->reason);
   Json moves = Json::array();
   for (const MoveValue& move : values.moves) {
@@ -63,9 +62,7 @@ Json EvaluationJson(const RosterEngine& engine, const std::vector<game::Position
   const std::unique_ptr<Player> player = OpenValuer(engine, time_limit);
   Json values = Json::array();
   for (const game::Position& position : positions) {
-    const PositionValue value =
-        ValuePosition({position, {}, position}, engine.values,
-                      [&](const GameSoFar& game) { return player->Move(game); });
+    const PositionValue value = ValuePosition(*player, {position, {}, position});
     if (value.failure) throw ApiError(502, engine.player.label + " " + value.failure->reason);
     values.push_back(
         {{"black", value.black ? Json(*value.black) : Json(nullptr)}, {"exact", value.exact}});

@@ -1,6 +1,15 @@
 #include "host/web/serve.h"
 
+#include "host/system/random_bytes.h"
+#include "host/web/request_origin.h"
+
 namespace host::web {
+
+namespace {
+
+constexpr size_t kServeTokenBytes = 24;
+
+}  // namespace
 
 int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, std::ostream& out,
           std::ostream& err) {
@@ -11,7 +20,10 @@ int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, s
     err << "reversi: no engine to offer: no plug-in could be loaded\n";
     return 1;
   }
-  WebServer server(std::move(roster), options);
+  ServeOptions serving = options;
+  const bool open_network = !IsLoopback(options.listen);
+  if (open_network) serving.token = RandomHex(kServeTokenBytes);
+  WebServer server(std::move(roster), serving);
   std::string error;
   const int port = server.Bind(&error);
   if (port < 0) {
@@ -20,8 +32,16 @@ int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, s
   }
   const bool ipv6 = options.listen.find(':') != std::string::npos;
   const std::string host = ipv6 ? "[" + options.listen + "]" : options.listen;
-  // Ctrl-C ends the process; the engines' processes end with it.
-  out << "serving on http://" << host << ":" << port << "/ (Ctrl-C stops)" << std::endl;
+  // Ctrl-C ends the process; the engines' processes end with it.  The
+  // token appears here and nowhere else.
+  out << "serving on http://" << host << ":" << port << "/"
+      << (open_network ? "?token=" + serving.token : "") << " (Ctrl-C stops)" << std::endl;
+  if (open_network) {
+    out << "reversi: " << options.listen
+        << " is reachable from other machines: every request needs the token of the address "
+           "above (kept in a cookie once opened); whoever has it can play and start matches"
+        << std::endl;
+  }
   server.Run();
   return 0;
 }

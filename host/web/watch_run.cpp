@@ -68,11 +68,10 @@ WatchRun::WatchRun(std::string id, const std::vector<RosterEngine>& engines,
       engines_(engines),
       options_(options),
       pace_(pace),
-      boards_(
-          LimitJobs(options.pool.jobs,
-                    ScheduleRoundRobin(std::vector<PlayerSpec>(engines.size()), options).size(),
-                    std::thread::hardware_concurrency())
-              .jobs),
+      boards_(LimitJobs(options.pool.jobs,
+                        ScheduleRoundRobin(std::vector<PlayerSpec>(engines.size()), options).size(),
+                        std::thread::hardware_concurrency())
+                  .jobs),
       pacer_(static_cast<size_t>(boards_), pace) {
   for (const RosterEngine& engine : engines_) standings_.players.push_back(engine.player);
   standings_.pairs.assign(engines_.size(), std::vector<Score>(engines_.size()));
