@@ -11,6 +11,7 @@
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
 #include "kite/kite_search.h"
+#include "kite/kite_search_reference.h"
 #include "rvs/rvs_interface.h"
 #include "rvs/rvs_protocol.h"
 
@@ -48,6 +49,37 @@ std::vector<RvsBoard> AllBoards() {
   }
   return boards;
 }
+
+// The fast search against the plain one that defines its answers, on all 60
+// positions: their times' ratio is how far the fast search has come.
+template <typename Search>
+void SearchAll(benchmark::State& state, Search search) {
+  std::vector<std::pair<int8_t, RvsBoard>> boards;
+  for (const auto* set : {&kOpeningPositions, &kMidgamePositions, &kEndgamePositions}) {
+    for (const char* position : *set) {
+      int8_t side;
+      RvsBoard board;
+      ParsePositionString(position, &side, &board);
+      boards.emplace_back(side, board);
+    }
+  }
+  uint64_t calls = 0;
+  for (auto _ : state) {
+    const uint64_t before = KiteSearchCalls;
+    for (const auto& [side, board] : boards) {
+      int column;
+      int row;
+      int score;
+      benchmark::DoNotOptimize(search(&board, side, &column, &row, &score));
+    }
+    calls += KiteSearchCalls - before;
+  }
+  state.counters["nodes/move"] =
+      static_cast<double>(calls) / static_cast<double>(state.iterations() * boards.size());
+}
+
+void BM_PlainSearchAll60(benchmark::State& state) { SearchAll(state, ReferenceSearchRoot); }
+void BM_SearchAll60(benchmark::State& state) { SearchAll(state, SearchRoot); }
 
 void BM_EvaluatePosition(benchmark::State& state) {
   const std::vector<RvsBoard> boards = AllBoards();
@@ -93,6 +125,8 @@ void BM_PlayMove(benchmark::State& state) {
 BENCHMARK(BM_Think29PlusEmpties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think11To28Empties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Think10Empties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSearchAll60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluatePosition);
 BENCHMARK(BM_EvaluateDiscs);
 BENCHMARK(BM_PlayMove);

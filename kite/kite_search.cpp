@@ -23,7 +23,7 @@
 #include "kite/kite_search.h"
 
 #include "kite/kite_bitboard.h"
-#include "kite/kite_evaluation.h"
+#include "kite/kite_evaluation_cache.h"
 #include "kite/kite_search_reference.h"
 
 int KiteAnsweredByPlainSearch = 0;
@@ -103,7 +103,7 @@ void MoveToFront(Move* moves, int count, uint64_t square) {
 }
 
 int Evaluate(uint64_t own, uint64_t other, int colour) {
-  return colour == 1 ? EvaluateDiscs(own, other) : -EvaluateDiscs(other, own);
+  return colour == 1 ? CachedEvaluateDiscs(own, other) : -CachedEvaluateDiscs(other, own);
 }
 
 // Fail-soft alpha-beta: a result at or below alpha is an upper bound of the
@@ -324,6 +324,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
   } else {
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
     Midgame search = {};
+    ForgetEvaluations();
     choice = ChooseRootMove(own, other, legal, -kMidgameWorst, depth == kBaseDepth, kMidgameWorst,
                             [&](const Move& move, int low, int high) {
                               return -MidgameAlphaBeta(&search, other ^ move.flips,
@@ -388,6 +389,7 @@ int SearchRootMoveScores(const RvsBoard* board, int8_t side, KiteMoveScore* scor
     scores[count++] = {index % 9, index / 9, 0};
   }
   Midgame search = {};
+  ForgetEvaluations();
   for (int i = 0; i < count; ++i) {
     const int bit = 8 * (scores[i].row - 1) + scores[i].column - 1;
     const uint64_t square = 1ULL << bit;
