@@ -8,7 +8,10 @@
 #include <cstdint>
 
 #include "bench/ember_positions.h"
+#include "ember/ember_bitboard_search.h"
+#include "ember/ember_colours.h"
 #include "ember/ember_instrumentation.h"
+#include "ember/ember_search.h"
 #include "ember/ember_think.h"
 
 namespace {
@@ -52,8 +55,37 @@ void BM_EmberEndgame10Empties(benchmark::State& state) {
   ThinkOnAll(state, kEmberEndgamePositions);
 }
 
+// The search alone, the plain MinimaxSearch against the bitboard one that
+// EmberThink runs: their times' ratio is what the bitboards gave.
+template <size_t N, typename Search>
+void SearchOnAll(benchmark::State& state, const EmberBenchPosition (&positions)[N], Search search) {
+  std::array<std::array<uint8_t, 64>, N> boards;
+  for (size_t i = 0; i < N; ++i) boards[i] = Board(positions[i]);
+  for (auto _ : state) {
+    for (size_t i = 0; i < N; ++i) {
+      EmberOwnColour = static_cast<uint8_t>(positions[i].to_move);
+      EmberOpponentColour = static_cast<uint8_t>(3 - positions[i].to_move);
+      int score;
+      benchmark::DoNotOptimize(
+          search(boards[i].data(), EmberOwnColour, EmberSearchDepth(boards[i].data()), &score));
+    }
+  }
+  state.counters["time_per_move"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * N),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EmberEndgamePlainSearch(benchmark::State& state) {
+  SearchOnAll(state, kEmberEndgamePositions, MinimaxSearch);
+}
+void BM_EmberEndgameBitboardSearch(benchmark::State& state) {
+  SearchOnAll(state, kEmberEndgamePositions, BitboardMinimaxSearch);
+}
+
 BENCHMARK(BM_EmberMidgameDepth3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmberEndgame10Empties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmberEndgamePlainSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmberEndgameBitboardSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "ember/ember_board.h"
 
+#include <cstring>
+
 #include "ember/ember_masks.h"
 
 namespace {
@@ -106,6 +108,58 @@ uint64_t LegalSquareMask(uint64_t own, uint64_t opponent, uint64_t empty, bool e
          DirectionMoves<7>(own, opponent, empty, edge) |
          DirectionMoves<8>(own, opponent, empty, edge) |
          DirectionMoves<9>(own, opponent, empty, edge);
+}
+
+namespace {
+
+// The discs turned in direction kStep: the run of opponent discs from the
+// move must end in an own disc.
+template <int kStep>
+inline uint64_t DirectionFlips(uint64_t move, uint64_t own, uint64_t opponent) {
+  constexpr uint64_t landing = Landing<kStep>();
+  uint64_t run = 0;
+  uint64_t next = Shift<kStep>(move) & landing;
+  while (next & opponent) {
+    run |= next;
+    next = Shift<kStep>(next) & landing;
+  }
+  return next & own ? run : 0;
+}
+
+// Byte k is 1 where bit k of the index is set.
+struct ByteSpread {
+  uint64_t bytes[256];
+};
+
+constexpr ByteSpread MakeByteSpread() {
+  ByteSpread spread{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int k = 0; k < 8; ++k) {
+      if (bits >> k & 1) spread.bytes[bits] |= 1ull << (8 * k);
+    }
+  }
+  return spread;
+}
+
+constexpr ByteSpread kByteSpread = MakeByteSpread();
+
+}  // namespace
+
+uint64_t FlipMask(uint64_t own, uint64_t opponent, int cell) {
+  const uint64_t move = 1ull << cell;
+  return DirectionFlips<-9>(move, own, opponent) | DirectionFlips<-8>(move, own, opponent) |
+         DirectionFlips<-7>(move, own, opponent) | DirectionFlips<-1>(move, own, opponent) |
+         DirectionFlips<1>(move, own, opponent) | DirectionFlips<7>(move, own, opponent) |
+         DirectionFlips<8>(move, own, opponent) | DirectionFlips<9>(move, own, opponent);
+}
+
+void WriteCells(uint8_t* board, uint64_t a, uint8_t code_a, uint64_t b, uint8_t code_b) {
+  for (int word = 0; word < 8; ++word) {
+    // Each byte is 0 or 1 before the product, so no product carries over.
+    const uint64_t bytes = kByteSpread.bytes[(a >> (8 * word)) & 0xFF] * code_a +
+                           kByteSpread.bytes[(b >> (8 * word)) & 0xFF] * code_b;
+    std::memcpy(board + 8 * word, &bytes, 8);  // little-endian: byte k is cell 8*word + k
+  }
 }
 
 EmberCellMasks ReadCellMasks(const uint8_t* board) {

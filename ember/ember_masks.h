@@ -56,3 +56,10 @@ inline int CountBits(uint64_t bits) {
 // edge of the board (cells off the board read as empty, so they close a run
 // for the code 0).
 uint64_t LegalSquareMask(uint64_t own, uint64_t opponent, uint64_t empty, bool edge_closes);
+
+// Discs of `opponent` that `own` turns by playing on `cell` (empty).
+uint64_t FlipMask(uint64_t own, uint64_t opponent, int cell);
+
+// Writes the 64 cells: `code_a` where `a` has its bit, `code_b` where `b`
+// has, 0 elsewhere (`a` and `b` share no bit).
+void WriteCells(uint8_t* board, uint64_t a, uint8_t code_a, uint64_t b, uint8_t code_b);

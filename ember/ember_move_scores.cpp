@@ -1,5 +1,6 @@
 #include "ember/ember_move_scores.h"
 
+#include "ember/ember_bitboard_search.h"
 #include "ember/ember_colours.h"
 #include "ember/ember_evaluate.h"
 #include "ember/ember_successors.h"
@@ -19,7 +20,7 @@ int EmberMoveScores(const uint8_t* board, int32_t opponent_colour, int32_t own_c
   for (const SuccessorNode* node = list; node; node = node->next) {
     int value;
     if (depth > 0) {
-      MinimaxSearch(node->board, OtherColour(EmberOwnColour), depth - 1, &value);
+      BitboardMinimaxSearch(node->board, OtherColour(EmberOwnColour), depth - 1, &value);
       if (EmberSearchFailed) break;
     } else {
       value = EvaluateNode(node);

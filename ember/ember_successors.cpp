@@ -18,9 +18,7 @@ EmberNodeCounters EmberCounters = {0, 0, 0};
 void ResetEmberNodeCounters() { EmberCounters = {0, 0, 0}; }
 #endif
 
-namespace {
-
-SuccessorNode* AllocateNode() {
+SuccessorNode* AllocateSuccessorNode() {
 #if defined(EMBER_ALLOCATION_HOOK)
   if (allocations_left == 0) return nullptr;
   if (allocations_left > 0) --allocations_left;
@@ -35,6 +33,8 @@ SuccessorNode* AllocateNode() {
 #endif
   return node;
 }
+
+namespace {
 
 void ReleaseNode(SuccessorNode* node) {
 #if defined(EMBER_NODE_COUNTERS)
@@ -52,7 +52,7 @@ int BuildSuccessors(const uint8_t* board, uint8_t colour, SuccessorNode** head) 
   for (uint64_t moves = LegalSquares(board, ReadCellMasks(board), colour); moves;
        moves &= moves - 1) {
     const int cell = std::countr_zero(moves);
-    SuccessorNode* node = AllocateNode();
+    SuccessorNode* node = AllocateSuccessorNode();
     if (!node) {
       FreeSuccessors(list);
       *head = nullptr;

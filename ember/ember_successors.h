@@ -21,3 +21,7 @@ int BuildSuccessors(const uint8_t* board, uint8_t colour, SuccessorNode** head);
 
 // Frees every node of the list.
 void FreeSuccessors(SuccessorNode* head);
+
+// One node, allocated as BuildSuccessors allocates each (null when it cannot
+// be), for searches that build their lists from bit masks.
+SuccessorNode* AllocateSuccessorNode();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ember/ember_bitboard_search.h"
 #include "ember/ember_board.h"
 #include "ember/ember_colours.h"
 #include "ember/ember_search.h"
@@ -60,7 +61,7 @@ const char* EmberThink(const uint8_t* board, int32_t opponent_colour, int32_t ow
 
   EmberSearchFailed = 0;
   int score = 0;
-  EmberMove move = MinimaxSearch(board, EmberOwnColour, depth, &score);
+  EmberMove move = BitboardMinimaxSearch(board, EmberOwnColour, depth, &score);
   if (EmberSearchFailed) {
     // Answer rather than end the host: every list is freed already.
     if (move.x < 0) move = FirstLegalSquare(board, EmberOwnColour);

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ember/ember_bitboard_search.h"
 #include "ember/ember_colours.h"
 #include "ember/ember_instrumentation.h"
 #include "ember/ember_move_scores.h"
@@ -206,6 +208,94 @@ TEST_F(EmberSearch, MoveScoresAreTheRootsOwnAndTheBestIsThink) {
       EXPECT_EQ(SquareName(answer.x, answer.y),
                 SquareName(scores[best].move.x, scores[best].move.y));
     }
+  }
+}
+
+// One search's whole behaviour: its answer and every node it built, and
+// whether it ran out of nodes.
+struct SearchTrace {
+  EmberMove move;
+  int score;
+  uint64_t built;
+  int64_t peak_live;
+  int failed;
+};
+
+template <typename SearchFunction>
+SearchTrace TraceSearch(SearchFunction search, const Board& board, uint8_t colour, int depth,
+                        int64_t allocations) {
+  ResetEmberNodeCounters();
+  FailEmberAllocationsAfter(allocations);
+  EmberSearchFailed = 0;
+  int score = 0;
+  const EmberMove move = search(board.data(), colour, depth, &score);
+  FailEmberAllocationsAfter(-1);
+  EXPECT_EQ(EmberCounters.live, 0);
+  return {move, score, EmberCounters.built, EmberCounters.peak_live, EmberSearchFailed};
+}
+
+void ExpectSameTrace(const SearchTrace& fast, const SearchTrace& plain) {
+  EXPECT_EQ(fast.move.x, plain.move.x);
+  EXPECT_EQ(fast.move.y, plain.move.y);
+  EXPECT_EQ(fast.score, plain.score);
+  EXPECT_EQ(fast.built, plain.built);
+  EXPECT_EQ(fast.peak_live, plain.peak_live);
+  EXPECT_EQ(fast.failed, plain.failed);
+}
+
+// The bitboard search against MinimaxSearch at the depth Ember chooses, for
+// both colours to move, in full and running out of nodes part of the way
+// (the failure lands at the same allocation and leaves the same answer).
+TEST_F(EmberSearch, BitboardSearchBuildsAndAnswersAsThePlainOne) {
+  int compared = 0;
+  // Empty-square counts with how many positions of each: the full ten-ply
+  // tree is large, so fewer of those.
+  const std::pair<int, int> kCounts[] = {{0, 3}, {1, 4},  {2, 4},  {3, 4},  {5, 4},  {7, 3},
+                                         {9, 1}, {10, 1}, {11, 2}, {20, 2}, {40, 2}, {59, 2}};
+  for (const auto& [empties, positions] : kCounts) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(900 + empties, positions, empties)) {
+      SCOPED_TRACE(host::ToPositionString(p));
+      const Board board = FromPosition(p);
+      for (uint8_t own : {1, 2}) {
+        EmberOwnColour = own;
+        EmberOpponentColour = 3 - own;
+        const int depth = EmberSearchDepth(board.data());
+        for (uint8_t colour : {own, static_cast<uint8_t>(3 - own)}) {
+          const SearchTrace plain = TraceSearch(MinimaxSearch, board, colour, depth, -1);
+          ExpectSameTrace(TraceSearch(BitboardMinimaxSearch, board, colour, depth, -1), plain);
+          if (colour == own) {
+            const int64_t built = static_cast<int64_t>(plain.built);
+            for (int64_t allocations : {int64_t{0}, int64_t{1}, built / 3, built - 1}) {
+              if (allocations < 0) continue;
+              ExpectSameTrace(TraceSearch(BitboardMinimaxSearch, board, colour, depth, allocations),
+                              TraceSearch(MinimaxSearch, board, colour, depth, allocations));
+            }
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// Boards with other codes are searched by MinimaxSearch itself.
+TEST_F(EmberSearch, BitboardSearchLeavesOtherCodesToThePlainOne) {
+  const Board start = FromPosition(game::StartPosition());
+  Board foreign = start;
+  foreign[0] = 3;
+  struct Codes {
+    uint8_t own;
+    uint8_t opponent;
+    const Board* board;
+  };
+  for (const Codes& codes :
+       {Codes{3, 4, &start}, Codes{1, 1, &start}, Codes{0, 2, &start}, Codes{1, 2, &foreign}}) {
+    EmberOwnColour = codes.own;
+    EmberOpponentColour = codes.opponent;
+    ExpectSameTrace(TraceSearch(BitboardMinimaxSearch, *codes.board, codes.own, 2, -1),
+                    TraceSearch(MinimaxSearch, *codes.board, codes.own, 2, -1));
   }
 }
 
