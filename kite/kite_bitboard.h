@@ -45,23 +45,55 @@ inline uint64_t LegalMoves(uint64_t own, uint64_t other) {
          MovesAlong<-7>(own, other, empty) | MovesAlong<-9>(own, other, empty);
 }
 
-template <int kDirection>
-inline uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_t other) {
-  uint64_t flips = 0;
-  uint64_t p = Step<kDirection>(move);
-  while (p & other) {
-    flips |= p;
-    p = Step<kDirection>(p);
+// The squares beyond each square in each direction, up to the edge: rays
+// towards higher bits first (1, 8, 9, 7), then towards lower (-1, -8, -9, -7).
+struct Rays {
+  uint64_t beyond[64][8];
+};
+
+constexpr Rays MakeRays() {
+  constexpr int kSteps[8][2] = {{1, 0},  {0, 1},  {1, 1},   {-1, 1},
+                                {-1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+  Rays rays{};
+  for (int square = 0; square < 64; ++square) {
+    for (int d = 0; d < 8; ++d) {
+      int column = square % 8 + kSteps[d][0];
+      int row = square / 8 + kSteps[d][1];
+      while (column >= 0 && column < 8 && row >= 0 && row < 8) {
+        rays.beyond[square][d] |= uint64_t{1} << (8 * row + column);
+        column += kSteps[d][0];
+        row += kSteps[d][1];
+      }
+    }
   }
-  return (p & own) ? flips : 0;
+  return rays;
+}
+
+inline constexpr Rays kRays = MakeRays();
+
+// Along a ray towards higher bits the nearest disc that is not `other` is the
+// lowest such bit; the run before it turns when that disc is `own`.
+inline uint64_t FlipsUp(uint64_t ray, uint64_t own, uint64_t other) {
+  const uint64_t stops = ray & ~other;
+  const uint64_t nearest = stops & (~stops + 1);
+  return (nearest & own) ? ray & (nearest - 1) : 0;
+}
+
+// Towards lower bits the nearest is the highest such bit.
+inline uint64_t FlipsDown(uint64_t ray, uint64_t own, uint64_t other) {
+  const uint64_t stops = ray & ~other;
+  if (stops == 0) return 0;
+  const uint64_t nearest = uint64_t{1} << (63 - std::countl_zero(stops));
+  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
 }
 
 // Discs of `other` that `own` turns by playing the square `move` (one bit).
 inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
-  return FlipsAlong<1>(move, own, other) | FlipsAlong<-1>(move, own, other) |
-         FlipsAlong<8>(move, own, other) | FlipsAlong<-8>(move, own, other) |
-         FlipsAlong<9>(move, own, other) | FlipsAlong<7>(move, own, other) |
-         FlipsAlong<-7>(move, own, other) | FlipsAlong<-9>(move, own, other);
+  const uint64_t* rays = kRays.beyond[std::countr_zero(move)];
+  return FlipsUp(rays[0], own, other) | FlipsUp(rays[1], own, other) |
+         FlipsUp(rays[2], own, other) | FlipsUp(rays[3], own, other) |
+         FlipsDown(rays[4], own, other) | FlipsDown(rays[5], own, other) |
+         FlipsDown(rays[6], own, other) | FlipsDown(rays[7], own, other);
 }
 
 // Population count without the POPCNT instruction, which the 32-bit Windows

@@ -1,0 +1,38 @@
+// Kite's bitboard moves and flips against the host's board, whose code they
+// share nothing with: every empty square of positions from every stage of
+// random games, both colours to move.
+#include "kite/kite_bitboard.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game_board.h"
+#include "host/plugins/rvs_codec.h"
+#include "tests/support/random_games.h"
+
+namespace {
+
+TEST(KiteBitboard, MovesAndFlipsAreTheGamesOwn) {
+  int legal = 0;
+  for (int empties = 1; empties <= 60; ++empties) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(500 + empties, 4, empties)) {
+      for (bool swap : {false, true}) {
+        const uint64_t own = swap ? p.Other() : p.Own();
+        const uint64_t other = swap ? p.Own() : p.Other();
+        EXPECT_EQ(kite::LegalMoves(own, other), game::LegalMoves(own, other))
+            << host::ToPositionString(p);
+        for (int square = 0; square < 64; ++square) {
+          const uint64_t bit = uint64_t{1} << square;
+          if ((own | other) & bit) continue;
+          const uint64_t flips = game::Flips(own, other, square);
+          legal += flips != 0;
+          ASSERT_EQ(kite::Flips(bit, own, other), flips)
+              << host::ToPositionString(p) << " " << game::SquareName(square);
+        }
+      }
+    }
+  }
+  EXPECT_GT(legal, 1000);
+}
+
+}  // namespace
