@@ -189,13 +189,38 @@ int LastSquare(uint64_t own, uint64_t other) {
 
 constexpr uint64_t kXSquares = 0x4200000000000042ULL;
 
+// Two empty squares, each tried in turn and the last one played out
+// directly: the commonest endgame node, spared the general loop.
+int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+  KITE_COUNT_CALL();
+  const uint64_t empty = ~(own | other);
+  const uint64_t first = empty & (~empty + 1);
+  const uint64_t squares[2] = {first, empty ^ first};
+  int best = -kInfinity;
+  for (uint64_t square : squares) {
+    const uint64_t flips = Flips(square, own, other);
+    if (!flips) continue;
+    const int value = -LastSquare(other ^ flips, own | square | flips);
+    if (value > best) {
+      best = value;
+      if (value >= beta) return value;
+      if (value > alpha) alpha = value;
+    }
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return FinalDifference(own, other);
+  return -LastTwoSquares(other, own, -beta, -alpha, 1);
+}
+
 // Few empty squares: no move list; the empty squares next to an opponent's
 // disc are tried in turn, corners first and the squares diagonally next to
 // the corners last, a square being legal when it flips something.
 int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
-  KITE_COUNT_CALL();
   const uint64_t empty = ~(own | other);
-  if ((empty & (empty - 1)) == 0) return LastSquare(own, other);
+  const uint64_t rest = empty & (empty - 1);
+  if (rest && (rest & (rest - 1)) == 0) return LastTwoSquares(own, other, alpha, beta, passed);
+  KITE_COUNT_CALL();
+  if (rest == 0) return LastSquare(own, other);
   const uint64_t candidates = empty & kite::Neighbours(other);
   const uint64_t groups[3] = {candidates & kCorners, candidates & ~(kCorners | kXSquares),
                               candidates & kXSquares};
