@@ -1,5 +1,6 @@
 #include "ember/ember_board.h"
 
+#include <bit>
 #include <cstring>
 
 #include "ember/ember_masks.h"
@@ -112,18 +113,39 @@ uint64_t LegalSquareMask(uint64_t own, uint64_t opponent, uint64_t empty, bool e
 
 namespace {
 
-// The discs turned in direction kStep: the run of opponent discs from the
-// move must end in an own disc.
-template <int kStep>
-inline uint64_t DirectionFlips(uint64_t move, uint64_t own, uint64_t opponent) {
-  constexpr uint64_t landing = Landing<kStep>();
-  uint64_t run = 0;
-  uint64_t next = Shift<kStep>(move) & landing;
-  while (next & opponent) {
-    run |= next;
-    next = Shift<kStep>(next) & landing;
+// The cells beyond each cell in each direction of kSteps, up to the edge.
+struct RayMasks {
+  uint64_t beyond[kEmberCells][8];
+};
+
+constexpr RayMasks MakeRayMasks() {
+  RayMasks masks{};
+  for (int cell = 0; cell < kEmberCells; ++cell) {
+    for (int d = 0; d < 8; ++d) {
+      for (int k = 1; k <= kRays.cells[cell][d]; ++k) {
+        masks.beyond[cell][d] |= 1ull << (cell + k * kSteps[d]);
+      }
+    }
   }
-  return next & own ? run : 0;
+  return masks;
+}
+
+constexpr RayMasks kRayMasks = MakeRayMasks();
+
+// The run of opponent discs along a ray turns when the first cell after it
+// is an own disc.  Towards higher cells that cell is the lowest bit of the
+// ray that is not the opponent's, towards lower cells the highest.
+inline uint64_t FlipsUp(uint64_t ray, uint64_t own, uint64_t opponent) {
+  const uint64_t stops = ray & ~opponent;
+  const uint64_t nearest = stops & (~stops + 1);
+  return nearest & own ? ray & (nearest - 1) : 0;
+}
+
+inline uint64_t FlipsDown(uint64_t ray, uint64_t own, uint64_t opponent) {
+  const uint64_t stops = ray & ~opponent;
+  if (stops == 0) return 0;
+  const uint64_t nearest = 1ull << (63 - std::countl_zero(stops));
+  return nearest & own ? ray & ~((nearest << 1) - 1) : 0;
 }
 
 // Byte k is 1 where bit k of the index is set.
@@ -146,11 +168,12 @@ constexpr ByteSpread kByteSpread = MakeByteSpread();
 }  // namespace
 
 uint64_t FlipMask(uint64_t own, uint64_t opponent, int cell) {
-  const uint64_t move = 1ull << cell;
-  return DirectionFlips<-9>(move, own, opponent) | DirectionFlips<-8>(move, own, opponent) |
-         DirectionFlips<-7>(move, own, opponent) | DirectionFlips<-1>(move, own, opponent) |
-         DirectionFlips<1>(move, own, opponent) | DirectionFlips<7>(move, own, opponent) |
-         DirectionFlips<8>(move, own, opponent) | DirectionFlips<9>(move, own, opponent);
+  // kSteps: -9, -8, -7, -1 lead to lower cells, 1, 7, 8, 9 to higher.
+  const uint64_t* rays = kRayMasks.beyond[cell];
+  return FlipsDown(rays[0], own, opponent) | FlipsDown(rays[1], own, opponent) |
+         FlipsDown(rays[2], own, opponent) | FlipsDown(rays[3], own, opponent) |
+         FlipsUp(rays[4], own, opponent) | FlipsUp(rays[5], own, opponent) |
+         FlipsUp(rays[6], own, opponent) | FlipsUp(rays[7], own, opponent);
 }
 
 void WriteCells(uint8_t* board, uint64_t a, uint8_t code_a, uint64_t b, uint8_t code_b) {

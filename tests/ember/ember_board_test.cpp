@@ -215,4 +215,28 @@ TEST(MakeMove, PlaysAsTheHostBoardDoes) {
   }
 }
 
+// The bitboard search's flips and board writing: MakeMove's board, from masks.
+TEST(FlipMask, TurnsWhatMakeMoveTurns) {
+  for (const game::Position& p : test_support::RandomPlayablePositions(9, 300)) {
+    const Board before = ember_test::FromPosition(p);
+    for (uint8_t colour : {1, 2}) {
+      const uint8_t other = 3 - colour;
+      const uint64_t own = CellMask(before.data(), colour);
+      const uint64_t opponent = CellMask(before.data(), other);
+      for (int cell = 0; cell < 64; ++cell) {
+        if (before[cell] != 0) continue;
+        const uint64_t flips = FlipMask(own, opponent, cell);
+        ASSERT_EQ(std::popcount(flips), CountFlips(before.data(), cell / 8, cell % 8, colour))
+            << host::ToPositionString(p) << " cell " << cell;
+        if (!flips) continue;
+        Board played = before;
+        MakeMove(played.data(), cell / 8, cell % 8, colour);
+        Board written;
+        WriteCells(written.data(), own | flips | (1ull << cell), colour, opponent & ~flips, other);
+        ASSERT_EQ(written, played) << host::ToPositionString(p) << " cell " << cell;
+      }
+    }
+  }
+}
+
 }  // namespace
