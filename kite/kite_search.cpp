@@ -292,9 +292,13 @@ struct RootChoice {
 // root's reply has looked at every leaf when no leaf refutes the move.
 template <typename ScoreMove>
 RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floor, int shallow,
-                          int exact_below, ScoreMove score_move) {
+                          int exact_below, ScoreMove score_move, const int* keys = nullptr) {
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal, moves);
+  if (keys) {
+    for (int i = 0; i < count; ++i) moves[i].key = keys[FirstSquare(moves[i].square)];
+    SortMoves(moves, count);
+  }
   RootChoice choice = {0, -1, floor};
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
@@ -350,12 +354,30 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
     Midgame search = {};
     ForgetEvaluations();
-    choice = ChooseRootMove(own, other, legal, -kMidgameWorst, depth == kBaseDepth, kMidgameWorst,
-                            [&](const Move& move, int low, int high) {
-                              return -MidgameAlphaBeta(&search, other ^ move.flips,
-                                                       own | move.square | move.flips, -1, -high,
-                                                       -low, depth, 0);
-                            });
+    int keys[64] = {};
+    const int* order = nullptr;
+    if (depth > kBaseDepth) {
+      // The deep search takes its root order from the shallow one's values.
+      Move moves[kMaxMoves];
+      const int count = ListMoves(own, other, legal, moves);
+      int best = -kInfinity;
+      for (int i = 0; i < count; ++i) {
+        const int value = -MidgameAlphaBeta(&search, other ^ moves[i].flips,
+                                            own | moves[i].square | moves[i].flips, -1, -kInfinity,
+                                            -best + 1, kBaseDepth, 0);
+        if (value > best) best = value;
+        keys[FirstSquare(moves[i].square)] = -value;
+      }
+      search.gave_up = 0;
+      order = keys;
+    }
+    choice = ChooseRootMove(
+        own, other, legal, -kMidgameWorst, depth == kBaseDepth, kMidgameWorst,
+        [&](const Move& move, int low, int high) {
+          return -MidgameAlphaBeta(&search, other ^ move.flips, own | move.square | move.flips, -1,
+                                   -high, -low, depth, 0);
+        },
+        order);
     if (search.gave_up || !choice.found) {
       KiteAnsweredByPlainSearch = 1;
       return ReferenceSearchRoot(board, side, column, row, score);
