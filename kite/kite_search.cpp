@@ -245,6 +245,10 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
 
 constexpr int kFewEmpties = 6;
 
+// From this many empty squares the solver's root takes its order from the
+// midgame search: the cost of two plies is small beside the solve.
+constexpr int kOrderedEndgameEmpties = 8;
+
 int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
   const uint64_t empty = ~(own | other);
   if (Count(empty) <= kFewEmpties) return EndgameFewEmpties(own, other, alpha, beta, passed);
@@ -318,6 +322,24 @@ RootChoice ChooseRootMove(uint64_t own, uint64_t other, uint64_t legal, int floo
   return choice;
 }
 
+// Keys by square for the root's moves, lowest for the best by the two-ply
+// midgame search; each move's value is needed only as far as it falls short
+// of the best so far.
+void ShallowRootOrder(Midgame* search, uint64_t own, uint64_t other, uint64_t legal, int* keys) {
+  Move moves[kMaxMoves];
+  const int count = ListMoves(own, other, legal, moves);
+  int best = -kInfinity;
+  for (int i = 0; i < count; ++i) {
+    const Move& move = moves[i];
+    const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
+                                        -1, -kInfinity, -best + 1, kBaseDepth, 0);
+    if (value > best) best = value;
+    keys[FirstSquare(move.square)] = -value;
+  }
+  // A give-up here says nothing of the searches that follow.
+  search->gave_up = 0;
+}
+
 }  // namespace
 
 const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row, int* score) {
@@ -344,31 +366,31 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
 
   RootChoice choice;
   if (empties <= kEndgameEmpties) {
+    int keys[64];
+    const int* order = nullptr;
+    if (empties >= kOrderedEndgameEmpties) {
+      Midgame search = {};
+      ForgetEvaluations();
+      ShallowRootOrder(&search, own, other, legal, keys);
+      order = keys;
+    }
     choice = ChooseRootMove(
-        own, other, legal, -kEndgameWorst - 1, 0, 0, [&](const Move& move, int low, int high) {
+        own, other, legal, -kEndgameWorst - 1, 0, 0,
+        [&](const Move& move, int low, int high) {
           return -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -high, -low,
                                    0);
-        });
+        },
+        order);
     choice.score *= 100;
   } else {
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
     Midgame search = {};
     ForgetEvaluations();
-    int keys[64] = {};
+    int keys[64];
     const int* order = nullptr;
     if (depth > kBaseDepth) {
       // The deep search takes its root order from the shallow one's values.
-      Move moves[kMaxMoves];
-      const int count = ListMoves(own, other, legal, moves);
-      int best = -kInfinity;
-      for (int i = 0; i < count; ++i) {
-        const int value = -MidgameAlphaBeta(&search, other ^ moves[i].flips,
-                                            own | moves[i].square | moves[i].flips, -1, -kInfinity,
-                                            -best + 1, kBaseDepth, 0);
-        if (value > best) best = value;
-        keys[FirstSquare(moves[i].square)] = -value;
-      }
-      search.gave_up = 0;
+      ShallowRootOrder(&search, own, other, legal, keys);
       order = keys;
     }
     choice = ChooseRootMove(
