@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/match/game_pool.h"
-#include "host/player/player_spec.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
+#include "host/player/player_spec.h"
 
 namespace host {
 
