@@ -128,6 +128,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
   out << "\n";
+  out << "sandbox:   " << info.sandbox << "\n";
   return 0;
 }
 
@@ -323,6 +324,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     const GlobalOptions global = SplitGlobalOptions(all_args);
     if (!global.error.empty()) Usage(global.error);
     SetExtraPluginFolders(global.plugin_folders);
+    SetWorkerSandbox(global.sandbox);
     const std::vector<std::string>& args = global.rest;
     if (args.empty()) Usage("no command");
     const std::string& command = args[0];

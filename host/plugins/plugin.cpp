@@ -102,6 +102,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.exports = introduction->exports;
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
+  info.sandbox = introduction->sandbox;
   if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
   return engine;
 }

@@ -23,6 +23,7 @@ struct PluginInfo {
   uint32_t exports = 0;
   std::string name;  // UTF-8; the file stem when the plug-in names nobody
   std::optional<int64_t> version;
+  std::string sandbox;  // what of its worker's sandbox is in force
 
   bool Has(ExportBit bit) const { return (exports & bit) != 0; }
   std::vector<std::string> ExportNames() const;

@@ -8,6 +8,7 @@
 // group of its own (engine programs) or dies with its parent (workers, which
 // stay in the terminal's group so that their dialogs may read it); on
 // Windows every child is in a job object that is closed with it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct ChildLaunch {
   std::vector<std::string> arguments;  // after the program's own name
   std::string directory;               // empty: the host's working folder
   bool keep_stdin = false;             // kWorker: the terminal, for dialogs
+  // A plug-in worker in its sandbox: on Windows its job holds one process
+  // and `memory_limit` bytes (on Linux the worker limits itself).
+  bool sandboxed = false;
+  std::optional<uint64_t> memory_limit;
 };
 
 class ChildProcess {

@@ -1,22 +1,32 @@
 // reversi-worker: the program of every worker process the host starts.
-//   reversi-worker plugin PATH   loads the plug-in and serves its requests
-//   reversi-worker game          plays the game the scheduler sends
-// The channel to the host is already open (ChannelToHost).
+//   reversi-worker plugin PATH [SANDBOX]  enters the sandbox, loads the
+//                                         plug-in and serves its requests
+//   reversi-worker game [SANDBOX]         plays the game the scheduler sends
+// SANDBOX: the policy's arguments (SandboxArguments).  The channel to the
+// host is already open (ChannelToHost).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/match/game_pool.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/child_process.h"
+#include "host/process/sandbox.h"
 
 int main(int argc, char** argv) {
-  const std::string role = argc > 1 ? argv[1] : "";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  host::SandboxPolicy policy;
+  bool terminal = false;
+  const bool known = host::ReadSandboxArguments(&args, &policy, &terminal);
+  const std::string role = known && !args.empty() ? args[0] : "";
   int code = 2;
-  if (role == "plugin" && argc == 3) {
+  if (role == "plugin" && args.size() == 2) {
     host::Channel to_host = host::ChannelToHost();
-    code = host::ServePlugin(to_host, argv[2]);
-  } else if (role == "game" && argc == 2) {
+    const std::string sandbox = host::EnterSandbox(policy, {args[1], terminal});
+    code = host::ServePlugin(to_host, args[1], sandbox);
+  } else if (role == "game" && args.size() == 1) {
+    host::SetWorkerSandbox(policy);
     host::Channel to_host = host::ChannelToHost();
     code = host::ServeGame(to_host);
   } else {

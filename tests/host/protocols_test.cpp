@@ -420,7 +420,7 @@ TEST(ProtocolProgram, CrashedAndHangingPluginsAreRestarted) {
 TEST(ProtocolProgram, EndOfInputEndsTheWorkerCleanly) {
   host_test::TempDir dir;
   host_test::ScopedEnv env;
-  const std::string log = dir.path() + "/calls";
+  const std::string log = host_test::PluginLogIn(dir, env, "calls");
   env.Set("BROKEN_LOG", log);
   const ProgramRun run = Reversi("nboard " + host_test::BrokenZugPath(), "nboard 2\ngo");
   EXPECT_EQ(run.status, 0) << run.err;
