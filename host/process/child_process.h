@@ -5,9 +5,10 @@
 // talks to a ChildProcess and its Channel.
 //
 // Ending a child ends everything it started: on POSIX it gets a process
-// group of its own (engine programs) or dies with its parent (workers, which
-// stay in the terminal's group so that their dialogs may read it); on
-// Windows every child is in a job object that is closed with it.
+// group of its own (but a worker whose dialogs read the terminal), killed
+// whole, and an engine program's group dies with the host even when the host
+// is killed (its keeper, engine_keeper.h); on Windows every child is in a
+// job object that is closed with it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +34,9 @@ struct ChildLaunch {
   std::vector<std::string> arguments;  // after the program's own name
   std::string directory;               // empty: the host's working folder
   bool keep_stdin = false;             // kWorker: the terminal, for dialogs
-  // A plug-in worker in its sandbox: on Windows its job holds one process
-  // and `memory_limit` bytes (on Linux the worker limits itself).
+  // A plug-in worker in its sandbox (on Windows its job holds one process
+  // and `memory_limit` bytes; on Linux the worker limits itself), or an
+  // engine program in its sandbox (sandbox=on; POSIX only).
   bool sandboxed = false;
   std::optional<uint64_t> memory_limit;
 };
@@ -89,7 +91,9 @@ class ChildProcess {
   void* stderr_ = nullptr;   // HANDLE, kEngine
 #else
   int pid_ = -1;
-  int stderr_fd_ = -1;  // kEngine
+  bool own_group_ = false;
+  int stderr_fd_ = -1;    // kEngine
+  std::string temp_dir_;  // kEngine in its sandbox: its temporary folder
 #endif
 };
 

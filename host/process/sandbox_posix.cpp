@@ -146,40 +146,85 @@ class Landlock {
 
 std::string Parent(const std::string& path) { return fs::path(path).parent_path().string(); }
 
-bool ApplyLandlock(const SandboxTarget& target, std::string* covers) {
+using Rules = std::vector<std::pair<std::string, uint64_t>>;
+
+// The system's libraries and what the loader and the C library read.
+Rules SystemRules() {
+  Rules rules;
+  for (const char* path :
+       {"/usr", "/bin", "/lib", "/lib32", "/lib64", "/libx32", "/etc/ld.so.cache",
+        "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/localtime", "/etc/nsswitch.conf",
+        "/etc/passwd", "/sys/devices/system/cpu", "/proc/self"}) {
+    rules.emplace_back(path, kRead);
+  }
+  rules.emplace_back("/dev/null", kFsReadFile | kFsWriteFile);
+  for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/random"})
+    rules.emplace_back(device, kFsReadFile);
+  return rules;
+}
+
+bool ApplyLandlock(const Rules& rules, std::string* covers) {
   const int abi = Landlock::Abi();
   if (abi < 1) return false;
   Landlock landlock(abi);
   if (!landlock.ok()) return false;
-  // The system's libraries and what the loader and the C library read.
-  for (const char* folder :
-       {"/usr", "/lib", "/lib32", "/lib64", "/libx32", "/etc/ld.so.cache", "/etc/ld.so.conf",
-        "/etc/ld.so.conf.d", "/etc/localtime", "/etc/nsswitch.conf", "/etc/passwd",
-        "/sys/devices/system/cpu", "/proc/self"}) {
-    landlock.Allow(folder, kRead);
-  }
-  landlock.Allow("/dev/null", kFsReadFile | kFsWriteFile);
-  for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/random"})
-    landlock.Allow(device, kFsReadFile);
-  // The plug-in and its folder, the host's own tree.
-  std::error_code ignored;
-  const std::string real_plugin = fs::canonical(target.plugin, ignored).string();
-  for (const std::string& plugin : {target.plugin, real_plugin})
-    landlock.Allow(Parent(plugin), kRead);
-  landlock.Allow(ProgramFolder(), kRead);
-  for (const std::string& folder : BundledPluginFolders()) landlock.Allow(folder, kRead);
-  // Where the plug-ins keep their settings (the dialogs save there).
-  const std::string store = platform::RegistryStoreFolder();
-  if (target.terminal && !store.empty()) fs::create_directories(store, ignored);
-  landlock.Allow(store, kWrite);
-  if (target.terminal) {
-    const char* device = std::getenv("REVERSI_TERMINAL");
-    landlock.Allow(device && *device ? device : "/dev/tty",
-                   kFsReadFile | kFsWriteFile | kFsIoctlDev);
-  }
+  for (const auto& [path, rights] : SystemRules()) landlock.Allow(path, rights);
+  for (const auto& [path, rights] : rules) landlock.Allow(path, rights);
   if (!landlock.Restrict()) return false;
   *covers = landlock.Covers();
   return true;
+}
+
+// A plug-in's: its file and folder, the host's own tree, the settings store
+// (the dialogs save there) and, for its dialogs, the terminal.
+Rules PluginRules(const SandboxTarget& target) {
+  Rules rules;
+  std::error_code ignored;
+  const std::string real_plugin = fs::canonical(target.plugin, ignored).string();
+  for (const std::string& plugin : {target.plugin, real_plugin})
+    rules.emplace_back(Parent(plugin), kRead);
+  rules.emplace_back(ProgramFolder(), kRead);
+  for (const std::string& folder : BundledPluginFolders()) rules.emplace_back(folder, kRead);
+  const std::string store = platform::RegistryStoreFolder();
+  if (target.terminal && !store.empty()) fs::create_directories(store, ignored);
+  rules.emplace_back(store, kWrite);
+  if (target.terminal) {
+    const char* device = std::getenv("REVERSI_TERMINAL");
+    rules.emplace_back(device && *device ? device : "/dev/tty",
+                       kFsReadFile | kFsWriteFile | kFsIoctlDev);
+  }
+  return rules;
+}
+
+// The program as execvp finds it.
+std::string FindProgram(const std::string& program) {
+  std::error_code ignored;
+  if (program.find('/') != std::string::npos) return fs::absolute(program, ignored).string();
+  const char* path = std::getenv("PATH");
+  const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    const std::string candidate = folder + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return fs::absolute(candidate, ignored).string();
+    start = end + 1;
+  }
+  return {};
+}
+
+// An engine's: its program's folder, the working folder, its temporary folder.
+Rules EngineRules(const EngineSandboxTarget& target) {
+  Rules rules;
+  std::error_code ignored;
+  const std::string program = FindProgram(target.program);
+  if (!program.empty()) {
+    rules.emplace_back(Parent(program), kRead);
+    rules.emplace_back(Parent(fs::canonical(program, ignored).string()), kRead);
+  }
+  rules.emplace_back(fs::current_path(ignored).string(), kRead);
+  if (!target.temp.empty()) rules.emplace_back(target.temp, kWrite | kFsExecute);
+  return rules;
 }
 
 // --- seccomp --------------------------------------------------------------
@@ -222,7 +267,8 @@ constexpr uint32_t Argument(int index) {
 constexpr uint32_t kNamespaceFlags = CLONE_NEWNS | CLONE_NEWCGROUP | CLONE_NEWUTS | CLONE_NEWIPC |
                                      CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET;
 
-bool ApplySeccomp() {
+// `processes`: whether new processes and programs are allowed (an engine's).
+bool ApplySeccomp(bool processes) {
   if (kAuditArch == 0) return false;
   struct sigaction action {};
   action.sa_sigaction = RefuseProcess;
@@ -246,16 +292,17 @@ bool ApplySeccomp() {
   jump(BPF_JGE, 0x40000000U, 0, 1);  // __X32_SYSCALL_BIT
   statement(kReturn, SECCOMP_RET_KILL_PROCESS);
 #endif
+  const uint32_t start_process = processes ? SECCOMP_RET_ALLOW : SECCOMP_RET_TRAP;
   const struct {
     long call;
     uint32_t action;
   } calls[] = {
 #if defined(SYS_fork)
-    {SYS_fork, SECCOMP_RET_TRAP},
-    {SYS_vfork, SECCOMP_RET_TRAP},
+    {SYS_fork, start_process},
+    {SYS_vfork, start_process},
 #endif
-    {SYS_execve, SECCOMP_RET_TRAP},
-    {SYS_execveat, SECCOMP_RET_TRAP},
+    {SYS_execve, start_process},
+    {SYS_execveat, start_process},
     // clone3's flags are in memory, out of a filter's reach: without it
     // the C library starts its threads with clone, checked below.
     {SYS_clone3, Errno(ENOSYS)},
@@ -282,11 +329,12 @@ bool ApplySeccomp() {
     jump(BPF_JEQ, static_cast<uint32_t>(entry.call), 0, 1);
     statement(kReturn, entry.action);
   }
-  // clone: threads only, in no namespace of their own.
+  // clone: threads only (an engine's: processes too), in no namespace of
+  // their own.
   jump(BPF_JEQ, SYS_clone, 0, 6);
   statement(kLoad, Argument(0));
   jump(BPF_JSET, CLONE_THREAD, 1, 0);
-  statement(kReturn, SECCOMP_RET_TRAP);
+  statement(kReturn, start_process);
   jump(BPF_JSET, kNamespaceFlags, 0, 1);
   statement(kReturn, Errno(EPERM));
   statement(kReturn, SECCOMP_RET_ALLOW);
@@ -315,10 +363,7 @@ std::string Join(const std::vector<std::string>& parts) {
   return text;
 }
 
-}  // namespace
-
-std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget& target) {
-  if (!policy.on) return "off (--sandbox off)";
+std::string Enter(const SandboxPolicy& policy, const Rules& rules, bool processes) {
   std::vector<std::string> in_force;
   std::vector<std::string> missing;
   // First: Landlock and the filter need it (even as root, so that no
@@ -329,12 +374,12 @@ std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget& targe
     missing.push_back("no_new_privs");
   }
   std::string covers;
-  if (ApplyLandlock(target, &covers)) {
+  if (ApplyLandlock(rules, &covers)) {
     in_force.insert(in_force.begin(), "Landlock (" + covers + ")");
   } else {
     missing.push_back("Landlock");
   }
-  if (ApplySeccomp()) {
+  if (ApplySeccomp(processes)) {
     in_force.push_back("seccomp");
   } else {
     missing.push_back("seccomp");
@@ -368,6 +413,17 @@ std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget& targe
   std::string text = Join(in_force);
   if (!missing.empty()) text += "; not given by this system: " + Join(missing);
   return text;
+}
+
+}  // namespace
+
+std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget& target) {
+  if (!policy.on) return "off (--sandbox off)";
+  return Enter(policy, PluginRules(target), false);
+}
+
+std::string EnterEngineSandbox(const SandboxPolicy& policy, const EngineSandboxTarget& target) {
+  return Enter(policy, EngineRules(target), true);
 }
 
 }  // namespace host

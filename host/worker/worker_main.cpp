@@ -2,6 +2,8 @@
 //   reversi-worker plugin PATH [SANDBOX]  enters the sandbox, loads the
 //                                         plug-in and serves its requests
 //   reversi-worker game [SANDBOX]         plays the game the scheduler sends
+//   reversi-worker engine ... -- PROGRAM  keeps an engine program (POSIX;
+//                                         engine_keeper.h)
 // SANDBOX: the policy's arguments (SandboxArguments).  The channel to the
 // host is already open (ChannelToHost).
 #include <cstdio>
@@ -12,10 +14,15 @@
 #include "host/match/game_pool.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/child_process.h"
+#include "host/process/engine_keeper.h"
 #include "host/process/sandbox.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+#if !defined(_WIN32)
+  if (!args.empty() && args[0] == "engine")
+    host::RunEngineKeeper(std::vector<std::string>(args.begin() + 1, args.end()));
+#endif
   host::SandboxPolicy policy;
   bool terminal = false;
   const bool known = host::ReadSandboxArguments(&args, &policy, &terminal);
