@@ -97,6 +97,12 @@ class ChildProcess {
 #endif
 };
 
+// In a child that leads a process group of its own (a worker, an engine's
+// keeper): when its parent ends, even killed, the whole group is killed, so
+// that nothing started in it outlives the host.  Nothing on Windows, where
+// the job object does it.
+void KillGroupWithParent();
+
 // The worker's end of its channel to the host (in reversi-worker, first).
 // On Windows it also makes a crash or an abort end the worker at once with
 // its code (no debugger, no error dialog).

@@ -305,6 +305,20 @@ void ChildProcess::Stop(double grace_seconds) {
   CloseFd(stderr_fd_);
 }
 
+namespace {
+
+void KillGroup(int) { kill(0, SIGKILL); }
+
+}  // namespace
+
+void KillGroupWithParent() {
+  if (getpgrp() != getpid()) return;  // in the terminal's group: it alone
+  const pid_t parent = getppid();
+  signal(SIGTERM, KillGroup);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent || parent == 1) KillGroup(0);
+}
+
 Channel ChannelToHost() { return Channel(kWorkerChannelFd, kWorkerChannelFd); }
 
 }  // namespace host

@@ -356,6 +356,8 @@ void ChildProcess::Stop(double grace_seconds) {
   stderr_ = nullptr;
 }
 
+void KillGroupWithParent() {}
+
 Channel ChannelToHost() {
   // A plug-in that crashes or aborts ends its worker at once, with a code
   // that says which (the C run-time's abort() would exit with status 3).

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "host/process/child_process.h"
 #include "host/process/engine_keeper.h"
 #include "host/process/sandbox.h"
 
@@ -16,8 +17,6 @@ namespace host {
 namespace {
 
 constexpr int kReportFd = 3;  // where the host hears of a failed exec
-
-void KillGroup(int) { kill(0, SIGKILL); }
 
 [[noreturn]] void ReportAndExit() {
   const int code = errno;
@@ -73,10 +72,7 @@ void RunEngineKeeper(const std::vector<std::string>& args) {
   if (++first >= args.size()) _exit(2);
 
   // The host's end, even by SIGKILL, is the whole group's.
-  const pid_t host = getppid();
-  signal(SIGTERM, KillGroup);
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != host) KillGroup(0);
+  KillGroupWithParent();
 
   const pid_t keeper = getpid();
   const pid_t engine = fork();

@@ -329,14 +329,18 @@ bool ApplySeccomp(bool processes) {
     jump(BPF_JEQ, static_cast<uint32_t>(entry.call), 0, 1);
     statement(kReturn, entry.action);
   }
-  // clone: threads only (an engine's: processes too), in no namespace of
-  // their own.
-  jump(BPF_JEQ, SYS_clone, 0, 6);
+  // clone: in no namespace of its own; threads only (an engine's: processes
+  // too).  A process that shares our memory is how posix_spawn and system()
+  // start programs, with every signal blocked, where the trap's signal would
+  // kill the worker: such a clone just fails.
+  jump(BPF_JEQ, SYS_clone, 0, 8);
   statement(kLoad, Argument(0));
-  jump(BPF_JSET, CLONE_THREAD, 1, 0);
-  statement(kReturn, start_process);
   jump(BPF_JSET, kNamespaceFlags, 0, 1);
   statement(kReturn, Errno(EPERM));
+  jump(BPF_JSET, CLONE_THREAD, 3, 0);
+  jump(BPF_JSET, CLONE_VM, 0, 1);
+  statement(kReturn, processes ? SECCOMP_RET_ALLOW : Errno(EPERM));
+  statement(kReturn, start_process);
   statement(kReturn, SECCOMP_RET_ALLOW);
   // socket: local ones only.
   jump(BPF_JEQ, SYS_socket, 0, 3);

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   int code = 2;
   if (role == "plugin" && args.size() == 2) {
     host::Channel to_host = host::ChannelToHost();
+    // What a plug-in may start (with --sandbox off) dies with the worker's parent.
+    host::KillGroupWithParent();
     const std::string sandbox = host::EnterSandbox(policy, {args[1], terminal});
     code = host::ServePlugin(to_host, args[1], sandbox);
   } else if (role == "game" && args.size() == 1) {

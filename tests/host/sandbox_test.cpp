@@ -1,0 +1,310 @@
+// The sandbox against a hostile plug-in (Hostile.rvs): every try refused
+// with the sandbox on, allowed with --sandbox off (so that the refusals are
+// the sandbox's), and no process a plug-in or an engine program started left
+// once the host is done with it, even when the host is killed.
+#include "host/process/sandbox.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "host/plugins/plugin.h"
+#include "host_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string HostilePath() { return std::string(BROKEN_DIR) + "/Hostile.rvs"; }
+
+// A TCP port on 127.0.0.1 that accepts connections (the kernel's backlog does).
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 16);
+    socklen_t size = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Living processes (not zombies) other than this one whose environment
+// holds `mark` (what the host, the plug-in or the engine started inherit
+// it), and whose name is `name` when one is given.
+int CountMarked(const std::string& mark, const std::string& name = "") {
+  int count = 0;
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (pid == std::to_string(getpid())) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close_paren = line.rfind(')');
+    if (close_paren == std::string::npos || line.substr(close_paren + 2, 1) == "Z") continue;
+    const size_t open_paren = line.find('(');
+    if (!name.empty() && line.substr(open_paren + 1, close_paren - open_paren - 1) != name)
+      continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(environment), {}};
+    if (text.find(mark + '\0') != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// Waits (generously: the machine may be busy) for the count to reach zero.
+int MarkedAfterWaiting(const std::string& mark) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int count = CountMarked(mark);
+  while (count > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    count = CountMarked(mark);
+  }
+  return count;
+}
+
+// What the hostile plug-in aims at: a private home, a secret outside the
+// plug-in's folder, a listening port, and a mark on every process it starts.
+class SandboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    mark_ = "HOSTILE_MARK=" + std::to_string(random()) + std::to_string(getpid());
+    secret_ = elsewhere_.path() + "/id_key";
+    std::ofstream(secret_) << "secret\n";
+    env_.Set("HOME", home_.path())
+        .Set("XDG_CONFIG_HOME", home_.path() + "/.config")
+        .Set("HOSTILE_SECRET", secret_)
+        .Set("HOSTILE_PORT", std::to_string(listener_.port()))
+        .Set("HOSTILE_MARK", mark_.substr(mark_.find('=') + 1));
+  }
+  void TearDown() override { host::SetWorkerSandbox({}); }
+
+  // The remark of one move of the hostile plug-in.
+  std::string Tries(const std::string& tries, std::string* sandbox = nullptr) {
+    env_.Set("HOSTILE_TRY", tries);
+    std::string error;
+    const std::unique_ptr<host::Plugin> plugin = host::Plugin::Load(HostilePath(), {}, &error);
+    if (!plugin) return "not loaded: " + error;
+    if (sandbox) *sandbox = plugin->info().sandbox;
+    const host::MoveAnswer answer = plugin->Think(game::StartPosition());
+    return answer.ok() ? answer.remark : "failed: " + answer.reason;
+  }
+
+  host_test::TempDir home_;
+  host_test::TempDir elsewhere_;
+  host_test::ScopedEnv env_;
+  Listener listener_;
+  std::string mark_;
+  std::string secret_;
+};
+
+TEST_F(SandboxTest, EveryTryOfAHostilePluginIsRefused) {
+  std::string sandbox;
+  EXPECT_EQ(Tries("file,home,tcp,fork,spawn,mem,signal,ptrace,alloc", &sandbox),
+            "file:refused home:refused tcp:refused fork:refused spawn:refused mem:refused "
+            "signal:refused ptrace:refused alloc:refused")
+      << sandbox;
+  EXPECT_EQ(
+      sandbox.rfind("Landlock (files, TCP, signals, abstract sockets), no_new_privs, seccomp", 0),
+      0u)
+      << sandbox;
+  EXPECT_FALSE(fs::exists(home_.path() + "/.hostile"));
+  EXPECT_EQ(MarkedAfterWaiting(mark_), 0);
+}
+
+TEST_F(SandboxTest, OffLetsThePluginDoWhatTheUserMayButNothingItStartsOutlivesIt) {
+  host::SandboxPolicy off;
+  off.on = false;
+  host::SetWorkerSandbox(off);
+  std::string sandbox;
+  EXPECT_EQ(Tries("file,home,tcp,fork", &sandbox),
+            "file:allowed home:allowed tcp:allowed fork:allowed");
+  EXPECT_EQ(sandbox, "off (--sandbox off)");
+  EXPECT_EQ(MarkedAfterWaiting(mark_), 0);
+}
+
+TEST_F(SandboxTest, TheMemoryLimitIsTheOptionsAndNoneLiftsIt) {
+  // 3 GiB fits below a limit of 4 GiB; without a limit the system decides,
+  // so only the refusal is certain.
+  host::SandboxPolicy policy;
+  policy.memory_limit = uint64_t{4} << 30;
+  host::SetWorkerSandbox(policy);
+  std::string sandbox;
+  EXPECT_EQ(Tries("alloc", &sandbox), "alloc:allowed");
+  EXPECT_NE(sandbox.find("address space 4 GiB"), std::string::npos) << sandbox;
+  policy.memory_limit = uint64_t{1} << 30;
+  host::SetWorkerSandbox(policy);
+  EXPECT_EQ(Tries("alloc", &sandbox), "alloc:refused");
+  policy.memory_limit.reset();
+  host::SetWorkerSandbox(policy);
+  Tries("file", &sandbox);
+  EXPECT_NE(sandbox.find("address space not limited"), std::string::npos) << sandbox;
+}
+
+// Runs reversi with `arguments` and standard input from a pipe kept open
+// until `Finish`, so that a test may kill it while it works.
+class HostRun {
+ public:
+  explicit HostRun(const std::vector<std::string>& arguments, const std::string& input) {
+    int in[2];
+    EXPECT_EQ(pipe(in), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words = {REVERSI_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, REVERSI_BINARY, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    input_ = in[1];
+    EXPECT_EQ(write(input_, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  }
+  ~HostRun() { Finish(); }
+  void Kill() { kill(pid_, SIGKILL); }
+  // Closes its input and waits for it.
+  int Finish() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+    if (pid_ > 0) waitpid(pid_, &status_, 0);
+    pid_ = -1;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int status_ = 0;
+};
+
+// Waits until two processes named `name` that the host started are there.
+bool Started(const std::string& mark, const std::string& name) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (CountMarked(mark, name) < 2) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_F(SandboxTest, NothingAPluginOrAnEngineStartedOutlivesTheHostHoweverItEnds) {
+  const std::string otter = host_test::OtterPath();
+  // An engine program that starts helpers of its own and never answers.
+  const std::string engine = "gtp:sh -c 'sleep 300 & sleep 300 & sleep 300'";
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    const char* tries;         // of the hostile plug-in
+    const char* killed_after;  // the host is killed once two of these are there
+  } cases[] = {
+      {"think", {"--sandbox", "off", "think", HostilePath(), "f5"}, "", "fork", nullptr},
+      {"match",
+       {"--sandbox", "off", "match", HostilePath(), otter, "--games", "2", "--jobs", "2"},
+       "",
+       "fork",
+       nullptr},
+      {"nboard, the host killed",
+       {"--sandbox", "off", "nboard", HostilePath()},
+       "nboard 2\ngo\n",
+       "fork",
+       "hostile-child"},
+      {"match, the host killed",
+       {"--sandbox", "off", "match", HostilePath(), otter, "--games", "4", "--jobs", "2"},
+       "",
+       "fork,hang",
+       "hostile-child"},
+      {"engine program, the host killed",
+       {"match", engine, otter, "--games", "2", "--time-limit", "120"},
+       "",
+       "",
+       "sleep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env_.Set("HOSTILE_TRY", c.tries);
+    HostRun run(c.arguments, c.input);
+    if (c.killed_after) {
+      ASSERT_TRUE(Started(mark_, c.killed_after));
+      run.Kill();
+    }
+    run.Finish();
+    EXPECT_EQ(MarkedAfterWaiting(mark_), 0);
+  }
+}
+
+TEST_F(SandboxTest, TheHostSaysWhenAPluginTriedToStartAProcess) {
+  env_.Set("HOSTILE_TRY", "fork");
+  host_test::TempDir out;
+  const std::string command = std::string(REVERSI_BINARY) + " think " + HostilePath() + " f5 > " +
+                              out.path() + "/out 2> " + out.path() + "/err";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream err(out.path() + "/err");
+  const std::string text{std::istreambuf_iterator<char>(err), {}};
+  EXPECT_NE(text.find("the plug-in tried to start a process; the sandbox refused it"),
+            std::string::npos)
+      << text;
+}
+
+TEST(SandboxOptions, MemoryLimits) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::optional<uint64_t> limit;
+  } cases[] = {
+      {"2G", true, uint64_t{2} << 30},
+      {"512M", true, uint64_t{512} << 20},
+      {"65536K", true, uint64_t{64} << 20},
+      {"3000000000", true, 3000000000},
+      {"none", true, std::nullopt},
+      {"63M", false, {}},
+      {"", false, {}},
+      {"2T", false, {}},
+      {"-1G", false, {}},
+      {"99999999999999999999", false, {}},
+      {"18014398509481984G", false, {}},
+      {"1GG", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::optional<uint64_t> limit = 1;
+    std::string error;
+    EXPECT_EQ(host::ParseMemoryLimit(c.text, &limit, &error), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(limit, c.limit) << c.text;
+    if (!c.ok) EXPECT_NE(error.find(c.text), std::string::npos) << error;
+  }
+}
+
+}  // namespace
