@@ -1,7 +1,7 @@
 #pragma once
 // An external engine as the command line or the engines file gives it:
 // "gtp:COMMAND", "nboard:COMMAND", or with settings,
-// "nboard[depth=4,dir=/opt/engine,name=Mine]:COMMAND".  The settings travel
+// "nboard[depth=4,dir=/opt/engine,name=Mine,sandbox=on]:COMMAND".  The settings travel
 // inside the player argument, so a game process gets the same player.
 #include <array>
 #include <optional>
@@ -18,6 +18,10 @@ struct EngineProgram {
   // GTP "time_settings MAIN BYO STONES" (seconds, seconds, stones); none: from --time-limit.
   std::optional<std::array<int, 3>> time_settings;
   std::string dir;  // working directory of the program; empty: the host's
+  // sandbox=on: the program runs in a sandbox (sandbox.h): it reads the
+  // system, its own folder and `dir`, writes only a private temporary
+  // folder (TMPDIR), and has no network.
+  bool sandboxed = false;
 };
 
 // nullopt and a one-line `error` for a malformed argument or setting.

@@ -5,7 +5,8 @@
 //     "depth": 10, "dir": "/opt/edax"},
 //    {"name": "rhino", "protocol": "gtp", "command": "gtp-rhino", "time": "300/0/0"}]
 // "name", "protocol" and "command" are needed; "depth" (NBoard), "time"
-// (GTP, MAIN/BYO/STONES) and "dir" (working directory) are optional.
+// (GTP, MAIN/BYO/STONES), "dir" (working directory) and "sandbox" ("on": the
+// program in a sandbox, engine_program.h) are optional.
 #include <optional>
 #include <string>
 #include <vector>

@@ -36,11 +36,11 @@ std::string ExternalLabel(const std::string& player_arg);
 // request, and what their failures look like.
 class ExternalSession {
  public:
-  ExternalSession(const std::vector<std::string>& argv, const std::string& dir,
+  ExternalSession(const std::vector<std::string>& argv, const std::string& dir, bool sandboxed,
                   std::optional<double> time_limit)
-      : argv_(argv), dir_(dir), time_limit_(time_limit) {}
+      : argv_(argv), dir_(dir), sandboxed_(sandboxed), time_limit_(time_limit) {}
 
-  bool Start(std::string* error) { return process_.Start(argv_, dir_, error); }
+  bool Start(std::string* error) { return process_.Start(argv_, dir_, sandboxed_, error); }
   EngineProcess& process() { return process_; }
 
   // The deadline of a request that starts now (none without a time limit).
@@ -65,6 +65,7 @@ class ExternalSession {
  private:
   std::vector<std::string> argv_;
   std::string dir_;
+  bool sandboxed_ = false;
   std::optional<double> time_limit_;
   EngineProcess process_;
   std::optional<MoveAnswer> failure_;

@@ -84,7 +84,8 @@ void RunEngineKeeper(const std::vector<std::string>& args) {
     fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
     if (policy.on) {
       if (!temp.empty()) setenv("TMPDIR", temp.c_str(), 1);
-      EnterEngineSandbox(policy, {args[first], temp});
+      EnterEngineSandbox(
+          policy, {args[first], temp, {args.begin() + static_cast<long>(first) + 1, args.end()}});
     }
     std::vector<char*> argv;
     std::vector<std::string> words(args.begin() + static_cast<long>(first), args.end());

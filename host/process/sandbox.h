@@ -64,13 +64,14 @@ std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget& targe
 struct EngineSandboxTarget {
   std::string program;  // as given: a path, or a name looked up in PATH
   std::string temp;     // its private temporary folder
+  std::vector<std::string> arguments;
 };
 
 // Puts this process (an engine program's, before its exec) in a sandbox of
-// the same kind: reading the system, the program's folder and the working
-// folder; writing only `temp`; no network, no ptrace, no namespaces or
-// mounts; the same limits.  Engines may start processes (their helpers die
-// with them: engine_keeper.h).  Says what is in force, as EnterSandbox.
+// the same kind: reading the system, the program's folder, those of the
+// files its arguments name and the working folder; writing only `temp`; no network, no ptrace, no
+// namespaces or mounts; the same limits.  Engines may start processes (their helpers die with them:
+// engine_keeper.h).  Says what is in force, as EnterSandbox.
 std::string EnterEngineSandbox(const SandboxPolicy& policy, const EngineSandboxTarget& target);
 
 }  // namespace host

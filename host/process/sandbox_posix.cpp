@@ -213,14 +213,19 @@ std::string FindProgram(const std::string& program) {
   return {};
 }
 
-// An engine's: its program's folder, the working folder, its temporary folder.
+// An engine's: its program's folder (and those of the files its command
+// names: an interpreter's script), the working folder, its temporary folder.
 Rules EngineRules(const EngineSandboxTarget& target) {
   Rules rules;
   std::error_code ignored;
-  const std::string program = FindProgram(target.program);
-  if (!program.empty()) {
-    rules.emplace_back(Parent(program), kRead);
-    rules.emplace_back(Parent(fs::canonical(program, ignored).string()), kRead);
+  std::vector<std::string> files = {FindProgram(target.program)};
+  for (const std::string& word : target.arguments) {
+    if (fs::is_regular_file(word, ignored)) files.push_back(fs::absolute(word, ignored).string());
+  }
+  for (const std::string& file : files) {
+    if (file.empty()) continue;
+    rules.emplace_back(Parent(file), kRead);
+    rules.emplace_back(Parent(fs::canonical(file, ignored).string()), kRead);
   }
   rules.emplace_back(fs::current_path(ignored).string(), kRead);
   if (!target.temp.empty()) rules.emplace_back(target.temp, kWrite | kFsExecute);
@@ -378,7 +383,10 @@ std::string Enter(const SandboxPolicy& policy, const Rules& rules, bool processe
     missing.push_back("no_new_privs");
   }
   std::string covers;
-  if (ApplyLandlock(rules, &covers)) {
+  if (REVERSI_UNDER_VALGRIND()) {
+    // Its calls are unknown to valgrind, which warns of each.
+    in_force.insert(in_force.begin(), "no Landlock under valgrind");
+  } else if (ApplyLandlock(rules, &covers)) {
     in_force.insert(in_force.begin(), "Landlock (" + covers + ")");
   } else {
     missing.push_back("Landlock");

@@ -279,6 +279,72 @@ TEST_F(SandboxTest, TheHostSaysWhenAPluginTriedToStartAProcess) {
       << text;
 }
 
+// An engine program that tries, says how it went on standard error and
+// exits, which the host reports with its last line.
+constexpr const char* kHostileEngine = R"(r=""
+try() { if eval "$2" 2>/dev/null; then r="$r $1:allowed"; else r="$r $1:refused"; fi; }
+try file 'cat "$HOSTILE_SECRET" >/dev/null'
+try home ': > "$HOME/.engine"'
+try temp ': > "$TMPDIR/scratch"'
+try tcp '(exec 3<>/dev/tcp/127.0.0.1/$HOSTILE_PORT)'
+echo "tries:$r" >&2
+exit 3
+)";
+
+TEST_F(SandboxTest, AnEngineProgramRunsInASandboxOfItsOwnWhenAsked) {
+  host_test::TempDir engine_dir;
+  host_test::TempDir temp;
+  env_.Set("TMPDIR", temp.path());
+  const std::string script = engine_dir.path() + "/engine.sh";
+  std::ofstream(script) << kHostileEngine;
+  const std::string engines = engine_dir.path() + "/engines.json";
+  std::ofstream(engines) << R"([{"name": "Tries", "protocol": "gtp", "sandbox": "on",
+                                 "command": "bash )"
+                         << script << R"("}])";
+  const struct {
+    std::string player;
+    std::string tries;
+  } cases[] = {
+      {"gtp:bash " + script, "tries: file:allowed home:allowed temp:allowed tcp:allowed"},
+      {"gtp[sandbox=on]:bash " + script,
+       "tries: file:refused home:refused temp:allowed tcp:refused"},
+      {"Tries", "tries: file:refused home:refused temp:allowed tcp:refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.player);
+    fs::remove(home_.path() + "/.engine");
+    const std::string command = std::string(REVERSI_BINARY) + " match '" + c.player + "' " +
+                                host_test::OtterPath() + " --engines " + engines +
+                                " --games 2 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+    pclose(pipe);
+    EXPECT_NE(output.find(c.tries), std::string::npos) << output;
+  }
+  // The private temporary folder goes with the engine.
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind("reversi-engine-", 0), std::string::npos)
+        << entry.path();
+}
+
+TEST_F(SandboxTest, AnEngineProgramInItsSandboxPlaysAsWithout) {
+  // The system's own python: a python3 first in PATH may be a wrapper in the
+  // home folder, which the sandbox does not let the engine read.
+  const std::string command =
+      std::string(REVERSI_BINARY) + " match 'gtp[sandbox=on]:/usr/bin/python3 " + PEERS_DIR +
+      "/fake_gtp.py good' " + host_test::OtterPath() + " --games 2 --jobs 1 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+  EXPECT_EQ(output.find("forfeits:"), std::string::npos) << output;
+}
+
 TEST(SandboxOptions, MemoryLimits) {
   const struct {
     const char* text;
