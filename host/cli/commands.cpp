@@ -1,6 +1,7 @@
 #include "host/cli/commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -27,6 +28,7 @@
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
+#include "host/system/input_hangup.h"
 #include "host/system/memory.h"
 #include "host/web/serve.h"
 
@@ -173,14 +175,30 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
   PlayerOptions options;
-  options.time_limit = TimeLimit(a);
+  // A hung engine is ended at the limit (and restarted), never waited for.
+  options.time_limit = TimeLimit(a).value_or(kAdapterTimeLimit);
   const std::string path = PluginPath(a.positional[0]);
   EngineSlot engine(
       [path, options](std::string* error) { return OpenPlayer(path, options, error); });
   std::string error;
   if (!engine.Open(&error)) Fail(error);
-  // A GUI that is gone shows up as a failed write, which ends the session.
+  // A GUI that is gone shows up as a failed write, which ends the session;
+  // one that goes during a search ends the search and the session at once
+  // (the engine's worker dies with us), for nobody is left to answer.
   IgnoreBrokenPipes();
+  std::atomic<bool> searching = false;
+  std::atomic<bool> hung_up = false;
+  std::optional<InputHangupWatch> watch;
+  if (&in == &std::cin) {
+    engine.OnSearch([&](bool starts) {
+      searching = starts;
+      if (starts && hung_up) std::_Exit(0);
+    });
+    watch.emplace([&] {
+      hung_up = true;
+      if (searching) std::_Exit(0);
+    });
+  }
   return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
 }
 

@@ -23,7 +23,9 @@ MoveAnswer EngineSlot::Move(const GameSoFar& game) {
       return answer;
     }
   }
+  if (on_search_) on_search_(true);
   MoveAnswer answer = player_->Move(game);
+  if (on_search_) on_search_(false);
   if (answer.failure == Failure::kCrashed || answer.failure == Failure::kTimedOut) {
     // The worker is dead (or killed); its player would fail every call now.
     player_.reset();

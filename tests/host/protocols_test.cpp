@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "child_count.h"
 #include "host/input/bounded_line.h"
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
@@ -428,6 +429,24 @@ TEST(ProtocolProgram, EndOfInputEndsTheWorkerCleanly) {
   // The worker was told to unload the plug-in, which calls zug_finish.
   const std::string calls = ReadFile(log);
   EXPECT_TRUE(calls.ends_with("finish\n")) << calls;
+}
+
+TEST(ProtocolProgram, AGuiThatGoesDuringASearchEndsItAtOnce) {
+  // A plug-in that never answers, with the default time limit (a minute):
+  // the adapter ends as soon as its input is closed, and the worker with it.
+  const std::string mark = "ADAPTER_MARK=" + std::to_string(getpid());
+  const struct {
+    const char* protocol;
+    const char* request;
+  } cases[] = {{"nboard", "nboard 2\ngo\n"}, {"gtp", "genmove b\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.protocol);
+    host_test::ScopedEnv env;
+    env.Set("BROKEN_ZUG_MODE", "hang").Set("ADAPTER_MARK", std::to_string(getpid()));
+    host_test::HostRun run({c.protocol, host_test::BrokenZugPath()}, c.request);
+    EXPECT_TRUE(run.EndsWithin(30.0));
+    EXPECT_EQ(host_test::MarkedAfterWaiting(mark), 0);
+  }
 }
 
 TEST(ProtocolProgram, WrongUsage) {

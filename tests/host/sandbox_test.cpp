@@ -21,14 +21,17 @@
 #include <string>
 #include <thread>
 
+#include "child_count.h"
 #include "host/plugins/plugin.h"
 #include "host_test_support.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::CountMarked;
+using host_test::HostRun;
+using host_test::MarkedAfterWaiting;
+using host_test::Started;
 
 std::string HostilePath() { return std::string(BROKEN_DIR) + "/Hostile.rvs"; }
 
@@ -53,42 +56,6 @@ class Listener {
   int fd_ = -1;
   int port_ = 0;
 };
-
-// Living processes (not zombies) other than this one whose environment
-// holds `mark` (what the host, the plug-in or the engine started inherit
-// it), and whose name is `name` when one is given.
-int CountMarked(const std::string& mark, const std::string& name = "") {
-  int count = 0;
-  std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (pid == std::to_string(getpid())) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close_paren = line.rfind(')');
-    if (close_paren == std::string::npos || line.substr(close_paren + 2, 1) == "Z") continue;
-    const size_t open_paren = line.find('(');
-    if (!name.empty() && line.substr(open_paren + 1, close_paren - open_paren - 1) != name)
-      continue;
-    std::ifstream environment(entry.path() / "environ", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(environment), {}};
-    if (text.find(mark + '\0') != std::string::npos) ++count;
-  }
-  return count;
-}
-
-// Waits (generously: the machine may be busy) for the count to reach zero.
-int MarkedAfterWaiting(const std::string& mark) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int count = CountMarked(mark);
-  while (count > 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    count = CountMarked(mark);
-  }
-  return count;
-}
 
 // What the hostile plug-in aims at: a private home, a secret outside the
 // plug-in's folder, a listening port, and a mark on every process it starts.
@@ -167,57 +134,6 @@ TEST_F(SandboxTest, TheMemoryLimitIsTheOptionsAndNoneLiftsIt) {
   host::SetWorkerSandbox(policy);
   Tries("file", &sandbox);
   EXPECT_NE(sandbox.find("address space not limited"), std::string::npos) << sandbox;
-}
-
-// Runs reversi with `arguments` and standard input from a pipe kept open
-// until `Finish`, so that a test may kill it while it works.
-class HostRun {
- public:
-  explicit HostRun(const std::vector<std::string>& arguments, const std::string& input) {
-    int in[2];
-    EXPECT_EQ(pipe(in), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {REVERSI_BINARY};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, REVERSI_BINARY, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    input_ = in[1];
-    EXPECT_EQ(write(input_, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  }
-  ~HostRun() { Finish(); }
-  void Kill() { kill(pid_, SIGKILL); }
-  // Closes its input and waits for it.
-  int Finish() {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
-    if (pid_ > 0) waitpid(pid_, &status_, 0);
-    pid_ = -1;
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int status_ = 0;
-};
-
-// Waits until two processes named `name` that the host started are there.
-bool Started(const std::string& mark, const std::string& name) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (CountMarked(mark, name) < 2) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 TEST_F(SandboxTest, NothingAPluginOrAnEngineStartedOutlivesTheHostHoweverItEnds) {
