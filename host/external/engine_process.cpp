@@ -24,6 +24,12 @@ bool EngineProcess::Start(const std::vector<std::string>& argv, const std::strin
   launch.program = argv[0];
   launch.arguments.assign(argv.begin() + 1, argv.end());
   launch.directory = dir;
+#if defined(_WIN32)
+  if (sandboxed && WorkerSandbox().on) {
+    if (error) *error = "sandbox=on: engine programs have no sandbox on Windows";
+    return false;
+  }
+#endif
   const SandboxPolicy sandbox = WorkerSandbox();
   launch.sandboxed = sandboxed && sandbox.on;
   launch.memory_limit = sandbox.memory_limit;

@@ -23,6 +23,18 @@ std::string EnterSandbox(const SandboxPolicy& policy, const SandboxTarget&) {
   else
     text += ", memory not limited";
   if (flags & JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE) text += ", killed with the host";
+  // Privileges left (a restricted token keeps only SeChangeNotifyPrivilege).
+  HANDLE token = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    DWORD size = 0;
+    GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+    std::string buffer(size, '\0');
+    if (size && GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size)) {
+      const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+      text += privileges->PrivilegeCount <= 1 ? ", no privileges" : ", the user's privileges";
+    }
+    CloseHandle(token);
+  }
   return text;
 }
 
