@@ -261,6 +261,31 @@ TEST_F(SandboxTest, AnEngineProgramInItsSandboxPlaysAsWithout) {
   EXPECT_EQ(output.find("forfeits:"), std::string::npos) << output;
 }
 
+TEST_F(SandboxTest, BramblesDialogSavesItsSettingsFromInsideTheSandbox) {
+  // A terminal of our own for the dialog, its answer (Enter: OK) typed ahead;
+  // the store does not exist yet.
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  env_.Set("REVERSI_TERMINAL", ptsname(terminal));
+  ASSERT_EQ(write(terminal, "\n", 1), 1);
+  // What the dialog draws (a dozen lines) fits in the terminal's buffer,
+  // unread.
+  host::Plugin::Options options;
+  options.keep_terminal = true;
+  std::string error;
+  std::unique_ptr<host::Plugin> bramble =
+      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Bramble.zug", options, &error);
+  ASSERT_TRUE(bramble) << error;
+  EXPECT_EQ(bramble->Setup(&error), std::optional<int64_t>(1)) << error;
+  bramble.reset();
+  EXPECT_TRUE(fs::exists(home_.path() +
+                         "/.config/reversi-registry/HKEY_CURRENT_USER/Software/Larchwood/ZUG/"
+                         "Bramble.key"));
+  close(terminal);
+}
+
 TEST(SandboxOptions, MemoryLimits) {
   const struct {
     const char* text;
