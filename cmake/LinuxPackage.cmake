@@ -6,7 +6,7 @@
 #   libexec/reversi/reversi-worker
 #   lib/reversi/plugins/*.rvs, *.zug
 #   share/man/man1/reversi.1.gz
-#   share/doc/reversi/       README.md, copyright, NOTICES.txt, changelog.gz, and
+#   share/doc/reversi/       README.md, CHANGELOG.md, copyright, NOTICES.txt, changelog.gz, and
 #                            docs/ with the documents and pictures the README links
 include(GNUInstallDirs)
 # cmake --install and cpack package what was built; they build nothing
@@ -36,13 +36,46 @@ add_custom_target(man_page ALL DEPENDS ${man_page})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/reversi)
+# The package's maintainer, who signs its changelog: REVERSI_PACKAGE_MAINTAINER,
+# else Debian's DEBFULLNAME and DEBEMAIL, else the git identity of the
+# checkout, else the user at this host (as dch does).
+set(REVERSI_PACKAGE_MAINTAINER "" CACHE STRING "The .deb's maintainer: Name <address>")
+set(maintainer "${REVERSI_PACKAGE_MAINTAINER}")
+if(maintainer STREQUAL "" AND DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+if(maintainer STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} config user.name WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      OUTPUT_VARIABLE git_name OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} config user.email WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      OUTPUT_VARIABLE git_email OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT git_name STREQUAL "" AND NOT git_email STREQUAL "")
+      set(maintainer "${git_name} <${git_email}>")
+    endif()
+  endif()
+endif()
+if(maintainer STREQUAL "")
+  cmake_host_system_information(RESULT host QUERY FQDN)
+  set(user "$ENV{USER}")
+  if(user STREQUAL "")
+    set(user "$ENV{LOGNAME}")
+  endif()
+  set(maintainer "${user} <${user}@${host}>")
+endif()
+
+# The Debian changelog, from CHANGELOG.md.
 set(changelog ${CMAKE_BINARY_DIR}/man/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
-  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/packaging/changelog > ${changelog}
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/packaging/changelog
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.py ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+          "${maintainer}" ${changelog}
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.py
+  COMMENT "Writing the Debian changelog from CHANGELOG.md"
   VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${changelog})
-install(FILES README.md docs/packaging/copyright docs/packaging/NOTICES.txt ${changelog}
+install(FILES README.md CHANGELOG.md docs/packaging/copyright docs/packaging/NOTICES.txt ${changelog}
   DESTINATION ${doc_dir})
 # The documents and pictures the README links to, where its links find them.
 file(GLOB linked_docs ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png)
@@ -51,7 +84,7 @@ install(FILES ${linked_docs} DESTINATION ${doc_dir}/docs)
 set(CPACK_PACKAGE_NAME reversi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Reversi engines")
-set(CPACK_PACKAGE_CONTACT "Reversi engines maintainers <reversi@example.org>")
+set(CPACK_PACKAGE_CONTACT "${maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Othello engines as plug-ins, with a host to play and referee them")
 set(CPACK_PACKAGE_DESCRIPTION
     "Four Reversi (Othello) engines as plug-in libraries (Kite and Otter on the\n\
@@ -69,5 +102,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/reversi")
 include(CPack)

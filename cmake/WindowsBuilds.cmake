@@ -73,8 +73,6 @@ foreach(arch i686 x86_64)
       -DREVERSI_WINDOWS_HOST=ON
       -DREVERSI_WINDOWS_WORKER_ONLY=${worker_only}
       -DREVERSI_TESTS=${REVERSI_TESTS}
-      # The x86_64 DLLs as the host's tests see them under wine.
-      -DREVERSI_WINDOWS_PLUGIN_DIR=Z:${CMAKE_BINARY_DIR}/win64/plugins
     CMAKE_GENERATOR ${CMAKE_GENERATOR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON

@@ -21,4 +21,7 @@ if(faults)
                       "${faults}\nMove the code to the room where it belongs, or declare the "
                       "dependency in host/CMakeLists.txt if the room really is below.")
 endif()
+# Make and Ninja differ on making output folders: make it here.
+get_filename_component(stamp_dir ${STAMP} DIRECTORY)
+file(MAKE_DIRECTORY ${stamp_dir})
 file(TOUCH ${STAMP})

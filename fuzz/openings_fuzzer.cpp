@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the openings file reader, as the file it reads.
-// Whatever the input, it either reads openings that are legal lines from the
-// start with the game still on, or says why not.
+// Whatever the input, it either reads openings that are legal lines from
+// their own start (the start position or a set-up board) with the game still
+// on, or says why not.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (lines->empty()) std::abort();
   for (const host::Line& line : *lines) {
-    game::Position p = game::StartPosition();
+    game::Position p = line.start;
     for (int square : line.moves) {
       if (square == host::kPass) {
         if (game::LegalMoves(p)) std::abort();

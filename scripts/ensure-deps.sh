@@ -10,9 +10,7 @@ check_set_name "$set_name"
 missing=$(missing_packages "$set_name")
 ready=1
 [ -z "$missing" ] || ready=0
-if [ "$set_name" != run ]; then
-  "$here/install-httplib-source.sh" --check 2>/dev/null || ready=0
-fi
+"$here/install-httplib-source.sh" --check 2>/dev/null || ready=0
 if [ "$set_name" = test ]; then
   # 32-bit wine under qemu for the i686 DLLs (the registration ends with the machine).
   "$here/setup-i386-emulation.sh" --check 2>/dev/null || ready=0

@@ -20,10 +20,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $sudo apt-get install -y --no-install-recommends --no-upgrade "${missing[@]}"
 fi
 
-if [ "$set_name" != run ]; then
-  # The Windows host's HTTP library (header-only, from Debian's source package).
-  "$here/install-httplib-source.sh"
-fi
+# The host's HTTP library, compiled in (header-only, from Debian's source package).
+"$here/install-httplib-source.sh"
 if [ "$set_name" = test ]; then
   # The i686 DLLs' tests: 32-bit wine under qemu's emulation.
   "$here/setup-i386-emulation.sh"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Windows host's cpp-httplib: Debian's libcpp-httplib-dev is a split
-# build (its httplib.h declares, the Linux shared library defines), so the
-# MinGW builds compile the header-only httplib.h of the same Debian source
-# package, with Debian's patches applied.  Fetched once with apt-get source
+# The host's cpp-httplib: Debian's libcpp-httplib-dev is a split build (its
+# httplib.h declares, the Linux shared library defines), so the host, Linux
+# and MinGW builds alike, compiles in the header-only httplib.h of the same
+# Debian source package, with Debian's patches applied.  Fetched once with apt-get source
 # (through a sources list of its own: the machine's apt setup is left as it
 # is) into $REVERSI_HTTPLIB_DIR (default /usr/local/src/cpp-httplib).
 #   install-httplib-source.sh [--check]

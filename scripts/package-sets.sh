@@ -2,24 +2,26 @@
 # ensure-deps.sh.  Each set includes the ones before it.
 #   run      build the host and the plug-ins and run the main job (scripts/run.sh)
 #   release  also cross-build the Windows DLLs and host and make the packages
-#            (scripts/release.sh); install-deps.sh also fetches the header-only
-#            cpp-httplib of the Windows host (install-httplib-source.sh)
+#            (scripts/release.sh)
+# Every set also gets the header-only cpp-httplib that the host compiles in
+# (install-httplib-source.sh, run by install-deps.sh).
 #   test     also build and run every test (scripts/test.sh, .ci/run); the 32-bit
 #            emulation for the i686 DLLs is set up by setup-i386-emulation.sh
 run_packages=(
   cmake ninja-build g++ python3
-  # reversi serve: HTTP and JSON
-  pkg-config libcpp-httplib-dev nlohmann-json3-dev
+  # reversi serve: HTTP (its header-only source fetched by
+  # install-httplib-source.sh, which unpacks it with dpkg-dev) and JSON
+  libcpp-httplib-dev dpkg-dev nlohmann-json3-dev
 )
 release_packages=(
   "${run_packages[@]}"
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  # the .deb's dependencies (dpkg-shlibdeps); the Windows installer
-  dpkg-dev nsis
+  # the Windows installer (the .deb's dependencies come from dpkg-shlibdeps, in dpkg-dev)
+  nsis
 )
 test_packages=(
   "${release_packages[@]}"
-  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # the Windows DLLs under wine, their windows on a virtual display, Japanese text
   wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales
   # the web page's browser test

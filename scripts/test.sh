@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh test
 
+# The sources in the repository's style; the host and the plug-ins built the
+# conventional way, with CMake's default generator (Makefiles).
+scripts/check-format.sh
+cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  -DREVERSI_TESTS=OFF -DREVERSI_BENCHMARKS=OFF -DREVERSI_WINDOWS=OFF
+cmake --build build/make -j "$(nproc)"
+
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux

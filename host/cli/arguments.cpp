@@ -40,12 +40,18 @@ Arguments Parse(const std::vector<std::string>& args, size_t first) {
   return parsed;
 }
 
-int PositiveInt(const Arguments& a, const std::string& name, int fallback) {
+int PositiveInt(const Arguments& a, const std::string& name, int fallback, int most) {
   const auto found = a.options.find(name);
   if (found == a.options.end()) return fallback;
-  const std::optional<int> value = ReadNumber<int>(found->second);
+  const std::string& text = found->second;
+  const std::optional<int> value = ReadNumber<int>(text);
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if ((!value && digits && text.find_first_not_of('0') != std::string::npos) ||
+      (value && *value > most)) {
+    Usage("--" + name + " takes at most " + std::to_string(most) + ", not " + text);
+  }
   if (!value || *value <= 0) {
-    Usage("--" + name + " needs a positive whole number, not \"" + found->second + "\"");
+    Usage("--" + name + " needs a positive whole number, not \"" + text + "\"");
   }
   return *value;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A command's arguments: its positional words and its options, read as its
 // help lists them, and the failures a command reports.
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +32,13 @@ struct Arguments {
 // the ones its help lists (args[0] names the command); each takes a value.
 Arguments Parse(const std::vector<std::string>& args, size_t first);
 
-// --NAME as a positive whole number, `fallback` when it is not given.
-int PositiveInt(const Arguments& a, const std::string& name, int fallback);
+// --NAME as a positive whole number up to `most`, `fallback` when it is not given.
+int PositiveInt(const Arguments& a, const std::string& name, int fallback,
+                int most = std::numeric_limits<int>::max());
+
+// The most games a match or a tournament pairing plays: its schedule is made
+// before the first game (about 600 bytes a game).
+inline constexpr int kMaxGames = 200000;
 // --time-limit SECONDS, positive.
 std::optional<double> TimeLimit(const Arguments& a);
 void ExpectPositional(const Arguments& a, size_t count, const char* what);

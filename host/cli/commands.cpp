@@ -111,6 +111,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   const std::string path = PluginPath(a.positional[0]);
   const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(path);
   const std::string build = stamp && stamp->text ? *stamp->text : "not recorded";
+  if (stamp && stamp->program) Fail(path + ": " + ProgramNotPlugin(stamp->format));
   if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat) {
     // A plug-in of the other system cannot be loaded here; its version can be read.
     out << "file:      " << path << "\n";
@@ -157,6 +158,9 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   std::string error;
   const std::optional<int64_t> result = setup ? engine->Setup(&error) : engine->About(&error);
   if (!result) Fail(info.FileName() + " " + error);
+  if (!setup && !DialogsCanBeShown()) {
+    Fail(info.FileName() + " could not show its about box: there is no terminal to show it in");
+  }
   if (setup) {
     if (*result == 0 && !DialogsCanBeShown()) {
       Fail(info.FileName() + " could not show its settings: there is no terminal to show them " +

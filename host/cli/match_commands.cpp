@@ -29,7 +29,7 @@ namespace {
 std::vector<Line> RandomOpeningsOption(const Arguments& a) {
   const int plies = PositiveInt(a, "random-openings", 8);
   if (plies > 40) Usage("--random-openings takes at most 40 plies, not " + std::to_string(plies));
-  const int count = a.options.count("games") ? PositiveInt(a, "games", 2) / 2
+  const int count = a.options.count("games") ? PositiveInt(a, "games", 2, kMaxGames) / 2
                                              : static_cast<int>(BuiltInOpenings().size());
   uint64_t seed = 1;
   if (a.options.count("seed")) {
@@ -76,7 +76,7 @@ std::optional<SprtSettings> TakeSprt(std::vector<std::string>& args) {
 // By default every opening is played once with each colour.
 RoundRobinOptions GameOptions(const Arguments& a) {
   RoundRobinOptions options;
-  options.games_per_pairing = PositiveInt(a, "games", 1);
+  options.games_per_pairing = PositiveInt(a, "games", 1, kMaxGames);
   if (a.options.count("games") && options.games_per_pairing % 2 != 0) {
     Usage("--games must be even: each opening is played with both colours");
   }
@@ -121,13 +121,23 @@ std::string SetJobs(const Arguments& a, size_t games, RoundRobinOptions& options
 }
 
 // Loads every player once before the games start, so that a missing or
-// broken plug-in is reported at once and the names can be shown.
-std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players) {
+// broken plug-in, or one that cannot play the openings, is reported at once
+// and the names can be shown.
+std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players,
+                                      const std::vector<Line>& openings) {
+  const auto set_up = std::find_if(openings.begin(), openings.end(), [](const Line& line) {
+    return line.start != game::StartPosition();
+  });
   std::vector<std::string> descriptions;
   for (const PlayerEntry& player : players) {
     std::string error;
     const std::unique_ptr<Player> opened = OpenPlayer(player.player_arg, {}, &error);
     if (!opened) Fail(error);
+    if (set_up != openings.end() && !opened->TakesSetUpBoards()) {
+      Fail(player.label + " cannot be given a set-up board (GTP games start from the starting " +
+           "position), and opening " + std::to_string(set_up - openings.begin() + 1) +
+           " is one: use openings that are lines from the start");
+    }
     descriptions.push_back(opened->Description());
   }
   return descriptions;
@@ -182,7 +192,7 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   options.sprt = sprt;
   const std::vector<PlayerEntry> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
-  const std::vector<std::string> descriptions = CheckPlayers(players);
+  const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
   PrepareRecords(options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
@@ -215,7 +225,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerEntry> players = LabelPlayers(paths);
-  const std::vector<std::string> descriptions = CheckPlayers(players);
+  const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
   PrepareRecords(options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);

@@ -30,6 +30,8 @@ class GtpPlayer : public Player {
   std::string Name() const override { return name_; }
   std::string Source() const override { return player_arg_; }
   std::string Description() const override;
+  // GTP has no command that sets up a board.
+  bool TakesSetUpBoards() const override { return false; }
   MoveAnswer Move(const GameSoFar& game) override;
 
   // Reads one response from GTP lines: "=[id] text" or "?[id] text", the

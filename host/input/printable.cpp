@@ -25,11 +25,6 @@ std::string Printable(const std::string& text, std::size_t max_length) {
 
 namespace host {
 
-namespace {
-
-// The length of the UTF-8 sequence at `text[i]` and its code point; 0 when
-// the bytes there are not well-formed UTF-8 (overlong forms and surrogates
-// included).
 std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t* code) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
   const unsigned char lead = byte(0);
@@ -54,8 +49,6 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t* code) {
   *code = value;
   return length;
 }
-
-}  // namespace
 
 std::string AsciiText(const std::string& text) {
   std::string out;

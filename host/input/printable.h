@@ -17,4 +17,9 @@ std::string Printable(const std::string& text, std::size_t max_length = 40);
 // not UTF-8 as \xNN, a backslash doubled.  Nothing is cut.
 std::string AsciiText(const std::string& text);
 
+// The length of the multi-byte UTF-8 sequence at `text[i]` and its code
+// point; 0 when the bytes there are ASCII or not well-formed UTF-8 (overlong
+// forms and surrogates included).
+std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t* code);
+
 }  // namespace host

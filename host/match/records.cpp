@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/input/printable.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
@@ -78,12 +79,27 @@ std::string FormatTranscriptFile(const GameRecord& record) {
 }
 
 std::string FileSafe(const std::string& label) {
+  // Well under the file systems' 255 bytes a name, with the number and the
+  // other label beside it.
+  constexpr size_t kMaxBytes = 80;
   std::string safe;
-  for (char c : label) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '_' || c == '-' || c == '#';
-    safe += plain ? c : '_';
+  for (size_t i = 0; i < label.size();) {
+    char32_t code = 0;
+    if (const size_t length = DecodeUtf8(label, i, &code); length > 0) {
+      if (safe.size() + length > kMaxBytes) break;
+      safe.append(label, i, length);
+      i += length;
+      continue;
+    }
+    if (safe.size() + 1 > kMaxBytes) break;
+    const auto byte = static_cast<unsigned char>(label[i++]);
+    // What Windows refuses in a name (Linux refuses only '/'), control
+    // characters, and bytes that are not UTF-8.
+    const bool refused = byte < 0x20 || byte >= 0x7f || std::strchr("<>:\"/\\|?*", byte) != nullptr;
+    safe += refused ? '_' : static_cast<char>(byte);
   }
+  // Windows drops a name's trailing dots and spaces.
+  if (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.back() = '_';
   return safe.empty() ? "_" : safe;
 }
 

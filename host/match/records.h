@@ -27,7 +27,9 @@ bool PrepareRecordFolder(const std::string& dir, std::string* error);
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error);
 
-// A label made safe for a file name: letters, digits, ".", "_", "-", "#".
+// A label made safe for a file name on Linux and Windows: UTF-8 kept, "_"
+// for what a file system refuses (/ \ : * ? " < > | and control characters),
+// for a byte that is not UTF-8 and for a trailing dot or space; at most 80 bytes.
 std::string FileSafe(const std::string& label);
 
 }  // namespace host

@@ -76,6 +76,10 @@ class Player {
   virtual std::string Source() const = 0;
   // One line for match headers: "Kite.rvs: ..., Rvs interface version 1".
   virtual std::string Description() const { return Source(); }
+  // Its version for GUIs ("1.1.0 (Rvs 103)"); empty when it has none to tell.
+  virtual std::string Version() const { return ""; }
+  // False for a player that can only play games from the starting position.
+  virtual bool TakesSetUpBoards() const { return true; }
   // A move for the side to move of `game.current`, which has a legal move:
   // the referee passes for a side that has none.
   virtual MoveAnswer Move(const GameSoFar& game) = 0;

@@ -115,6 +115,30 @@ void CollectStrings(const Bytes& file, uint64_t start, uint64_t end, int depth,
   }
 }
 
+// An executable, or a position-independent one (a shared object with an
+// interpreter), rather than a library.
+bool IsElfProgram(const Bytes& file) {
+  const bool wide = file.Read(4, 1) == 2;
+  const uint64_t type = file.Read(16, 2);
+  if (type == 2) return true;   // ET_EXEC
+  if (type != 3) return false;  // ET_DYN
+  const uint64_t table = file.Read(wide ? 0x20 : 0x1C, wide ? 8 : 4);
+  const uint64_t entry_size = file.Read(wide ? 0x36 : 0x2A, 2);
+  const uint64_t count = file.Read(wide ? 0x38 : 0x2C, 2);
+  if (entry_size < 4 || !file.Has(table, entry_size * count)) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    if (file.Read(table + i * entry_size, 4) == 3) return true;  // PT_INTERP
+  }
+  return false;
+}
+
+// A PE image without IMAGE_FILE_DLL in its characteristics.
+bool IsPeProgram(const Bytes& file) {
+  const uint64_t pe = file.Read(0x3C, 4);
+  if (file.View(pe, 4) != std::string_view("PE\0\0", 4) || !file.Has(pe + 4, 20)) return false;
+  return (file.Read(pe + 22, 2) & 0x2000) == 0;
+}
+
 std::optional<std::string> PeVersion(const Bytes& file) {
   const uint64_t pe = file.Read(0x3C, 4);
   if (file.View(pe, 4) != std::string_view("PE\0\0", 4)) return std::nullopt;
@@ -161,6 +185,20 @@ std::optional<std::string> PeVersion(const Bytes& file) {
 
 }  // namespace
 
+std::string ProgramNotPlugin(BinaryFormat format) {
+  return std::string(format == BinaryFormat::kPe ? "a Windows program" : "a Linux program") +
+         ", not a plug-in (plug-ins are libraries such as Kite.rvs or Bramble.zug)";
+}
+
+std::string ReleaseOf(const std::string& stamp_text) {
+  static constexpr std::string_view kMarker = ", version ";
+  const size_t at = stamp_text.find(kMarker);
+  if (at == std::string::npos) return "";
+  const size_t begin = at + kMarker.size();
+  const size_t end = stamp_text.find(' ', begin);
+  return stamp_text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -177,9 +215,11 @@ std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
                                           4)) {
     version.format = BinaryFormat::kElf;
     version.text = ElfVersion(file);
+    version.program = IsElfProgram(file);
   } else if (file.View(0, 2) == "MZ") {
     version.format = BinaryFormat::kPe;
     version.text = PeVersion(file);
+    version.program = IsPeProgram(file);
   }
   return version;
 }

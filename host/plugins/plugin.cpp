@@ -47,6 +47,17 @@ std::string PluginInfo::Describe() const {
   return text;
 }
 
+std::string PluginInfo::VersionText() const {
+  // Appended, not `" " + std::to_string(...)`: GCC 12 warns (-Wrestrict) of
+  // a literal put before a temporary string.
+  std::string text = InterfaceName();
+  if (version) {
+    text += ' ';
+    text += std::to_string(*version);
+  }
+  return release.empty() ? text : release + " (" + text + ")";
+}
+
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& options,
                                      std::string* error) {
   std::error_code ignored;
@@ -85,8 +96,12 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
     // The loader's words for the other system's plug-in ("invalid ELF
     // header", "Bad EXE format for %1") tell a user little.
     const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
-    if (stamp && stamp->format != BinaryFormat::kUnknown && stamp->format != kNativeBinaryFormat)
+    if (stamp && stamp->program) {
+      why = ProgramNotPlugin(stamp->format);
+    } else if (stamp && stamp->format != BinaryFormat::kUnknown &&
+               stamp->format != kNativeBinaryFormat) {
       why = OtherSystemsPlugin(stamp->format);
+    }
     if (error) *error = path + ": " + (why.empty() ? "cannot be loaded" : why);
     return nullptr;
   }
@@ -104,6 +119,9 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.version = introduction->version;
   info.sandbox = introduction->sandbox;
   if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
+  if (const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
+      stamp && stamp->text)
+    info.release = ReleaseOf(*stamp->text);
   return engine;
 }
 

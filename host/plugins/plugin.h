@@ -24,6 +24,9 @@ struct PluginInfo {
   std::string name;  // UTF-8; the file stem when the plug-in names nobody
   std::optional<int64_t> version;
   std::string sandbox;  // what of its worker's sandbox is in force
+  // The release the file was built as, from its version stamp ("1.1.0");
+  // empty for a plug-in that carries none.
+  std::string release;
 
   bool Has(ExportBit bit) const { return (exports & bit) != 0; }
   std::vector<std::string> ExportNames() const;
@@ -31,6 +34,8 @@ struct PluginInfo {
   std::string FileName() const;
   // "Kite.rvs: <name>, Rvs interface version 1"
   std::string Describe() const;
+  // "1.1.0 (Rvs 103)"; "Rvs 103" without a stamp, "zug" without either.
+  std::string VersionText() const;
 };
 
 // Why a plug-in of the other system (`format`) cannot be loaded here.

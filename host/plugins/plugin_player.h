@@ -16,6 +16,7 @@ class PluginPlayer : public Player {
   std::string Name() const override { return plugin_->info().name; }
   std::string Source() const override { return plugin_->info().FileName(); }
   std::string Description() const override { return plugin_->info().Describe(); }
+  std::string Version() const override { return plugin_->info().VersionText(); }
   MoveAnswer Move(const GameSoFar& game) override { return plugin_->Think(game.current); }
   ValueReport Values() const override { return PluginValueReport(plugin_->info()); }
 

@@ -7,6 +7,7 @@ bool EngineSlot::Open(std::string* error) {
   if (!player_) return false;
   name_ = player_->Name();
   description_ = player_->Description();
+  version_ = player_->Version();
   source_ = player_->Source();
   values_ = player_->Values();
   return true;

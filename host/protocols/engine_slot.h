@@ -27,6 +27,8 @@ class EngineSlot {
   // Taken when the slot was opened: the GUI shows them all session long.
   const std::string& name() const { return name_; }
   const std::string& description() const { return description_; }
+  // The engine's version, or its description when it tells none.
+  const std::string& version() const { return version_.empty() ? description_ : version_; }
   // Where the player comes from (Player::Source) and how its answers carry
   // values, taken when the slot was opened.
   const std::string& source() const { return source_; }
@@ -49,6 +51,7 @@ class EngineSlot {
   std::unique_ptr<Player> player_;
   std::string name_;
   std::string description_;
+  std::string version_;
   std::string source_;
   ValueReport values_;
   int restarts_ = 0;

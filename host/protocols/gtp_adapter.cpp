@@ -82,7 +82,7 @@ class GtpAdapter {
   Reply Handle(const std::string& command, const std::vector<std::string>& args) {
     if (command == "protocol_version") return Success("2");
     if (command == "name") return Success(OneLine(engine_.name()));
-    if (command == "version") return Success(OneLine(engine_.description()));
+    if (command == "version") return Success(OneLine(engine_.version()));
     if (command == "known_command") {
       if (args.size() != 1) return Error("syntax error");
       for (const std::string& known : GtpCommands()) {

@@ -130,6 +130,14 @@ TEST(DialogCommands, CallTheExportsOrSayThereAreNone) {
   EXPECT_EQ(Command({"setup", host_test::BrokenZugPath()}).out,
             "settings saved (zug_setup returned 1)\n");
 
+  // The about box, like the settings, says when there was no terminal for it.
+  const Outcome about_nowhere = Command({"about", host_test::BrokenZugPath()});
+  EXPECT_EQ(about_nowhere.status, 1);
+  EXPECT_EQ(about_nowhere.out, "Broken.zug: 壊れた, zug interface version 101\n");
+  EXPECT_EQ(about_nowhere.err,
+            "reversi: Broken.zug could not show its about box: there is no terminal to show it "
+            "in\n");
+  env.Set("REVERSI_TERMINAL", "/dev/null");
   const Outcome about = Command({"about", host_test::BrokenZugPath()});
   EXPECT_EQ(about.status, 0);
   EXPECT_EQ(about.out, "Broken.zug: 壊れた, zug interface version 101\n");
@@ -176,6 +184,11 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
   const std::string text_file = dir.path() + "/text.rvs";
   std::ofstream(text_file) << std::string(200, 'x');
   const std::string otter = host_test::OtterPath();
+  const std::string set_up = dir.path() + "/set-up.txt";
+  // The start with one more disc, on a1.
+  std::ofstream(set_up) << "f5d6\nX" << std::string(26, '-') << "OX------XO" << std::string(27, '-')
+                        << " X\n";
+  const std::string gtp_engine = "gtp:python3 " + std::string(PEERS_DIR) + "/fake_gtp.py good";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -202,16 +215,25 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
       {{"perft", "6", "--hash-mb", "0"}, 2, "--hash-mb needs a positive whole number"},
       {{"perft", "6", "--hash-mb", "2000000000"}, 2, "is more than this machine's memory"},
       {{"match", otter, otter, "--games", "3"}, 2, "--games must be even"},
+      {{"match", otter, otter, "--games", "99999999998"},
+       2,
+       "--games takes at most 200000, not 99999999998"},
+      {{"tournament", otter, otter, "--games", "200002"}, 2, "--games takes at most 200000"},
       {{"match", otter, otter, "--jobs", "0"}, 2, "--jobs needs a positive whole number"},
       {{"match", otter, otter, "--openings", dir.path() + "/none.txt"},
        1,
        "none.txt: cannot be read"},
       {{"match", otter}, 2, "expected match A B"},
+      {{"match", otter, gtp_engine, "--openings", set_up},
+       1,
+       "cannot be given a set-up board (GTP games start from the starting position), and "
+       "opening 2 is one"},
       {{"tournament", otter}, 2, "a tournament needs at least two plug-ins"},
       {{"play", otter, "--human", "green"}, 2, "--human is black or white"},
       {{"play", otter, "--position", "f5q"}, 1, "malformed"},
       {{"setup", otter}, 1, "Otter.rvs has no settings: the Rvs interface has none"},
       {{"info"}, 2, "expected info PLUGIN"},
+      {{"info", REVERSI_BINARY}, 1, "a Linux program, not a plug-in"},
       {{"serve", "--port", "70000"}, 2, "--port needs a port number from 0"},
       {{"serve", "--port", "0", "--listen", "256.0.0.1"}, 1, "cannot listen on 256.0.0.1"},
       {{"serve", dir.path() + "/none.rvs"}, 1, "none.rvs: no such file"},

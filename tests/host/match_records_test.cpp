@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "command_outcome.h"
 #include "host/lineup/player_labels.h"
 #include "host/match/openings.h"
+#include "host/match/records.h"
 #include "host/match/round_robin.h"
 #include "host_test_support.h"
 
@@ -137,6 +140,33 @@ TEST(MatchRecords, AWriteThatFailsStopsTheMatchWithTheGamesPlayed) {
       Contains(r.err, "reversi: stopped after 1 game of 6 played: a record could not be written\n"))
       << r.err;
   EXPECT_EQ(FilesIn(dir.path()), 0);  // no record cut short
+}
+
+}  // namespace
+
+namespace {
+
+// A record's name keeps the players' names as people wrote them: only what a
+// file system refuses becomes "_".
+TEST(MatchRecords, FileNamesKeepNamesThatAreNotAscii) {
+  struct Case {
+    std::string label, name;
+  };
+  const std::vector<Case> cases = {
+      {"Kite", "Kite"},
+      {"日本", "日本"},
+      {"ムーノ Kite.rvs", "ムーノ Kite.rvs"},
+      {"Müller-2", "Müller-2"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"tab\tand\x7f", "tab_and_"},
+      {"cut \xe6\x97", "cut __"},  // a UTF-8 sequence cut short
+      {"\xc0\xaf", "__"},          // an overlong '/'
+      {"ends with a dot.", "ends with a dot_"},
+      {"", "_"},
+      {std::string(100, 'x'), std::string(80, 'x')},
+      {std::string(79, 'x') + "日", std::string(79, 'x')},  // never half a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::FileSafe(c.label), c.name) << c.label;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -25,9 +27,10 @@ struct PlayResult {
 };
 
 PlayResult Play(const std::string& input, const game::Position& start = game::StartPosition(),
-                game::Colour human = game::Colour::Black) {
+                game::Colour human = game::Colour::Black,
+                const std::string& plugin = host_test::OtterPath()) {
   std::string error;
-  auto engine = host::OpenPlayer(host_test::OtterPath(), {}, &error);
+  auto engine = host::OpenPlayer(plugin, {}, &error);
   EXPECT_TRUE(engine) << error;
   std::istringstream in(input);
   std::ostringstream out;
@@ -60,7 +63,63 @@ TEST(Play, ShowsTheEnginesMoveAndRemark) {
 
 TEST(Play, ThePersonPassesInTheirOwnWords) {
   const PlayResult r = Play("", host_test::TwoPassPosition(), game::Colour::White);
-  EXPECT_TRUE(Contains(r.output, "You (○ white) have no legal move and pass.\n")) << r.output;
+  // The board they must pass on comes first: nothing else showed it.
+  EXPECT_TRUE(std::regex_search(
+      r.output, std::regex("\n    a b c d e f g h\n[^Y]*You \\(○ white\\) have no legal move and "
+                           "pass\\.\n")))
+      << r.output;
+}
+
+TEST(Play, TheFinalBoardMarksTheLastMove) {
+  const PlayResult r = Play("c1\na3\n", host_test::TwoPassPosition());
+  EXPECT_TRUE(Contains(r.output, "last move [a3]\nGame over")) << r.output;
+}
+
+// The commands besides a move, each answered and the game going on.
+TEST(Play, CommandsBesidesAMove) {
+  const std::string saved = testing::TempDir() + "play-saved.ggf";
+  std::remove(saved.c_str());
+  struct Case {
+    std::string input;
+    std::string plugin;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"undo\nq\n", host_test::OtterPath(), {"There is no move of yours to take back."}},
+      // Back to before f5: the board of the start again, then d3 played instead.
+      {"f5\nundo\nd3\nq\n",
+       host_test::OtterPath(),
+       {"Taken back: 2 moves.", "You resigned. Otter wins.\nMoves: d3"}},
+      {"hint\nq\n", host_test::OtterPath(), {"Otter gives no values (only its move), so no hints"}},
+      {"hint\nq\n",
+       std::string(PLUGIN_DIR) + "/Kite.rvs",
+       {"Hints from ムーノ (for you, best first): "}},
+      {"f5\nsave " + saved + "\nq\n",
+       host_test::OtterPath(),
+       {"The game so far (2 moves) is in " + saved + ".", "Moves: f5f6"}},
+      {"save\nsave /nonexistent/folder/x.ggf\nq\n",
+       host_test::OtterPath(),
+       {"Name the file: save FILE", "error: /nonexistent/folder/x.ggf: No such file or directory"}},
+      {"?\nq\n", host_test::OtterPath(), {"undo ", "hint ", "save FILE "}},
+  };
+  for (const Case& c : cases) {
+    const PlayResult r = Play(c.input, game::StartPosition(), game::Colour::Black, c.plugin);
+    EXPECT_EQ(r.status, 0) << c.input << r.output;
+    for (const std::string& text : c.shown)
+      EXPECT_TRUE(Contains(r.output, text)) << c.input << r.output;
+  }
+  // Every legal move of the start is valued.
+  const PlayResult hints = Play("hint\nq\n", game::StartPosition(), game::Colour::Black,
+                                std::string(PLUGIN_DIR) + "/Kite.rvs");
+  EXPECT_TRUE(std::regex_search(hints.output,
+                                std::regex("best first\\):( [c-f][3-6] [-+][0-9]+\\.[0-9]{2},){3} "
+                                           "[c-f][3-6] [-+][0-9]+\\.[0-9]{2}\n")))
+      << hints.output;
+  std::ifstream file(saved);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_TRUE(Contains(text.str(), "B[f5")) << text.str();
+  EXPECT_TRUE(Contains(text.str(), "W[f6")) << text.str();
 }
 
 TEST(Play, ThePersonMayTakeWhite) {

@@ -41,12 +41,21 @@ TEST(EngineLoad, ExplainsFilesThatAreNotPlugins) {
   const std::string windows_dll = dir.path() + "/Kite.rvs";
   std::ofstream(windows_dll, std::ios::binary)
       << "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8);
+  // A Windows program: a COFF header whose characteristics lack IMAGE_FILE_DLL.
+  const std::string windows_program = dir.path() + "/reversi.exe";
+  std::ofstream(windows_program, std::ios::binary)
+      << "MZ" + std::string(0x3A, '\0') + std::string("\x40\0\0\0PE\0\0", 8) +
+             std::string("\x64\x86\0\0", 4) + std::string(14, '\0') + std::string("\x22\0", 2);
+  const std::string not_a_plugin =
+      ", not a plug-in (plug-ins are libraries such as Kite.rvs or Bramble.zug)";
   struct Case {
     std::string path;
     std::string error;
   };
   const Case cases[] = {
       {dir.path() + "/missing.zug", dir.path() + "/missing.zug: no such file"},
+      {windows_program, windows_program + ": a Windows program" + not_a_plugin},
+      {REVERSI_BINARY, std::string(REVERSI_BINARY) + ": a Linux program" + not_a_plugin},
       {dir.path(), dir.path() + ": not a file"},
       {text_file, text_file + ": invalid ELF header"},
       {windows_dll, windows_dll + ": a Windows DLL: the Linux host loads Linux plug-ins "

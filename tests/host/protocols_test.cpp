@@ -358,10 +358,12 @@ TEST(ProtocolProgram, EveryPluginAnswersBothProtocols) {
 
     const ProgramRun gtp =
         Reversi("gtp " + PluginPath(file),
-                "1 list_games\n2 boardsize 8\n3 play b f5\n4 genmove w\n5 genmove b\n");
+                "1 list_games\n2 boardsize 8\n3 play b f5\n4 genmove w\n5 genmove b\n6 version\n");
     EXPECT_EQ(gtp.status, 0) << file << gtp.err;
+    // GUIs show the name and then the version: the release and the interface.
     EXPECT_TRUE(std::regex_match(
-        gtp.out, std::regex("=1 Othello\n\n=2\n\n=3\n\n=4 (d6|f4|f6)\n\n=5 [a-h][1-8]\n\n")))
+        gtp.out, std::regex("=1 Othello\n\n=2\n\n=3\n\n=4 (d6|f4|f6)\n\n=5 [a-h][1-8]\n\n"
+                            "=6 [0-9]+\\.[0-9]+\\.[0-9]+ \\((Rvs|zug)( [0-9]+)?\\)\n\n")))
         << file << "\n"
         << gtp.out;
   }

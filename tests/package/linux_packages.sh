@@ -6,7 +6,8 @@
 #                                         elsewhere and run from there
 #   linux_packages.sh deb BUILD           the .deb: its files are the install layout,
 #                                         its dependencies, unpacked it runs, lintian
-#   linux_packages.sh tgz BUILD           the .tar.gz: the install layout, and it runs
+#   linux_packages.sh tgz BUILD           the .tar.gz: the install layout, only the C and
+#                                         C++ run-times needed, and it runs
 set -euo pipefail
 mode=$1
 build=$(cd "$2" && pwd)
@@ -41,9 +42,11 @@ case $mode in
     diff -u "$work/expected" "$work/actual"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for package in libc6 libstdc++6 libgcc-s1 libcpp-httplib; do
+    for package in libc6 libstdc++6 libgcc-s1; do
       grep -q "\b$package" <<<"$depends" || { echo "Depends lacks $package" >&2; exit 1; }
     done
+    # Only the run-times: cpp-httplib is compiled in.
+    if grep -q "httplib" <<<"$depends"; then echo "Depends names cpp-httplib" >&2; exit 1; fi
     dpkg-deb -x "$deb" "$work/unpacked"
     python3 "$here/check_installed_tree.py" "$work/unpacked/usr"
     # Errors fail the test; warnings and notes are listed.
@@ -55,6 +58,8 @@ case $mode in
     tar -tzf "$tgz" | grep -v '/$' | sed "s|^$top/||" | sort >"$work/actual"
     diff -u "$work/expected" "$work/actual"
     tar -xzf "$tgz" -C "$work"
+    # To unpack anywhere: the programs need the C and C++ run-times only.
+    python3 "$here/check_needed.py" "$work/$top"
     python3 "$here/check_installed_tree.py" "$work/$top"
     ;;
   *)

@@ -1,6 +1,7 @@
 # The Windows host under wine64 (label "windows"; the one through the i686
 # worker also "i686"), in the prefix of the wine fixture (tests/plugins).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+reversi_isolate_tests()
 set(wine_env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix)
 set(run_wine ${CMAKE_SOURCE_DIR}/tests/wine/run_wine.sh)
 
