@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
   int code = 2;
   if (role == "plugin" && args.size() == 2) {
     host::Channel to_host = host::ChannelToHost();
-    // What a plug-in may start (with --sandbox off) dies with the worker's parent.
-    host::KillGroupWithParent();
+    // With --sandbox off what the plug-in starts dies with the worker's
+    // parent.  In the sandbox it can start nothing, and the worker keeps the
+    // parent-death signal it started with, SIGKILL, which no plug-in can
+    // catch or ignore.
+    if (!policy.on) host::KillGroupWithParent();
     const std::string sandbox = host::EnterSandbox(policy, {args[1], terminal});
     code = host::ServePlugin(to_host, args[1], sandbox);
   } else if (role == "game" && args.size() == 1) {
