@@ -28,8 +28,8 @@
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
-#include "host/system/input_hangup.h"
 #include "host/system/memory.h"
+#include "host/system/reader_gone.h"
 #include "host/web/serve.h"
 
 namespace host {
@@ -188,18 +188,20 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   if (!engine.Open(&error)) Fail(error);
   // A GUI that is gone shows up as a failed write, which ends the session;
   // one that goes during a search ends the search and the session at once
-  // (the engine's worker dies with us), for nobody is left to answer.
+  // (the engine's worker dies with us), for nobody is left to answer.  The
+  // end of the input alone lets the search in hand finish (within the time
+  // limit): a script may still read its answer.
   IgnoreBrokenPipes();
   std::atomic<bool> searching = false;
-  std::atomic<bool> hung_up = false;
-  std::optional<InputHangupWatch> watch;
-  if (&in == &std::cin) {
+  std::atomic<bool> gone = false;
+  std::optional<ReaderGoneWatch> watch;
+  if (&out == &std::cout) {
     engine.OnSearch([&](bool starts) {
       searching = starts;
-      if (starts && hung_up) std::_Exit(0);
+      if (starts && gone) std::_Exit(0);
     });
     watch.emplace([&] {
-      hung_up = true;
+      gone = true;
       if (searching) std::_Exit(0);
     });
   }

@@ -58,17 +58,27 @@ inline int MarkedAfterWaiting(const std::string& mark) {
 }
 
 // Runs reversi with `arguments` and standard input from a pipe kept open
-// until `Finish`, so that a test may kill it while it works.
+// until `Finish`, so that a test may kill it while it works.  Its standard
+// output goes to a pipe of ours (unread: a few lines fit) when `output_pipe`,
+// else to the null device.
 class HostRun {
  public:
-  explicit HostRun(const std::vector<std::string>& arguments, const std::string& input) {
+  HostRun(const std::vector<std::string>& arguments, const std::string& input,
+          bool output_pipe = false) {
     int in[2];
+    int out[2] = {-1, -1};
     EXPECT_EQ(pipe(in), 0);
+    if (output_pipe) EXPECT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (output_pipe) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+      posix_spawn_file_actions_addclose(&actions, out[0]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> words = {REVERSI_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -79,15 +89,23 @@ class HostRun {
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     input_ = in[1];
+    if (output_pipe) close(out[1]);
+    output_ = out[0];
     EXPECT_EQ(write(input_, input.data(), input.size()), static_cast<ssize_t>(input.size()));
   }
-  ~HostRun() { Finish(); }
+  ~HostRun() {
+    Finish();
+    if (output_ >= 0) close(output_);
+  }
   void Kill() { kill(pid_, SIGKILL); }
-  // Closes its input and waits up to `seconds` for it to end; false when it
-  // is still running (then it is killed).
+  // Closes its input and its output (as a GUI that quits does) and waits up
+  // to `seconds` for it to end; false when it is still running (then it is
+  // killed).
   bool EndsWithin(double seconds) {
     if (input_ >= 0) close(input_);
     input_ = -1;
+    if (output_ >= 0) close(output_);
+    output_ = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
       if (waitpid(pid_, &status_, WNOHANG) == pid_) {
@@ -112,6 +130,7 @@ class HostRun {
  private:
   pid_t pid_ = -1;
   int input_ = -1;
+  int output_ = -1;
   int status_ = 0;
 };
 

@@ -435,17 +435,18 @@ TEST(ProtocolProgram, EndOfInputEndsTheWorkerCleanly) {
 
 TEST(ProtocolProgram, AGuiThatGoesDuringASearchEndsItAtOnce) {
   // A plug-in that never answers, with the default time limit (a minute):
-  // the adapter ends as soon as its input is closed, and the worker with it.
+  // the adapter ends as soon as the GUI closes its pipes, and the worker
+  // with it.
   const std::string mark = "ADAPTER_MARK=" + std::to_string(getpid());
   const struct {
     const char* protocol;
     const char* request;
-  } cases[] = {{"nboard", "nboard 2\ngo\n"}, {"gtp", "genmove b\n"}};
+  } cases[] = {{"nboard", "go\n"}, {"gtp", "genmove b\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.protocol);
     host_test::ScopedEnv env;
     env.Set("BROKEN_ZUG_MODE", "hang").Set("ADAPTER_MARK", std::to_string(getpid()));
-    host_test::HostRun run({c.protocol, host_test::BrokenZugPath()}, c.request);
+    host_test::HostRun run({c.protocol, host_test::BrokenZugPath()}, c.request, true);
     EXPECT_TRUE(run.EndsWithin(30.0));
     EXPECT_EQ(host_test::MarkedAfterWaiting(mark), 0);
   }
