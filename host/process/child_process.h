@@ -103,6 +103,12 @@ class ChildProcess {
 // the job object does it.
 void KillGroupWithParent();
 
+// Kills the process group this process leads, itself with it: the end of a
+// worker whose plug-in may have started processes (--sandbox off), which
+// may come from the host's end before its parent-death signal does.
+// Nothing when it leads no group, or on Windows.
+void EndOwnGroup();
+
 // The worker's end of its channel to the host (in reversi-worker, first).
 // On Windows it also makes a crash or an abort end the worker at once with
 // its code (no debugger, no error dialog).

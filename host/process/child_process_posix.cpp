@@ -311,6 +311,10 @@ void KillGroup(int) { kill(0, SIGKILL); }
 
 }  // namespace
 
+void EndOwnGroup() {
+  if (getpgrp() == getpid()) KillGroup(0);
+}
+
 void KillGroupWithParent() {
   if (getpgrp() != getpid()) return;  // in the terminal's group: it alone
   const pid_t parent = getppid();

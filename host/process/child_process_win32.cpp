@@ -402,6 +402,8 @@ void ChildProcess::Stop(double grace_seconds) {
 
 void KillGroupWithParent() {}
 
+void EndOwnGroup() {}
+
 Channel ChannelToHost() {
   // A plug-in that crashes or aborts ends its worker at once, with a code
   // that says which (the C run-time's abort() would exit with status 3).

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -95,7 +96,9 @@ void RunEngineKeeper(const std::vector<std::string>& args) {
     ReportAndExit();
   }
   // The channel and the report are the engine's alone: the host sees them
-  // close when the engine closes them.
+  // close when the engine closes them.  One copy of the channel stays here
+  // until the engine ends, to tell then whether the host had closed its end.
+  const int channel = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, kReportFd + 1);
   const int null_fd = open("/dev/null", O_RDWR);
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null_fd, fd);
   if (null_fd > STDERR_FILENO) close(null_fd);
@@ -104,6 +107,13 @@ void RunEngineKeeper(const std::vector<std::string>& args) {
   while (waitpid(engine, &status, 0) < 0) {
     if (errno != EINTR) _exit(1);
   }
+  // An engine that ended because the host did (its input closed as the host
+  // died) may end before the parent-death signal comes: the host's end of
+  // the channel, closed whole, says so, and the helpers go now.  A host that
+  // is there kills the group itself once it has heard how the engine ended.
+  pollfd host_end{channel, 0, 0};
+  if (channel >= 0 && poll(&host_end, 1, 0) == 1 && (host_end.revents & POLLHUP)) kill(0, SIGKILL);
+  if (channel >= 0) close(channel);
   EndLike(status);
 }
 

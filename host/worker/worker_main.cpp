@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     if (!policy.on) host::KillGroupWithParent();
     const std::string sandbox = host::EnterSandbox(policy, {args[1], terminal});
     code = host::ServePlugin(to_host, args[1], sandbox);
+    if (!policy.on) {
+      std::fflush(nullptr);
+      host::EndOwnGroup();
+    }
   } else if (role == "game" && args.size() == 1) {
     host::SetWorkerSandbox(policy);
     host::Channel to_host = host::ChannelToHost();

@@ -93,11 +93,19 @@ class SandboxTest : public ::testing::Test {
   std::string secret_;
 };
 
+// The sanitizer build's worker has no address-space limit (its shadow
+// memory needs terabytes of address space): it says so.
+bool Unlimited(const std::string& sandbox) {
+  return sandbox.find("address space not limited (") != std::string::npos;
+}
+
 TEST_F(SandboxTest, EveryTryOfAHostilePluginIsRefused) {
   std::string sandbox;
-  EXPECT_EQ(Tries("file,home,tcp,fork,spawn,mem,signal,ptrace,alloc", &sandbox),
+  const std::string tries = Tries("file,home,tcp,fork,spawn,mem,signal,ptrace,alloc", &sandbox);
+  EXPECT_EQ(tries,
             "file:refused home:refused tcp:refused fork:refused spawn:refused mem:refused "
-            "signal:refused ptrace:refused alloc:refused")
+            "signal:refused ptrace:refused alloc:" +
+                std::string(Unlimited(sandbox) ? "allowed" : "refused"))
       << sandbox;
   EXPECT_EQ(
       sandbox.rfind("Landlock (files, TCP, signals, abstract sockets), no_new_privs, seccomp", 0),
@@ -126,6 +134,7 @@ TEST_F(SandboxTest, TheMemoryLimitIsTheOptionsAndNoneLiftsIt) {
   host::SetWorkerSandbox(policy);
   std::string sandbox;
   EXPECT_EQ(Tries("alloc", &sandbox), "alloc:allowed");
+  if (Unlimited(sandbox)) GTEST_SKIP() << sandbox;
   EXPECT_NE(sandbox.find("address space 4 GiB"), std::string::npos) << sandbox;
   policy.memory_limit = uint64_t{1} << 30;
   host::SetWorkerSandbox(policy);
