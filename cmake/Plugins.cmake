@@ -18,9 +18,21 @@
 #
 # Each plug-in carries its version (cmake/Version.cmake): on Windows as a
 # version resource, on Linux as the section "reversi_version".
+#
+# REVERSI_ENGINES_ONLY (the Windows host sub-build): no plug-in is made, the
+# engines' libraries alone are wanted.
+# With emscripten the plug-in is a WebAssembly module instead: <stem>.wasm and
+# its ES module <stem>.mjs (add_wasm_plugin below).
 function(add_reversi_plugin)
+  if(REVERSI_ENGINES_ONLY)
+    return()
+  endif()
   cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS" ${ARGN})
   set(target ${ARG_NAME}_plugin)
+  if(EMSCRIPTEN)
+    add_wasm_plugin()
+    return()
+  endif()
   add_library(${target} SHARED ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_ENGINE})
   if(ARG_EXTENSION STREQUAL "rvs")
@@ -63,6 +75,40 @@ function(add_reversi_plugin)
   string(REPLACE ";" "," exports "${ARG_EXPORTS}")
   set_property(GLOBAL APPEND PROPERTY REVERSI_PLUGINS "${ARG_NAME}|${ARG_EXTENSION}|${exports}")
 endfunction()
+
+# The plug-in as a WebAssembly module: the same exports (with malloc and free,
+# for the boards and out-parameters of the calls), as an ES module that
+# exports its factory.  The caller hands the factory the .wasm's bytes
+# (wasmBinary), so that nothing is fetched by the glue: its Node.js branch
+# (left out) would fetch() a file path, which Node.js 20 cannot, and uses
+# CommonJS names that an ES module lacks; the browser's code runs in Node.js
+# as it is.
+# Memory grows: Ember allocates its nodes.
+macro(add_wasm_plugin)
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_ENGINE})
+  if(ARG_ENTRY_POINT)
+    target_link_libraries(${target} PRIVATE library_entry)
+  endif()
+  set(wasm_exports _malloc _free)
+  foreach(export IN LISTS ARG_EXPORTS)
+    string(REGEX REPLACE "=.*" "" export_name "${export}")
+    list(APPEND wasm_exports _${export_name})
+  endforeach()
+  list(JOIN wasm_exports "," wasm_exports)
+  target_link_options(${target} PRIVATE
+    -O3
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create${ARG_NAME}
+    -sENVIRONMENT=web,worker
+    # Bramble's tables take 18 MB.
+    -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=${wasm_exports})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_NAME}
+    SUFFIX ".mjs"
+    RUNTIME_OUTPUT_DIRECTORY ${PLUGIN_OUTPUT_DIR})
+  set_property(GLOBAL APPEND PROPERTY REVERSI_PLUGINS "${ARG_NAME}|${ARG_EXTENSION}")
+endmacro()
 
 # An engine's static library built once more with the given compile
 # definitions (search counters, fault hooks) for the tests and benchmarks; the

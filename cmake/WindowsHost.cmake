@@ -1,9 +1,10 @@
 # The Windows host sub-build (REVERSI_WINDOWS_HOST): reversi.exe and
 # reversi-worker.exe from the host's sources, the host's unit tests that make
-# sense on Windows, and the broken plug-ins they load.  No engine is built
+# sense on Windows, and the broken plug-ins they load.  No plug-in is built
 # here: the DLLs come from the plug-in sub-builds, whose compilers keep the
-# win32 thread model.  REVERSI_WINDOWS_WORKER_ONLY builds reversi-worker.exe
-# alone (the i686 worker that loads 32-bit DLLs for the 64-bit host).
+# win32 thread model (the engines' libraries are, for the worker).
+# REVERSI_WINDOWS_WORKER_ONLY builds reversi-worker.exe alone (the i686
+# worker that loads 32-bit DLLs for the 64-bit host).
 option(REVERSI_WINDOWS_WORKER_ONLY "Build reversi-worker.exe only" OFF)
 
 # Every program stands alone: libstdc++, libgcc and winpthreads linked in.
@@ -33,6 +34,12 @@ add_subdirectory(encoding)
 add_subdirectory(platform)
 add_subdirectory(zug)
 add_subdirectory(game)
+# Kite's and Ember's search code, which the worker runs for the values of
+# each move (host/plugins/own_move_values.h): their libraries, no plug-in.
+set(REVERSI_ENGINES_ONLY ON)
+add_subdirectory(rvs)
+add_subdirectory(kite)
+add_subdirectory(ember)
 add_subdirectory(host)
 option(REVERSI_TESTS "Build the host's tests for Windows" ON)
 if(REVERSI_TESTS AND NOT REVERSI_WINDOWS_WORKER_ONLY)

@@ -35,6 +35,16 @@ EmberMove FirstLegalSquare(const uint8_t* board, uint8_t colour) {
 
 }  // namespace
 
+int EmberSearchDepth(const uint8_t* board) {
+  // The deep search is for the last ten empty squares.  A colour code of 0
+  // would count the empty squares as discs and send a nearly empty board into
+  // a ten-ply search that never ends in practice.
+  const int discs = CountDiscs(board, EmberOwnColour) + CountDiscs(board, EmberOpponentColour);
+  const bool endgame =
+      discs >= kEmberEndgameDiscs && CountDiscs(board, 0) <= 64 - kEmberEndgameDiscs;
+  return endgame ? kEmberEndgameDepth : kEmberMidgameDepth;
+}
+
 const char* EmberThink(const uint8_t* board, int32_t opponent_colour, int32_t own_colour,
                        int32_t* move_x, int32_t* move_y) {
   if (board == nullptr || move_x == nullptr || move_y == nullptr) {
@@ -46,13 +56,7 @@ const char* EmberThink(const uint8_t* board, int32_t opponent_colour, int32_t ow
   EmberOwnColour = static_cast<uint8_t>(own_colour);
   EmberOpponentColour = static_cast<uint8_t>(opponent_colour);
 
-  // The deep search is for the last ten empty squares.  A colour code of 0
-  // would count the empty squares as discs and send a nearly empty board into
-  // a ten-ply search that never ends in practice.
-  const int discs = CountDiscs(board, EmberOwnColour) + CountDiscs(board, EmberOpponentColour);
-  const bool endgame =
-      discs >= kEmberEndgameDiscs && CountDiscs(board, 0) <= 64 - kEmberEndgameDiscs;
-  const int depth = endgame ? kEmberEndgameDepth : kEmberMidgameDepth;
+  const int depth = EmberSearchDepth(board);
 
   EmberSearchFailed = 0;
   int score = 0;

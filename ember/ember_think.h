@@ -18,6 +18,10 @@ constexpr int kEmberEndgameDiscs = 54;
 constexpr int kEmberMidgameDepth = 3;
 constexpr int kEmberEndgameDepth = 10;
 
+// The depth EmberThink searches `board` to, with EmberOwnColour and
+// EmberOpponentColour set for the call.
+int EmberSearchDepth(const uint8_t* board);
+
 // Ember's whole answer to zug_think: sets the colours, searches, writes the
 // move (always both coordinates, (-1, -1) for none) and returns the remark
 // buffer, "STATE(<score>)".  If a node cannot be allocated the answer is the

@@ -7,8 +7,21 @@
 
 namespace encoding {
 
+namespace {
+
+// glibc's name of code page 932.  emscripten's C library knows only
+// Shift_JIS, which differs in a few symbols; what crosses there (Bramble's
+// dialog fields in the browser) is the same in both.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kCp932 = "SHIFT_JIS";
+#else
+constexpr const char* kCp932 = "CP932";
+#endif
+
+}  // namespace
+
 std::string Cp932ToUtf8(const std::string& cp932) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
+  iconv_t cd = iconv_open("UTF-8", kCp932);
   if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv: no CP932>";
   std::vector<char> out(cp932.size() * 4 + 4);
   char* in_ptr = const_cast<char*>(cp932.data());
@@ -34,7 +47,7 @@ size_t Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::string Utf8ToCp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
+  iconv_t cd = iconv_open(kCp932, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8.size(), '?');
   std::string result;
   char* in_ptr = const_cast<char*>(utf8.data());

@@ -341,3 +341,70 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
   *score = choice.score;
   return kKiteSearchedRemark;
 }
+
+namespace {
+
+// The plain midgame root's score of each move, each searched with the bound
+// the root's first move gets (SearchRootMoveScores' fall-back).
+int ReferenceMoveScores(const RvsBoard* work, int depth, KiteMoveScore* scores) {
+  EmptyList list;
+  BuildEmptyList(work, &list);
+  const int count = list.count;
+  if (count == 0) return 0;
+  int moves = 0;
+  RvsBoard child;
+  const int last = list.squares[count - 1];
+  list.count = count - 1;
+  for (int i = 0; i < count; ++i) {
+    const int square = list.squares[i];
+    if (!PlayMove(work, &child, square, 1)) continue;
+    list.squares[i] = last;
+    const int value = MidgameSearch(&child, &list, -1, -kMidgameWorst, depth, 0);
+    list.squares[i] = square;
+    scores[moves++] = {square % 9, square / 9, value};
+  }
+  return moves;
+}
+
+}  // namespace
+
+int SearchRootMoveScores(const RvsBoard* board, int8_t side, KiteMoveScore* scores) {
+  RvsBoard work;
+  CopyBoardForSide(board, &work, side);
+  uint64_t own;
+  uint64_t other;
+  kite::SplitBoard(&work, &own, &other);
+  const uint64_t legal = LegalMoves(own, other);
+  if (legal == 0) return 0;
+  const int empties = 64 - Count(own | other);
+  const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
+
+  // Column-major order: the list of the set bits by rank.
+  int count = 0;
+  for (int rank = 0; rank < 64; ++rank) {
+    const int bit = 8 * (rank % 8) + rank / 8;
+    if (!(legal >> bit & 1)) continue;
+    const int index = kite::IndexOfBit(bit);
+    scores[count++] = {index % 9, index / 9, 0};
+  }
+  Midgame search = {};
+  for (int i = 0; i < count; ++i) {
+    const int bit = 8 * (scores[i].row - 1) + scores[i].column - 1;
+    const uint64_t square = 1ULL << bit;
+    const uint64_t flips = Flips(square, own, other);
+    if (empties <= kEndgameEmpties) {
+      // As the root's first move: above every final difference.
+      scores[i].score = 100 * -EndgameAlphaBeta(other ^ flips, own | square | flips, -kInfinity,
+                                                kEndgameWorst + 1, 0);
+      continue;
+    }
+    const int value = -MidgameAlphaBeta(&search, other ^ flips, own | square | flips, -1,
+                                        -kInfinity, kMidgameWorst, depth, 0);
+    // At or below the root's floor the fast search gives a bound only.
+    if (search.gave_up || value <= -kMidgameWorst) {
+      return ReferenceMoveScores(&work, depth, scores);
+    }
+    scores[i].score = value;
+  }
+  return count;
+}

@@ -86,9 +86,9 @@ void GradeSquares() {
     const int8_t plus_weight = Marks[x];
     const int8_t minus_weight = MinusReach[x];
     uint8_t plus_u = static_cast<uint8_t>(GradeOf(plus_weight) + 6);
-    plus_u = (cell == kEmpty) & (plus_weight != 0) ? plus_u : 0;
+    plus_u = ((cell == kEmpty) & (plus_weight != 0)) ? plus_u : 0;
     uint8_t minus_u = static_cast<uint8_t>(GradeOf(minus_weight) + 6);
-    minus_u = (cell == kEmpty) & (minus_weight != 0) ? minus_u : 0;
+    minus_u = ((cell == kEmpty) & (minus_weight != 0)) ? minus_u : 0;
     PlusDiagonal[x] = plus_u;
     PlusStraight[x] = static_cast<uint8_t>(plus_u + (plus_u >> 1));
     MinusDiagonal[x] = minus_u;

@@ -46,11 +46,22 @@ const char* FormatMoveReply(int column, int row, const char* remark, float score
                              remark ? remark : "");
   if (length < 0) length = 0;
   if (length > kReplyBufferSize - 1) length = kReplyBufferSize - 1;
-  // Fixed notation with six decimals and "." whatever the host's locale is.
+    // Fixed notation with six decimals and "." whatever the host's locale is.
+#if defined(__EMSCRIPTEN__)
+  // emscripten's libc++ has no floating-point to_chars; its C library has one
+  // locale only, whose "%.6f" writes the same digits.  As below, the score is
+  // written whole or not at all.
+  char digits[32];
+  const int written = std::snprintf(digits, sizeof digits, "%.6f", static_cast<double>(score));
+  const bool fits = written > 0 && length + written <= kReplyBufferSize - 1;
+  if (fits) std::memcpy(reply_buffer + length, digits, static_cast<size_t>(written));
+  reply_buffer[length + (fits ? written : 0)] = '\0';
+#else
   char* end = reply_buffer + kReplyBufferSize - 1;
   auto result = std::to_chars(reply_buffer + length, end, static_cast<double>(score),
                               std::chars_format::fixed, 6);
   *(result.ec == std::errc() ? result.ptr : reply_buffer + length) = '\0';
+#endif
   return reply_buffer;
 }
 

@@ -18,6 +18,8 @@ release_packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   # the Windows installer (the .deb's dependencies come from dpkg-shlibdeps, in dpkg-dev)
   nsis
+  # the engines in WebAssembly and the static site (preset wasm)
+  emscripten
 )
 test_packages=(
   "${release_packages[@]}"

@@ -4,9 +4,9 @@
 
 namespace host {
 
-PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report,
-                            const AskEngine& ask) {
+PositionValue ValuePosition(Player& engine, const GameSoFar& game) {
   PositionValue result;
+  const ValueReport report = engine.Values();
   const game::Position& p = game.current;
   if (game::GameOver(p)) {
     result.black =
@@ -20,7 +20,7 @@ PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report,
     game::Pass(asked.current);
     asked.moves.push_back(kPass);
   }
-  const MoveAnswer answer = ask(asked);
+  const MoveAnswer answer = engine.Move(asked);
   if (!answer.ok()) {
     result.failure = answer;
     return result;

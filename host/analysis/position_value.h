@@ -1,7 +1,7 @@
 #pragma once
 // The value of one position as an engine sees it, from black's side: the
-// points of an evaluation graph.  Read as move_values.h reads the values of
-// the moves, so that a graph and the hints of one engine agree.
+// points of an evaluation graph.  It is the engine's answer for the position,
+// which is also the value of its best hint there (move_values.h).
 #include <optional>
 
 #include "host/analysis/move_values.h"
@@ -19,6 +19,7 @@ struct PositionValue {
 // - when the side to move must pass, the position after the pass is asked;
 // - otherwise the engine's answer for the side to move, turned to black's.
 // An engine that reports no value is not asked.
-PositionValue ValuePosition(const GameSoFar& game, const ValueReport& report, const AskEngine& ask);
+// The engine's answers carry values as engine.Values() says.
+PositionValue ValuePosition(Player& engine, const GameSoFar& game);
 
 }  // namespace host

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -59,11 +60,11 @@ const std::vector<std::string>& BenchPositions() {
   return positions;
 }
 
-std::optional<EngineBench> RunEngineBench(const std::string& player_arg, std::string* error) {
-  std::unique_ptr<Player> engine = OpenPlayer(player_arg, {}, error);
+std::optional<EngineBench> RunEngineBench(const PlayerSpec& player, std::string* error) {
+  std::unique_ptr<Player> engine = OpenPlayer(player, {}, error);
   if (!engine) return std::nullopt;
   EngineBench bench;
-  bench.label = std::filesystem::path(engine->Source()).filename().string();
+  bench.label = Utf8OfPath(PathFromUtf8(engine->Source()).filename());
   uint64_t signature = kFnvOffset;
   const std::vector<std::string>& positions = BenchPositions();
   for (size_t i = 0; i < positions.size(); ++i) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/player/player_spec.h"
+
 namespace host {
 
 // The bench positions as transcripts from the start, from the opening to
@@ -22,10 +24,10 @@ struct EngineBench {
   std::string failure;            // the first answer that was not a legal move
 };
 
-// Asks the engine in `player_arg` (a plug-in file or name) for a move in every
+// Asks the engine `player` for a move in every
 // bench position, in order, in one worker.  nullopt and `error` when it
 // cannot be opened.
-std::optional<EngineBench> RunEngineBench(const std::string& player_arg, std::string* error);
+std::optional<EngineBench> RunEngineBench(const PlayerSpec& player, std::string* error);
 
 // The signature as the bench prints it: 16 hexadecimal digits.
 std::string SignatureText(uint64_t signature);

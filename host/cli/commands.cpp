@@ -19,12 +19,13 @@
 #include "host/cli/player_args.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
 #include "host/plugins/embedded_version.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/plugins/plugin_player.h"
 #include "host/protocols/gtp_adapter.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
@@ -127,6 +128,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "name:      " << info.name << "\n";
   out << "interface: " << info.InterfaceName() << "\n";
   out << "version:   " << (info.version ? std::to_string(*info.version) : "none") << "\n";
+  if (!info.machine.empty()) out << "machine:   " << info.machine << " DLL\n";
   out << "build:     " << build << "\n";
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
@@ -181,9 +183,9 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   PlayerOptions options;
   // A hung engine is ended at the limit (and restarted), never waited for.
   options.time_limit = TimeLimit(a).value_or(kAdapterTimeLimit);
-  const std::string path = PluginPath(a.positional[0]);
+  const PlayerSpec player = PluginSpec(PluginPath(a.positional[0]));
   EngineSlot engine(
-      [path, options](std::string* error) { return OpenPlayer(path, options, error); });
+      [player, options](std::string* error) { return OpenPlayer(player, options, error); });
   std::string error;
   if (!engine.Open(&error)) Fail(error);
   // A GUI that is gone shows up as a failed write, which ends the session;
@@ -257,7 +259,9 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // engine programs, engines of the engines file) and every engine of
 // --engines FILE, nothing else.
 int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1);
+  std::vector<std::string> rest = args;
+  const bool open_page = std::erase(rest, "--open") > 0;  // a flag, without a value
+  const Arguments a = Parse(rest, 1);
   web::ServeOptions options;
   if (a.options.count("port")) {
     const std::string& text = a.options.at("port");
@@ -271,35 +275,39 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   options.jobs = PositiveInt(a, "jobs", cores ? static_cast<int>(cores) : 1);
   if (const std::optional<double> limit = TimeLimit(a)) options.time_limit = limit;
   if (a.options.count("listen")) options.listen = a.options.at("listen");
-  std::vector<std::string> players = AllPlugins();
-  auto offer = [&](const std::string& player_arg) {
-    if (std::find(players.begin(), players.end(), player_arg) == players.end()) {
-      players.push_back(player_arg);
+  std::vector<PlayerSpec> players;
+  // A plug-in named again, an engine given twice, is offered once.
+  auto offer = [&](const PlayerSpec& player) {
+    if (std::none_of(players.begin(), players.end(),
+                     [&](const PlayerSpec& p) { return p.source == player.source; })) {
+      players.push_back(player);
     }
   };
+  for (const std::string& path : AllPlugins()) offer(PluginSpec(path));
   for (const std::string& name : a.positional) offer(PlayerArg(name, a));
-  for (const std::string& player_arg : EnginesFilePlayers(a)) offer(player_arg);
+  for (const PlayerSpec& player : EnginesFilePlayers(a)) offer(player);
   if (players.empty()) {
     Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and no engine named");
   }
-  return web::Serve(players, options, out, err);
+  return web::Serve(players, options, out, err, open_page);
 }
 
 // `bench [ENGINE...]`: the bench positions through each engine's worker.
 int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
-  std::vector<std::string> player_args = a.positional;
-  if (player_args.empty()) {
-    player_args = AllPlugins();
-    if (player_args.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()));
+  std::vector<PlayerSpec> players;
+  for (const std::string& name : a.positional) players.push_back(PlayerArg(name, a));
+  if (players.empty()) {
+    for (const std::string& path : AllPlugins()) players.push_back(PluginSpec(path));
+    if (players.empty()) Fail("no plug-ins in " + DescribeFolders(PluginFolders()));
   }
   out << "bench: " << BenchPositions().size()
       << " positions per engine (52 to 10 empty squares), one worker per engine\n";
   out << "engine          answers   time (s)   nodes   nodes/s   signature\n";
   bool failed = false;
-  for (const std::string& player_arg : player_args) {
+  for (const PlayerSpec& player : players) {
     std::string error;
-    const std::optional<EngineBench> bench = RunEngineBench(player_arg, &error);
+    const std::optional<EngineBench> bench = RunEngineBench(player, &error);
     if (!bench) Fail(error);
     char row[160];
     const std::string nodes = bench->nodes ? std::to_string(*bench->nodes) : "-";
@@ -321,10 +329,17 @@ int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return failed ? 1 : 0;
 }
 
+// --help, -h, and on Windows /? as its programs take it.
+bool IsHelpWord(const std::string& arg) {
+#if defined(_WIN32)
+  if (arg == "/?") return true;
+#endif
+  return arg == "--help" || arg == "-h";
+}
+
 // `reversi COMMAND --help` (or -h) anywhere among the arguments.
 bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin() + 1, args.end(),
-                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+  return std::any_of(args.begin() + 1, args.end(), IsHelpWord);
 }
 
 int Help(const std::vector<std::string>& args, std::ostream& out) {
@@ -357,7 +372,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
       out << CommandUsage(*help);
       return 0;
     }
-    if (command == "help" || command == "--help" || command == "-h") return Help(args, out);
+    if (command == "help" || IsHelpWord(command)) return Help(args, out);
     if (command == "--version") {
       out << VersionText() << "\n";
       return 0;

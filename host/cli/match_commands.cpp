@@ -1,20 +1,19 @@
 #include "host/cli/match_commands.h"
 
 #include <algorithm>
-#include <functional>
 #include <iostream>
 #include <thread>
 
 #include "host/cli/arguments.h"
 #include "host/cli/player_args.h"
-#include "host/lineup/open_player.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/interrupt.h"
 #include "host/match/jobs.h"
 #include "host/match/openings.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
 #include "host/plugins/plugin_files.h"
+#include "host/plugins/plugin_player.h"
 #include "host/report/forfeits.h"
 #include "host/report/match_report.h"
 #include "host/report/progress.h"
@@ -123,15 +122,15 @@ std::string SetJobs(const Arguments& a, size_t games, RoundRobinOptions& options
 // Loads every player once before the games start, so that a missing or
 // broken plug-in, or one that cannot play the openings, is reported at once
 // and the names can be shown.
-std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players,
+std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players,
                                       const std::vector<Line>& openings) {
   const auto set_up = std::find_if(openings.begin(), openings.end(), [](const Line& line) {
     return line.start != game::StartPosition();
   });
   std::vector<std::string> descriptions;
-  for (const PlayerEntry& player : players) {
+  for (const PlayerSpec& player : players) {
     std::string error;
-    const std::unique_ptr<Player> opened = OpenPlayer(player.player_arg, {}, &error);
+    const std::unique_ptr<Player> opened = OpenPlayer(player, {}, &error);
     if (!opened) Fail(error);
     if (set_up != openings.end() && !opened->TakesSetUpBoards()) {
       Fail(player.label + " cannot be given a set-up board (GTP games start from the starting " +
@@ -143,13 +142,14 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerEntry>& players,
   return descriptions;
 }
 
-// The records folder made ready before the first game (none played when
-// it cannot be used).
-void PrepareRecords(const RoundRobinOptions& options) {
+// The records folder claimed before the heading, for the whole match (none
+// played when it cannot be used or another match holds it).
+void ClaimRecords(const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
+  if (options.records_dir.empty()) return;
   std::string error;
-  if (!options.records_dir.empty() && !PrepareRecordFolder(options.records_dir, &error)) {
-    Fail(error);
-  }
+  options.records_claim =
+      RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+  if (!options.records_claim) Fail(error);
 }
 
 // Counts only the games whose files were written.
@@ -190,18 +190,17 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   ExpectPositional(a, 2, "match A B [--games N] [--jobs N] [--openings FILE] [--records DIR]");
   RoundRobinOptions options = GameOptions(a);
   options.sprt = sprt;
-  const std::vector<PlayerEntry> players =
+  const std::vector<PlayerSpec> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatMatchResult(standings, sprt);
   ReportRecords(standings, options, out, err);
@@ -212,21 +211,21 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Arguments a = Parse(args, 1);
   RoundRobinOptions options = GameOptions(a);
-  std::vector<std::string> paths;
-  for (const std::string& name : a.positional) paths.push_back(PlayerArg(name, a));
-  if (paths.empty()) {
+  std::vector<PlayerSpec> named;
+  for (const std::string& name : a.positional) named.push_back(PlayerArg(name, a));
+  if (named.empty()) {
     const std::string dir = DescribeFolders(PluginFolders());
-    paths = AllPlugins();
-    if (paths.empty()) Fail("no plug-ins in " + dir);
-    if (paths.size() == 1) {
+    for (const std::string& path : AllPlugins()) named.push_back(PluginSpec(path));
+    if (named.empty()) Fail("no plug-ins in " + dir);
+    if (named.size() == 1) {
       out << "only one plug-in in " << dir << ": it plays itself\n";
-      paths.push_back(paths[0]);
+      named.push_back(named[0]);
     }
   }
-  if (paths.size() < 2) Usage("a tournament needs at least two plug-ins");
-  const std::vector<PlayerEntry> players = LabelPlayers(paths);
+  if (named.size() < 2) Usage("a tournament needs at least two plug-ins");
+  const std::vector<PlayerSpec> players = LabelPlayers(named);
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  PrepareRecords(options);
+  ClaimRecords(players, options);
   const size_t pairings = players.size() * (players.size() - 1) / 2;
   const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
   const std::string jobs = SetJobs(a, games, options);
@@ -235,8 +234,7 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
   options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings =
-      RunRoundRobin(players, options, std::bind_front(&Progress::GameScored, &progress));
+  const Standings standings = RunRoundRobin(players, options, {&progress});
   progress.Finish();
   out << FormatTournamentResult(standings, options.games_per_pairing);
   ReportRecords(standings, options, out, err);

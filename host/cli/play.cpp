@@ -15,9 +15,11 @@
 #include "host/cli/board_view.h"
 #include "host/input/bounded_line.h"
 #include "host/input/printable.h"
+#include "host/input/text.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -30,16 +32,6 @@ std::string LegalList(const game::Position& p) {
     list += game::SquareName(square);
   }
   return list;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  std::string out = text.substr(first, last - first + 1);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 // The game so far as the person sees it: every move with the engine's
@@ -158,7 +150,7 @@ class HumanPlayer : public Player {
         out_ << "That line is too long; " << kPrompt << ".\n";
         continue;
       }
-      const std::string text = Trimmed(line);
+      const std::string text = Lower(Trim(line));
       if (text.empty()) continue;
       if (text == "q" || text == "quit" || text == "resign") return Stop("resigned", false);
       if (text == "?" || text == "help") {
@@ -239,8 +231,7 @@ class HumanPlayer : public Player {
     }
     out_ << computer_.Name() << " is valuing your moves...\n";
     out_.flush();
-    const MoveValues values =
-        ValueMoves(game, report, [&](const GameSoFar& g) { return computer_.Move(g); });
+    const MoveValues values = ValueMoves(computer_, game);
     if (values.failure) {
       out_ << "No hints: " << computer_.Name() << " " << values.failure->reason << ".\n";
       return;
@@ -273,7 +264,7 @@ class HumanPlayer : public Player {
     record.start = game.start;
     record.moves = view_.moves();
     record.final = game.current;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     file << FormatGgf(record) << '\n';
     file.close();
     if (!file) {

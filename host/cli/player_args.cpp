@@ -24,24 +24,22 @@ std::string PluginPath(const std::string& name) {
   return *path;
 }
 
-std::string PlayerArg(const std::string& name, const Arguments& a) {
+PlayerSpec PlayerArg(const std::string& name, const Arguments& a) {
   PlayerNameError error;
-  if (std::optional<std::string> player_arg = ResolvePlayerName(name, EnginesOption(a), &error)) {
-    return *player_arg;
+  if (std::optional<PlayerSpec> player = ResolvePlayerName(name, EnginesOption(a), &error)) {
+    return *player;
   }
   if (error.malformed) Usage(error.message);
   Fail(error.message);
 }
 
-std::vector<std::string> EnginesFilePlayers(const Arguments& a) {
+std::vector<PlayerSpec> EnginesFilePlayers(const Arguments& a) {
   const EnginesFile file = EnginesOption(a);
   if (!file.given) return {};
   std::string error;
-  const std::optional<std::vector<NamedEngine>> engines = LoadEnginesFile(file.path, &error);
-  if (!engines) Fail(error);
-  std::vector<std::string> players;
-  for (const NamedEngine& engine : *engines) players.push_back(engine.player_arg);
-  return players;
+  std::optional<std::vector<PlayerSpec>> players = EnginesFilePlayers(file.path, &error);
+  if (!players) Fail(error);
+  return *players;
 }
 
 std::unique_ptr<Plugin> LoadEngine(const std::string& name, const Plugin::Options& options) {

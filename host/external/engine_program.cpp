@@ -2,17 +2,12 @@
 
 #include <vector>
 
+#include "host/external/external_player.h"
 #include "host/input/read_number.h"
 
 namespace host {
 
 namespace {
-
-std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-  const std::optional<int> value = ReadNumber<int>(text);
-  if (!value || *value < low || *value > high) return std::nullopt;
-  return value;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -37,8 +32,10 @@ bool GoodName(const std::string& name) {
   return true;
 }
 
-bool Setting(const std::string& key, const std::string& value, EngineProgram& program,
-             std::string* error) {
+}  // namespace
+
+bool ApplyEngineSetting(const std::string& key, const std::string& value, EngineProgram& program,
+                        std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -50,7 +47,7 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
   } else if (key == "depth") {
     if (program.protocol != EngineProgram::Protocol::kNboard)
       return fail("depth is an NBoard setting");
-    program.depth = WholeNumber(value, 1, 60);
+    program.depth = ReadNumberIn(value, 1, 60);
     if (!program.depth) return fail("depth=" + value + ": a depth is a whole number from 1 to 60");
   } else if (key == "time") {
     if (program.protocol != EngineProgram::Protocol::kGtp) return fail("time is a GTP setting");
@@ -58,7 +55,7 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
     std::array<int, 3> numbers{};
     bool good = parts.size() == 3;
     for (size_t i = 0; good && i < 3; ++i) {
-      const std::optional<int> number = WholeNumber(parts[i], 0, 1000000);
+      const std::optional<int> number = ReadNumberIn(parts[i], 0, 1000000);
       good = number.has_value();
       if (good) numbers[i] = *number;
     }
@@ -76,7 +73,12 @@ bool Setting(const std::string& key, const std::string& value, EngineProgram& pr
   return true;
 }
 
-}  // namespace
+bool NamesEngineProgram(const std::string& text) {
+  for (const char* prefix : {"gtp:", "gtp[", "nboard:", "nboard["}) {
+    if (text.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
 
 std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<EngineProgram> {
@@ -103,7 +105,8 @@ std::optional<EngineProgram> ParseEngineProgram(const std::string& player_arg, s
         const size_t equals = setting.find('=');
         if (equals == std::string::npos) return fail("\"" + setting + "\" is not KEY=VALUE");
         std::string why;
-        if (!Setting(setting.substr(0, equals), setting.substr(equals + 1), program, &why)) {
+        if (!ApplyEngineSetting(setting.substr(0, equals), setting.substr(equals + 1), program,
+                                &why)) {
           return fail(why);
         }
       }
@@ -135,6 +138,15 @@ std::string FormatEngineProgram(const EngineProgram& program) {
     text += "]";
   }
   return text + ":" + program.command;
+}
+
+PlayerSpec ProgramSpec(const EngineProgram& program, const std::string& source) {
+  PlayerSpec spec;
+  spec.kind = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
+  spec.program = program;
+  spec.label = ExternalLabel(program);
+  spec.source = source.empty() ? FormatEngineProgram(program) : source;
+  return spec;
 }
 
 }  // namespace host

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/external/engine_program.h"
+#include "host/input/text.h"
+#include "host/system/arguments.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -15,12 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Larger than any sensible list of engines; a bigger file is a mistake.
-constexpr std::streamoff kMaxFileBytes = 1 << 20;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
                                 std::string* error) {
@@ -35,7 +32,7 @@ std::optional<std::string> Text(const Json& entry, const char* key, bool needed,
   return entry[key].get<std::string>();
 }
 
-// One entry as a player argument; nullopt and `error` when it is wrong.
+// One entry as a player; nullopt and `error` when it is wrong.
 std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
   if (!entry.is_object()) {
     *error = "each engine is an object {\"name\": ..., \"protocol\": ..., \"command\": ...}";
@@ -60,14 +57,20 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
     *error = "\"protocol\" is \"gtp\" or \"nboard\", not \"" + *protocol + "\"";
     return std::nullopt;
   }
-  // The settings go through the same reader as the command line's.
-  std::string settings = "name=" + *name;
+  // The settings are checked as the command line's are, each value as it
+  // stands in the JSON: a folder may hold any character.
+  EngineProgram program;
+  program.protocol =
+      *protocol == "gtp" ? EngineProgram::Protocol::kGtp : EngineProgram::Protocol::kNboard;
+  program.command = *command;
+  if (!ApplyEngineSetting("name", *name, program, error)) return std::nullopt;
   if (entry.contains("depth")) {
     if (!entry["depth"].is_number_integer()) {
       *error = "\"depth\" must be a whole number";
       return std::nullopt;
     }
-    settings += ",depth=" + std::to_string(entry["depth"].get<long long>());
+    const std::string depth = std::to_string(entry["depth"].get<long long>());
+    if (!ApplyEngineSetting("depth", depth, program, error)) return std::nullopt;
   }
   for (const char* key : {"time", "dir", "sandbox"}) {
     std::string why;
@@ -76,21 +79,9 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
       *error = why;
       return std::nullopt;
     }
-    if (!value) continue;
-    if (value->find_first_of(",]") != std::string::npos) {
-      *error = std::string("\"") + key + "\" may not hold a comma or a ]";
-      return std::nullopt;
-    }
-    settings += std::string(",") + key + "=" + *value;
+    if (value && !ApplyEngineSetting(key, *value, program, error)) return std::nullopt;
   }
-  const std::string player_arg = *protocol + "[" + settings + "]:" + *command;
-  std::string why;
-  if (!ParseEngineProgram(player_arg, &why)) {
-    // The reader's message starts with the argument; the entry is named instead.
-    *error = why.rfind(player_arg + ": ", 0) == 0 ? why.substr(player_arg.size() + 2) : why;
-    return std::nullopt;
-  }
-  return NamedEngine{*name, player_arg};
+  return NamedEngine{*name, ProgramSpec(program)};
 }
 
 }  // namespace
@@ -101,14 +92,15 @@ std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
     if (error) *error = path + ": " + why;
     return std::nullopt;
   };
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) return fail("cannot be read");
-  file.seekg(0, std::ios::end);
-  if (file.tellg() > kMaxFileBytes) return fail("is larger than 1 MiB: not an engines file");
-  file.seekg(0);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const Json list = Json::parse(text.str(), nullptr, false);
+  // Read, not measured: a device or a pipe (/dev/zero, a FIFO) has no size
+  // to ask for and may never end.
+  std::string text(kMaxFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) return fail("is larger than 1 MiB: not an engines file");
+  const Json list = Json::parse(text, nullptr, false);
   if (list.is_discarded()) return fail("is not valid JSON");
   if (!list.is_array()) return fail("must hold a list of engines: [{...}, ...]");
   std::vector<NamedEngine> engines;
@@ -126,12 +118,20 @@ std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
 }
 
 std::string DefaultEnginesFile() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-    return std::string(config) + "/reversi/engines.json";
+#if defined(_WIN32)
+  // Each user's roaming settings, where Windows programs keep theirs; HOME
+  // and XDG_CONFIG_HOME are not set there.
+  if (const auto data = EnvironmentValue("APPDATA"); data && !data->empty()) {
+    return *data + "\\reversi\\engines.json";
   }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.config/reversi/engines.json";
+#else
+  if (const auto config = EnvironmentValue("XDG_CONFIG_HOME"); config && !config->empty()) {
+    return *config + "/reversi/engines.json";
   }
+  if (const auto home = EnvironmentValue("HOME"); home && !home->empty()) {
+    return *home + "/.config/reversi/engines.json";
+  }
+#endif
   return "";
 }
 

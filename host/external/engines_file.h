@@ -5,25 +5,31 @@
 //     "depth": 10, "dir": "/opt/edax"},
 //    {"name": "rhino", "protocol": "gtp", "command": "gtp-rhino", "time": "300/0/0"}]
 // "name", "protocol" and "command" are needed; "depth" (NBoard), "time"
-// (GTP, MAIN/BYO/STONES), "dir" (working directory) and "sandbox" ("on": the
-// program in a sandbox, engine_program.h) are optional.
+// (GTP, MAIN/BYO/STONES), "dir" (working directory, any characters) and
+// "sandbox" ("on": the program in a sandbox, host/player/player_spec.h) are
+// optional.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/player/player_spec.h"
 
 namespace host {
 
 struct NamedEngine {
   std::string name;
-  std::string player_arg;  // "nboard[name=edax,depth=10,dir=/opt/edax]:edax -nboard"
+  // Its source is the command line's form of it,
+  // "nboard[name=edax,depth=10,dir=/opt/edax]:edax -nboard".
+  PlayerSpec player;
 };
 
 // nullopt and a one-line `error` naming the file (and the entry) at fault.
 std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
                                                         std::string* error);
 
-// $XDG_CONFIG_HOME/reversi/engines.json, or ~/.config/reversi/engines.json;
-// empty when neither variable is set.
+// Linux: $XDG_CONFIG_HOME/reversi/engines.json, or
+// ~/.config/reversi/engines.json.  Windows: %APPDATA%\reversi\engines.json.
+// Empty when the variables are not set.
 std::string DefaultEnginesFile();
 
 // The engine called `name` (case does not matter), or nullptr.

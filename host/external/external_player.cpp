@@ -4,73 +4,38 @@
 #include <filesystem>
 
 #include "host/external/command_words.h"
-#include "host/external/engine_program.h"
-#include "host/external/gtp_player.h"
-#include "host/external/nboard_player.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
-namespace {
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
-bool IsExternalPlayer(const std::string& player_arg) {
-  for (const char* prefix : {"gtp:", "gtp[", "nboard:", "nboard["}) {
-    if (StartsWith(player_arg, prefix)) return true;
-  }
-  return false;
-}
-
-ValueReport ExternalValueReport(EngineProgram::Protocol protocol) {
-  if (protocol == EngineProgram::Protocol::kGtp) return {};
-  return {ValueReport::Carrier::kScore, -1};
-}
-
-std::string ExternalLabel(const std::string& player_arg) {
-  const std::optional<EngineProgram> program = ParseEngineProgram(player_arg, nullptr);
-  if (!program) return "external";
-  if (!program->name.empty()) return program->name;
-  const std::optional<std::vector<std::string>> words =
-      SplitCommandWords(program->command, nullptr);
+std::string ExternalLabel(const EngineProgram& program) {
+  if (!program.name.empty()) return program.name;
+  const std::optional<std::vector<std::string>> words = SplitCommandWords(program.command, nullptr);
   if (!words) return "external";
-  std::string label = std::filesystem::path((*words)[0]).filename().string();
+  std::string label = Utf8OfPath(PathFromUtf8((*words)[0]).filename());
   for (size_t i = 1; i < words->size(); ++i) {
     const std::string& word = (*words)[i];
     if (word.empty() || word[0] == '-') continue;
     label += '-';
-    label += std::filesystem::path(word).stem().string();
+    label += Utf8OfPath(PathFromUtf8(word).stem());
   }
   return label.empty() ? "external" : label;
 }
 
-std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
-                                           const PlayerOptions& options, std::string* error) {
+std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& spec, std::string* error) {
   std::string why;
-  const std::optional<EngineProgram> program = ParseEngineProgram(player_arg, &why);
-  if (!program) {
-    if (error) *error = why;
-    return nullptr;
-  }
-  const std::optional<std::vector<std::string>> argv = SplitCommandWords(program->command, &why);
+  std::optional<std::vector<std::string>> argv = SplitCommandWords(spec.program.command, &why);
   if (!argv) {
-    if (error) *error = player_arg + ": " + why;
-    return nullptr;
+    if (error) *error = spec.source + ": " + why;
+    return std::nullopt;
   }
   std::error_code ignored;
-  if (!program->dir.empty() && !std::filesystem::is_directory(program->dir, ignored)) {
-    if (error) *error = player_arg + ": the working directory " + program->dir + " is not a folder";
-    return nullptr;
+  const std::string& dir = spec.program.dir;
+  if (!dir.empty() && !std::filesystem::is_directory(PathFromUtf8(dir), ignored)) {
+    if (error) *error = spec.source + ": the working directory " + dir + " is not a folder";
+    return std::nullopt;
   }
-  std::unique_ptr<Player> player;
-  if (program->protocol == EngineProgram::Protocol::kGtp) {
-    player = GtpPlayer::Open(player_arg, *program, *argv, options, &why);
-  } else {
-    player = NboardPlayer::Open(player_arg, *program, *argv, options, &why);
-  }
-  if (!player && error) *error = player_arg + ": " + why;
-  return player;
+  return argv;
 }
 
 std::optional<Clock::time_point> ExternalSession::Deadline() const {

@@ -1,6 +1,6 @@
 #pragma once
-// External engine programs as players: "gtp:COMMAND" and "nboard:COMMAND",
-// COMMAND split into words like a shell's (no shell runs).  The program is
+// External engine programs as players (host/external/engine_program.h),
+// their command split into words like a shell's (no shell runs).  The program is
 // started when the player is opened, spoken to as the protocol's client, and
 // ended with its whole process group when the player goes (after each game:
 // the game pool opens players per game).
@@ -10,27 +10,34 @@
 #include <vector>
 
 #include "host/external/engine_process.h"
-#include "host/external/engine_program.h"
 #include "host/player/player.h"
+#include "host/player/player_spec.h"
 
 namespace host {
 
-// True for "gtp:...", "nboard:..." and the forms with settings, "gtp[...]:...".
-bool IsExternalPlayer(const std::string& player_arg);
+// How tables and file names call the program: its name= setting, or else
+// its program's file name followed by the later words that are not
+// options, "gtp-rhino", "reversi-gtp-Kite".
+std::string ExternalLabel(const EngineProgram& program);
 
-// nullptr and a one-line error when the command is malformed or the program
-// cannot be started or does not answer as the protocol asks.
-std::unique_ptr<Player> OpenExternalPlayer(const std::string& player_arg,
-                                           const PlayerOptions& options, std::string* error);
+// The words to start the program of `spec` with, once its folder is there;
+// nullopt and a one-line error starting with the spec's source otherwise.
+std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& spec, std::string* error);
 
-// How an engine program's answers carry its value, known without starting
-// it: NBoard's EVAL is a score in discs (exact where the engine says it
-// solved the game); GTP's answers have none.
-ValueReport ExternalValueReport(EngineProgram::Protocol protocol);
-
-// How tables and file names call the program: its file name followed by the
-// later words that are not options, "gtp-rhino", "reversi-gtp-Kite".
-std::string ExternalLabel(const std::string& player_arg);
+// Opens the program of `spec` as a ProgramPlayer (GtpPlayer, NboardPlayer):
+// started and greeted; nullptr and a one-line error starting with the
+// spec's source when it cannot be.
+template <typename ProgramPlayer>
+std::unique_ptr<Player> OpenProgram(const PlayerSpec& spec, const PlayerOptions& options,
+                                    std::string* error) {
+  const std::optional<std::vector<std::string>> argv = ProgramArgv(spec, error);
+  if (!argv) return nullptr;
+  std::string why;
+  std::unique_ptr<Player> player =
+      ProgramPlayer::Open(spec.source, spec.program, *argv, options, &why);
+  if (!player && error) *error = spec.source + ": " + why;
+  return player;
+}
 
 // What the GTP and NBoard players share: the program, the clock of one
 // request, and what their failures look like.

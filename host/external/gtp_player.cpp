@@ -5,23 +5,13 @@
 #include <charconv>
 #include <filesystem>
 
+#include "host/input/text.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 const char* ColourWord(game::Colour colour) { return colour == game::Colour::Black ? "b" : "w"; }
 
@@ -98,7 +88,7 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
     return failed(player->session_.failure()->reason);
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }
@@ -224,6 +214,18 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
   }
   if (!answer.ok()) session_.Fail(answer.failure, answer.reason);
   return finish(answer);
+}
+
+const PlayerKind& GtpKind() {
+  static const PlayerKind kind{
+      "gtp",
+      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      &OpenProgram<GtpPlayer>,
+      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{spec.label, "GTP", {}};
+      },
+  };
+  return kind;
 }
 
 }  // namespace host

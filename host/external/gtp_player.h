@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/external/external_player.h"
+#include "host/player/player_kind.h"
 
 namespace host {
 
@@ -59,5 +60,9 @@ class GtpPlayer : public Player {
   bool started_game_ = false;
   std::vector<int> known_;  // the moves the engine has on its board
 };
+
+// The GTP row of the player kinds' table: "gtp:COMMAND".  GTP's answers
+// carry no value.
+const PlayerKind& GtpKind();
 
 }  // namespace host

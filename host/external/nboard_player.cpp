@@ -1,43 +1,14 @@
 #include "host/external/nboard_player.h"
 
-#include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 
+#include "host/input/read_number.h"
+#include "host/input/text.h"
 #include "host/notation/ggf.h"
+#include "host/system/path_text.h"
 
 namespace host {
-
-namespace {
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    const size_t start = i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-std::optional<double> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
-  return value;
-}
-
-bool IsPass(const std::string& move) {
-  std::string lower;
-  for (char c : move) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "pa" || lower == "pass" || lower == "--";
-}
-
-}  // namespace
 
 std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string& text) {
   const std::vector<std::string> words = Words(text);
@@ -46,13 +17,13 @@ std::optional<NboardPlayer::Answer> NboardPlayer::ParseAnswer(const std::string&
   const size_t slash = field.find('/');
   const std::string move = field.substr(0, slash);
   Answer answer;
-  if (!IsPass(move)) {
+  if (!IsPassToken(move)) {
     answer.square = game::ParseSquare(move);
     if (answer.square < 0) return std::nullopt;
   }
   if (slash != std::string::npos) {
     const size_t next = field.find('/', slash + 1);
-    answer.score = Number(
+    answer.score = ReadAnyNumber(
         field.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1));
   }
   return answer;
@@ -63,7 +34,7 @@ std::optional<NboardPlayer::Search> NboardPlayer::ParseSearch(const std::string&
   if (words.size() < 5 || words[0] != "search" || words[1].size() < 2) return std::nullopt;
   Search search;
   const std::string move = words[1].substr(0, 2);
-  if (!IsPass(move)) {
+  if (!IsPassToken(move)) {
     search.square = game::ParseSquare(move);
     if (search.square < 0) return std::nullopt;
   }
@@ -84,7 +55,7 @@ std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
     return nullptr;
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }
@@ -185,6 +156,18 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
     }
     return finish(answer);
   }
+}
+
+const PlayerKind& NboardKind() {
+  static const PlayerKind kind{
+      "nboard",
+      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      &OpenProgram<NboardPlayer>,
+      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{spec.label, "NBoard", {ValueReport::Carrier::kScore, -1}};
+      },
+  };
+  return kind;
 }
 
 }  // namespace host

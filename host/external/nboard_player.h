@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/external/external_player.h"
+#include "host/player/player_kind.h"
 
 namespace host {
 
@@ -35,9 +36,7 @@ class NboardPlayer : public Player {
   MoveAnswer Move(const GameSoFar& game) override;
   // EVAL of "=== MV/EVAL" is its value, from the side to move, in discs;
   // exact where its last search line for that move was at depth "100%".
-  ValueReport Values() const override {
-    return ExternalValueReport(EngineProgram::Protocol::kNboard);
-  }
+  ValueReport Values() const override { return {ValueReport::Carrier::kScore, -1}; }
 
   // The text after "=== ": "F5", "f5/1.5/0.2", "PA", "D6//". nullopt when it
   // is not a move.
@@ -76,5 +75,8 @@ class NboardPlayer : public Player {
   game::Position start_;
   std::vector<int> known_;  // the moves the engine has been told
 };
+
+// The NBoard row of the player kinds' table: "nboard:COMMAND".
+const PlayerKind& NboardKind();
 
 }  // namespace host

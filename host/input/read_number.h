@@ -1,5 +1,6 @@
 #pragma once
-// Numbers typed by people: the whole text must be the number.
+// Numbers read from text: typed by people, sent by GUIs and engine
+// programs, written in files.  Each reader takes the whole text or nothing.
 #include <charconv>
 #include <optional>
 #include <string>
@@ -15,5 +16,25 @@ std::optional<T> ReadNumber(const std::string& text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+// ReadNumber, and from `low` to `high`.
+template <typename T>
+std::optional<T> ReadNumberIn(const std::string& text, T low, T high) {
+  const std::optional<T> value = ReadNumber<T>(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return value;
+}
+
+// A whole decimal number as protocols write it, "12", "+12" or "-3".
+std::optional<long> ReadWholeNumber(const std::string& text);
+
+// A finite decimal number as protocols write it (no exponent), "2.449",
+// "+2", "-1", "0."; nullopt for anything else.
+std::optional<double> ReadDecimalNumber(const std::string& text);
+
+// A number as other programs write it in their answers and files (the C
+// library's reading: exponents, "inf" and "nan" too); nullopt for empty text
+// or text left over.
+std::optional<double> ReadAnyNumber(const std::string& text);
 
 }  // namespace host

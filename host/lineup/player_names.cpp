@@ -5,8 +5,9 @@
 
 #include "host/external/engine_program.h"
 #include "host/external/engines_file.h"
-#include "host/external/external_player.h"
 #include "host/plugins/plugin_files.h"
+#include "host/plugins/plugin_player.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -17,7 +18,8 @@ namespace {
 bool LoadEngines(const EnginesFile& file, std::optional<std::vector<NamedEngine>>* engines,
                  std::string* error) {
   std::error_code ignored;
-  if (file.path.empty() || (!file.given && !std::filesystem::exists(file.path, ignored))) {
+  if (file.path.empty() ||
+      (!file.given && !std::filesystem::exists(PathFromUtf8(file.path), ignored))) {
     engines->reset();
     return true;
   }
@@ -27,11 +29,13 @@ bool LoadEngines(const EnginesFile& file, std::optional<std::vector<NamedEngine>
 
 }  // namespace
 
-std::optional<std::string> ResolvePlayerName(const std::string& name, const EnginesFile& engines,
-                                             PlayerNameError* error) {
+std::optional<PlayerSpec> ResolvePlayerName(const std::string& name, const EnginesFile& engines,
+                                            PlayerNameError* error) {
   std::string message;
-  if (IsExternalPlayer(name)) {
-    if (ParseEngineProgram(name, &message)) return name;
+  if (NamesEngineProgram(name)) {
+    if (std::optional<EngineProgram> program = ParseEngineProgram(name, &message)) {
+      return ProgramSpec(*program, name);
+    }
     *error = {true, message};
     return std::nullopt;
   }
@@ -41,16 +45,32 @@ std::optional<std::string> ResolvePlayerName(const std::string& name, const Engi
     return std::nullopt;
   }
   std::string not_found;
-  if (std::optional<std::string> path = ResolvePlugin(name, &not_found)) return path;
+  if (std::optional<std::string> path = ResolvePlugin(name, &not_found)) return PluginSpec(*path);
   if (!engines.given && !LoadEngines(engines, &named, &message)) {
     *error = {false, message};
     return std::nullopt;
   }
   if (named) {
-    if (const NamedEngine* engine = FindNamedEngine(*named, name)) return engine->player_arg;
+    if (const NamedEngine* engine = FindNamedEngine(*named, name)) return engine->player;
   }
   *error = {false, not_found};
   return std::nullopt;
+}
+
+std::optional<std::vector<PlayerSpec>> EnginesFilePlayers(const std::string& path,
+                                                          std::string* error) {
+  const std::optional<std::vector<NamedEngine>> engines = LoadEnginesFile(path, error);
+  if (!engines) return std::nullopt;
+  std::vector<PlayerSpec> players;
+  for (const NamedEngine& engine : *engines) players.push_back(engine.player);
+  return players;
+}
+
+std::optional<PlayerSpec> ReadPlayerText(const std::string& text, std::string* error) {
+  if (!NamesEngineProgram(text)) return PluginSpec(text);
+  const std::optional<EngineProgram> program = ParseEngineProgram(text, error);
+  if (!program) return std::nullopt;
+  return ProgramSpec(*program, text);
 }
 
 }  // namespace host

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <memory>
 
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/process/wire.h"
 #include "host/process/worker_process.h"
 
@@ -31,8 +31,8 @@ GameRecord PlayTask(const GameTask& task, std::optional<double> time_limit,
   options.time_limit = time_limit;
   std::string black_error;
   std::string white_error;
-  std::unique_ptr<Player> black = OpenPlayer(task.black.player_arg, options, &black_error);
-  std::unique_ptr<Player> white = OpenPlayer(task.white.player_arg, options, &white_error);
+  std::unique_ptr<Player> black = OpenPlayer(task.black, options, &black_error);
+  std::unique_ptr<Player> white = OpenPlayer(task.white, options, &white_error);
   GameRecord record;
   if (black && white) {
     record = PlayGame(*black, *white, task.opening, observer);
@@ -116,6 +116,7 @@ std::vector<GameRecord> PlayGames(const std::vector<GameTask>& tasks, const Pool
         continue;
       }
       running.push_back({next, std::move(process)});
+      if (options.on_start) options.on_start(next);
       ++next;
     }
     if (running.empty()) continue;  // every start failed: nothing to wait for

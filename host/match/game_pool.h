@@ -7,15 +7,15 @@
 #include <tuple>
 #include <vector>
 
-#include "host/lineup/player_labels.h"
 #include "host/match/referee.h"
+#include "host/player/player_spec.h"
 #include "host/process/wire.h"
 
 namespace host {
 
 struct GameTask {
-  PlayerEntry black;
-  PlayerEntry white;
+  PlayerSpec black;
+  PlayerSpec white;
   Line opening;
 };
 
@@ -29,8 +29,9 @@ inline constexpr const char* kAbandoned = "abandoned: the match was interrupted"
 
 struct PoolOptions {
   int jobs = 1;
-  std::optional<double> time_limit;  // per move
-  MoveReport on_move;                // runs in this process; none: no reports are sent
+  std::optional<double> time_limit;           // per move
+  MoveReport on_move;                         // runs in this process; none: no reports are sent
+  std::function<void(size_t game)> on_start;  // a game handed to its process
   // false: a game's moves are dropped once `done` has seen them, and the
   // records returned hold the players, start, final board and any forfeit:
   // a long match then needs no more memory at its end than at its start.
@@ -95,9 +96,17 @@ struct GameOrder {
   std::optional<double> time_limit;
   bool report_moves = false;  // send a GameMove after every move
 };
+// A player travels as itself: the game process opens it without reading
+// any text again.
 template <>
-struct Wire<PlayerEntry> {
-  static auto Fields(auto& p) { return std::tie(p.player_arg, p.label); }
+struct Wire<EngineProgram> {
+  static auto Fields(auto& p) {
+    return std::tie(p.protocol, p.command, p.name, p.depth, p.time_settings, p.dir);
+  }
+};
+template <>
+struct Wire<PlayerSpec> {
+  static auto Fields(auto& p) { return std::tie(p.kind, p.label, p.source, p.plugin, p.program); }
 };
 template <>
 struct Wire<Line> {

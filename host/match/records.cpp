@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "host/input/printable.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -22,7 +24,7 @@ bool IsGameRecordName(const std::string& name) {
   size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
   if (digits < 3 || digits >= name.size() || name[digits] != '-') return false;
-  const std::string extension = std::filesystem::path(name).extension().string();
+  const std::string extension = Utf8OfPath(PathFromUtf8(name).extension());
   return extension == ".ggf" || extension == ".txt";
 }
 
@@ -46,11 +48,19 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   }
   if (close(fd) != 0 && !failure) failure = errno;
   if (failure) {
-    unlink(path.c_str());
+    RemoveFile(path);
     if (error) *error = path + ": " + std::strerror(failure);
     return false;
   }
   return true;
+}
+
+// The first line of a folder's marker: the match that holds it.
+std::string ReadMarker(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path));
+  std::string line;
+  std::getline(in, line);
+  return Printable(line, 200);
 }
 
 }  // namespace
@@ -103,42 +113,63 @@ std::string FileSafe(const std::string& label) {
   return safe.empty() ? "_" : safe;
 }
 
-bool PrepareRecordFolder(const std::string& dir, std::string* error) {
+std::string MatchName(const std::vector<std::string>& labels) {
+  std::string name = labels.size() == 2 ? "match " + labels[0] + " vs " + labels[1] : "tournament";
+  for (size_t i = 0; labels.size() != 2 && i < labels.size(); ++i) {
+    name += (i ? ", " : " ") + labels[i];
+  }
+  return name + " (process " + std::to_string(getpid()) + ")";
+}
+
+std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& dir,
+                                                            const std::string& match,
+                                                            std::string* error) {
   namespace fs = std::filesystem;
   auto fail = [&](const std::string& why) {
     if (error) *error = "records folder " + dir + ": " + why;
-    return false;
+    return nullptr;
   };
   std::error_code code;
-  if (fs::exists(dir, code) && !fs::is_directory(dir, code)) return fail("not a folder");
-  fs::create_directories(dir, code);
+  const fs::path folder = PathFromUtf8(dir);
+  if (fs::exists(folder, code) && !fs::is_directory(folder, code)) return fail("not a folder");
+  fs::create_directories(folder, code);
   if (code) return fail("cannot be created: " + code.message());
-  for (fs::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
-    const std::string name = it->path().filename().string();
+  // The claim comes before the look at what the folder holds: a match that
+  // looked first could find it empty while another one starts filling it.
+  const std::string marker = Utf8OfPath(folder / kRecordFolderMarker);
+  const int fd = CreateNewFile(marker);
+  if (fd < 0) {
+    if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
+    const std::string holder = ReadMarker(marker);
+    return fail("in use by " + (holder.empty() ? std::string("another match") : holder) +
+                " (if that match is no longer running, remove " + marker + ")");
+  }
+  std::unique_ptr<RecordFolderClaim> claim(new RecordFolderClaim(dir, marker));
+  const std::string text = match + "\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int write_errno = errno;
+  close(fd);
+  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
       return fail("already holds game records (" + name +
                   "), which this match's would overwrite or mix with; name a new or empty folder");
     }
   }
   if (code) return fail("cannot be read: " + code.message());
-  std::string probe = (fs::path(dir) / ".reversi-write-check-XXXXXX").string();
-  const int fd = CreateUniqueFile(&probe);
-  if (fd < 0) return fail(std::string("cannot be written to: ") + std::strerror(errno));
-  const bool written = write(fd, "\n", 1) == 1;
-  const int write_errno = errno;
-  close(fd);
-  unlink(probe.c_str());
-  if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  return true;
+  return claim;
 }
+
+RecordFolderClaim::~RecordFolderClaim() { RemoveFile(marker_); }
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {
-  const std::filesystem::path base = std::filesystem::path(dir) / stem;
-  const std::string ggf = base.string() + ".ggf";
+  const std::string base = Utf8OfPath(PathFromUtf8(dir) / PathFromUtf8(stem));
+  const std::string ggf = base + ".ggf";
   if (!WriteNewFile(ggf, FormatGgf(record) + "\n", error)) return false;
-  if (!WriteNewFile(base.string() + ".txt", FormatTranscriptFile(record), error)) {
-    unlink(ggf.c_str());
+  if (!WriteNewFile(base + ".txt", FormatTranscriptFile(record), error)) {
+    RemoveFile(ggf);
     return false;
   }
   return true;

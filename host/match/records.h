@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/player/game_record.h"
 
@@ -13,12 +15,39 @@ std::string FormatTranscriptFile(const GameRecord& record);
 // "36-28, black wins" / "64-0, white wins by forfeit" / "32-32, draw".
 std::string DescribeResult(const GameRecord& record);
 
-// Makes `dir` ready for a match's records before its first game: creates it
-// when missing, and refuses it (false, with `error`) when it is not a folder,
-// cannot be written to (a file is written there and removed), or already
-// holds game records ("NNN-....ggf" or ".txt"), which the new match's would
-// overwrite or mix with.
-bool PrepareRecordFolder(const std::string& dir, std::string* error);
+// The name of the file that marks a records folder as held by a match.
+inline constexpr const char* kRecordFolderMarker = ".reversi-match";
+
+// A records folder held by one match from before its first game to its end.
+// The hold is a marker file created only where none exists, so of two
+// matches started together into one folder exactly one gets it; the other is
+// refused at once with the name of the match that holds it.  The marker
+// holds that name and goes when the claim ends.
+class RecordFolderClaim {
+ public:
+  // Makes `dir` ready for the records of `match` ("match Kite vs Otter"):
+  // creates it when missing and claims it; refuses it (nullptr, with
+  // `error`) when it is not a folder, cannot be written to, is held by
+  // another match, or already holds game records ("NNN-....ggf" or ".txt"),
+  // which the new match's would overwrite or mix with.
+  static std::unique_ptr<RecordFolderClaim> Claim(const std::string& dir, const std::string& match,
+                                                  std::string* error);
+  ~RecordFolderClaim();  // the marker is removed
+  RecordFolderClaim(const RecordFolderClaim&) = delete;
+  RecordFolderClaim& operator=(const RecordFolderClaim&) = delete;
+
+  const std::string& dir() const { return dir_; }
+
+ private:
+  RecordFolderClaim(std::string dir, std::string marker)
+      : dir_(std::move(dir)), marker_(std::move(marker)) {}
+  std::string dir_;
+  std::string marker_;
+};
+
+// What a records folder's marker names: "match Kite vs Otter (process 4242)",
+// "tournament Kite, Otter, Ember (process 4242)".
+std::string MatchName(const std::vector<std::string>& labels);
 
 // Writes <dir>/<stem>.ggf and <dir>/<stem>.txt as new files: never over an
 // existing file.  Both or neither: a file written in part, or the .ggf of a

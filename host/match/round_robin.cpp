@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <thread>
 
+#include "host/match/jobs.h"
 #include "host/match/records.h"
+#include "host/match/records_writer.h"
 
 namespace host {
 
@@ -15,7 +17,7 @@ namespace {
 // the moment it decided.
 class SprtWatch {
  public:
-  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerEntry>& players,
+  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerSpec>& players,
             size_t tasks)
       : settings_(players.size() == 2 ? settings : std::nullopt),
         first_(players.empty() ? "" : players[0].label),
@@ -48,21 +50,11 @@ class SprtWatch {
   std::optional<SprtState> state_;
 };
 
-size_t PlayerIndex(const std::vector<PlayerEntry>& players, const std::string& label) {
+size_t PlayerIndex(const std::vector<PlayerSpec>& players, const std::string& label) {
   for (size_t i = 0; i < players.size(); ++i) {
     if (players[i].label == label) return i;
   }
   return 0;
-}
-
-// The game's files, "007-Black-White.*", numbered in task order.
-bool WriteRecordFiles(const std::string& dir, size_t index, const GameTask& task,
-                      const GameRecord& record, std::string* error) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03zu", index + 1);
-  const std::string stem =
-      std::string(number) + "-" + FileSafe(task.black.label) + "-" + FileSafe(task.white.label);
-  return WriteGameFiles(dir, stem, record, error);
 }
 
 }  // namespace
@@ -79,17 +71,17 @@ size_t GamesPlayed(const Standings& standings) {
                                            [](const GameRecord& g) { return g.unplayed.empty(); }));
 }
 
-Score Standings::Total(size_t player) const {
-  Score total;
-  for (const Score& score : pairs[player]) total += score;
-  return total;
+std::vector<std::string> Labels(const std::vector<PlayerSpec>& players) {
+  std::vector<std::string> labels;
+  for (const PlayerSpec& player : players) labels.push_back(player.label);
+  return labels;
 }
 
 std::string GameName(size_t index, const GameRecord& record) {
   return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
 }
 
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options) {
   std::vector<GameTask> tasks;
   const int pairs_of_games = options.games_per_pairing / 2;
@@ -105,49 +97,68 @@ std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players
   return tasks;
 }
 
-Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
-                        const GameScored& on_scored) {
+Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
+                        const std::vector<MatchObserver*>& observers) {
   const auto start = std::chrono::steady_clock::now();
   Standings standings;
   standings.players = players;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
   standings.tasks = ScheduleRoundRobin(players, options);
-  if (!options.records_dir.empty()) {
+  std::shared_ptr<RecordFolderClaim> claim = options.records_claim;
+  if (!options.records_dir.empty() && !claim) {
     std::string error;
-    if (!PrepareRecordFolder(options.records_dir, &error)) {
+    claim = RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+    if (!claim) {
       standings.record_errors.push_back(error);
       standings.stopped = error;
       standings.tasks.clear();
       return standings;
     }
   }
+  // The records are written first: what the other observers report of a
+  // game has its files by then.
+  std::vector<MatchObserver*> all;
+  std::unique_ptr<RecordsWriter> records;
+  if (claim) {
+    records = std::make_unique<RecordsWriter>(claim);
+    all.push_back(records.get());
+  }
+  all.insert(all.end(), observers.begin(), observers.end());
+  PoolOptions pool = options.pool;
+  pool.jobs =
+      LimitJobs(pool.jobs, standings.tasks.size(), std::thread::hardware_concurrency()).jobs;
+  pool.on_start = [&](size_t index) {
+    for (MatchObserver* observer : all) observer->GameStarted(standings, index);
+  };
+  if (std::any_of(all.begin(), all.end(), [](const MatchObserver* o) { return o->WantsMoves(); })) {
+    pool.on_move = [&](size_t index, const MoveRecord& move, const game::Position& after) {
+      for (MatchObserver* observer : all) observer->Moved(index, move, after);
+    };
+  }
   size_t finished = 0;
   SprtWatch sprt(options.sprt, players, standings.tasks.size());
   standings.games = PlayGames(
-      standings.tasks, options.pool,
+      standings.tasks, pool,
       [&](size_t index, const GameRecord& record) {
-        const GameTask& task = standings.tasks[index];
         if (!record.unplayed.empty()) {
-          if (standings.stopped.empty()) {
+          if (options.stop_when_unplayed && standings.stopped.empty()) {
             standings.stopped = GameName(index, record) + " was not played: " + record.unplayed;
           }
-          return;
+        } else {
+          sprt.GameOver(index, record);
+          ScoreGame(standings.tasks[index], record, &standings);
+          ++finished;
         }
-        sprt.GameOver(index, record);
-        ScoreGame(task, record, &standings);
-        ++finished;
-        // After a failed write no more are tried: the games still running
-        // count, but the folder would only hold some of them.
-        if (!options.records_dir.empty() && standings.record_errors.empty()) {
-          std::string error;
-          if (WriteRecordFiles(options.records_dir, index, task, record, &error)) {
-            ++standings.games_recorded;
-          } else {
-            standings.record_errors.push_back(error);
-            if (standings.stopped.empty()) standings.stopped = "a record could not be written";
+        for (MatchObserver* observer : all) {
+          observer->GameEnded(standings, finished, index, record);
+          if (observer == records.get()) {
+            standings.games_recorded = records->written();
+            standings.record_errors = records->errors();
+          }
+          if (const std::string why = observer->StopReason(); !why.empty()) {
+            if (standings.stopped.empty()) standings.stopped = why;
           }
         }
-        if (on_scored) on_scored(standings, finished, index, record);
       },
       [&] { return sprt.decided() || !standings.stopped.empty(); });
   standings.tasks.resize(standings.games.size());
@@ -158,6 +169,7 @@ Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobi
   standings.sprt = sprt.state();
   standings.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (MatchObserver* observer : all) observer->Finished(standings);
   return standings;
 }
 

@@ -2,13 +2,17 @@
 // Matches and tournaments: every pair of players plays each opening twice,
 // once with each colour; games run in parallel processes.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/match/game_pool.h"
+#include "host/match/match_observer.h"
+#include "host/match/records.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
+#include "host/match/standings.h"
 
 namespace host {
 
@@ -16,28 +20,16 @@ struct RoundRobinOptions {
   int games_per_pairing = 20;  // even: each opening with both colours
   PoolOptions pool;
   std::vector<Line> openings;  // used in order, from the first again when they run out
-  std::string records_dir;     // empty: no files; see PrepareRecordFolder
+  std::string records_dir;     // empty: no files; see RecordFolderClaim
+  // records_dir already claimed (the command line claims it before its
+  // heading); none: RunRoundRobin claims it before the first game.
+  std::shared_ptr<RecordFolderClaim> records_claim;
   // Two players only: stop starting games once the test decides.
   std::optional<SprtSettings> sprt;
-};
-
-struct Standings {
-  std::vector<PlayerEntry> players;
-  std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
-  std::vector<GameTask> tasks;
-  std::vector<GameRecord> games;           // in task order, some perhaps unplayed
-  size_t games_recorded = 0;               // games whose record files were written
-  std::vector<std::string> record_errors;  // the folder or file that could not be written
-  // Why the games stopped before the schedule's end, other than the SPRT: a
-  // record that could not be written, a game whose player could not start,
-  // Ctrl-C.  Empty when none.
-  std::string stopped;
-  bool interrupted = false;  // by options.pool.interrupted
-  // With options.sprt: the test when it decided (or after the last pair).
-  std::optional<SprtState> sprt;
-  double seconds = 0.0;
-
-  Score Total(size_t player) const;
+  // A game whose player could not be started stops the match (the command
+  // line, which loaded every player first); false: the other games go on
+  // (the web page, whose engine programs start with their games).
+  bool stop_when_unplayed = true;
 };
 
 // Games played: those with no `unplayed` reason.
@@ -46,26 +38,24 @@ size_t GamesPlayed(const Standings& standings);
 // Counts one finished game for both of its players.
 void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standings);
 
+// The labels of the players, in order.
+std::vector<std::string> Labels(const std::vector<PlayerSpec>& players);
+
 // "game 3 (Kite-Otter)": game `index` of the schedule.
 std::string GameName(size_t index, const GameRecord& record);
 
 // The games of a round robin in playing order: opening by opening, every
 // pairing with both colours.
-std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerEntry>& players,
+std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options);
 
-// Told of each game as soon as it is scored: the standings so far (every
-// task, the pairs with this game counted; `games` is filled only at the end),
-// how many games have been scored, the game's index in the tasks and its
-// record.
-using GameScored = std::function<void(const Standings& standings, size_t scored, size_t index,
-                                      const GameRecord& record)>;
-
-// Plays the schedule.  The records folder is prepared first: when it cannot
-// be used no game is played (record_errors and `stopped` say why).  A record
-// that cannot be written, or a game whose player could not be started, stops
-// the match: no further game starts, and the games running finish and count.
-Standings RunRoundRobin(const std::vector<PlayerEntry>& players, const RoundRobinOptions& options,
-                        const GameScored& on_scored = {});
+// Plays the schedule, and tells `observers` of it as it goes.  The records
+// folder is claimed first: when it cannot be used no game is played
+// (record_errors and `stopped` say why).  The jobs are capped at what the
+// schedule and the machine can use (LimitJobs).  A record that cannot be
+// written, or a game whose player could not be started, stops the match: no
+// further game starts, and the games running finish and count.
+Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobinOptions& options,
+                        const std::vector<MatchObserver*>& observers = {});
 
 }  // namespace host

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "host/input/printable.h"
+#include "host/input/read_number.h"
+#include "host/input/text.h"
 #include "host/notation/position_text.h"
 
 namespace host {
@@ -136,8 +138,9 @@ std::string FormatGgfGame(const game::Position& start, const std::vector<int>& m
 
 std::string FormatGgf(const GameRecord& record) {
   std::string text = "(;GM[Othello]PC[reversi]DT[" + Date(record.date) + "]PB[" +
-                     Escape(record.black) + "]PW[" + Escape(record.white) + "]RE[" +
-                     Result(record) + "]";
+                     Escape(record.black) + "]PW[" + Escape(record.white) + "]";
+  // A game still being played (or left before its end) has no result yet.
+  if (record.forfeit || game::GameOver(record.final)) text += "RE[" + Result(record) + "]";
   if (record.time_limit) text += "TI[" + GgfClock(*record.time_limit) + "]";
   text += "TY[8]BO[" + Board(record.start) + "]";
   for (const MoveRecord& move : record.moves) text += FormatGgfMove(move);
@@ -145,11 +148,7 @@ std::string FormatGgf(const GameRecord& record) {
   return text;
 }
 
-bool IsOthelloGame(const std::string& gm) {
-  std::string lower;
-  for (char c : gm) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "othello";
-}
+bool IsOthelloGame(const std::string& gm) { return Lower(gm) == "othello"; }
 
 std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value) {
   // Other tools write passes as "PA", "pass", "PASS" or "--", and leave
@@ -163,23 +162,14 @@ std::optional<GgfMoveField> ParseGgfMoveField(const std::string& value) {
     }
   }
   GgfMoveField field;
-  std::string move;
-  for (char c : fields[0]) move += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (move == "pa" || move == "pass" || move == "--") {
+  if (IsPassToken(fields[0])) {
     field.square = kPass;
   } else {
-    field.square = game::ParseSquare(move);
+    field.square = game::ParseSquare(Lower(fields[0]));
     if (field.square < 0) return std::nullopt;
   }
-  auto number = [](const std::string& text) -> std::optional<double> {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
-  };
-  if (fields.size() > 1) field.eval = number(fields[1]);
-  if (fields.size() > 2) field.seconds = number(fields[2]);
+  if (fields.size() > 1) field.eval = ReadAnyNumber(fields[1]);
+  if (fields.size() > 2) field.seconds = ReadAnyNumber(fields[2]);
   return field;
 }
 

@@ -16,7 +16,8 @@ namespace host {
 
 // A whole game; TI when the game had a clock (a per-move limit is written as
 // no main time and the limit as the increment, "00:00/00:05/00:00"), every
-// move the players chose with its time ("B[f5//1.25]"), passes as "PA".
+// move the players chose with its time ("B[f5//1.25]"), passes as "PA"; RE
+// once the game is over (or forfeited), none while it is still being played.
 std::string FormatGgf(const GameRecord& record);
 
 // One move property, "B[f5//1.25]", "W[PA]"; opening moves without a time.

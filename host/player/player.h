@@ -67,6 +67,15 @@ struct GameSoFar {
   game::Position current;  // the position after `moves`
 };
 
+// A player's own answer for every legal move of a position: each as its
+// answer would be were that move its choice, carrying the value its search of
+// the position gives the move (Player::MoveAnswers).
+struct MoveAnswers {
+  bool given = false;                 // false: the player cannot tell them
+  std::vector<MoveAnswer> moves;      // one per legal move, in the order the player breaks ties
+  std::optional<MoveAnswer> failure;  // the call failed, as Move can
+};
+
 class Player {
  public:
   virtual ~Player() = default;
@@ -85,6 +94,9 @@ class Player {
   virtual MoveAnswer Move(const GameSoFar& game) = 0;
   // How its answers tell its value of a position; none unless overridden.
   virtual ValueReport Values() const { return {}; }
+  // Its own values of every legal move of `game.current`, which has one
+  // (host/analysis/move_values.h reads them); not given unless overridden.
+  virtual MoveAnswers EachMove(const GameSoFar& /*game*/) { return {}; }
   // The game has ended with `game.current`; players with their own board
   // may want to hear it.
   virtual void GameOver(const GameSoFar& /*game*/) {}

@@ -10,6 +10,7 @@
 #include "host/plugins/plugin_text.h"
 #include "host/plugins/rvs_codec.h"
 #include "host/plugins/zug_codec.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -39,11 +40,12 @@ std::vector<std::string> PluginInfo::ExportNames() const {
   return names;
 }
 
-std::string PluginInfo::FileName() const { return std::filesystem::path(path).filename().string(); }
+std::string PluginInfo::FileName() const { return Utf8OfPath(PathFromUtf8(path).filename()); }
 
 std::string PluginInfo::Describe() const {
   std::string text = FileName() + ": " + name + ", " + InterfaceName() + " interface";
   if (version) text += " version " + std::to_string(*version);
+  if (!machine.empty()) text += ", " + machine + " DLL";
   return text;
 }
 
@@ -61,9 +63,9 @@ std::string PluginInfo::VersionText() const {
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& options,
                                      std::string* error) {
   std::error_code ignored;
-  const std::string absolute = std::filesystem::absolute(path, ignored).string();
-  if (!std::filesystem::is_regular_file(absolute, ignored)) {
-    const bool exists = std::filesystem::exists(absolute, ignored);
+  const std::string absolute = Utf8OfPath(std::filesystem::absolute(PathFromUtf8(path), ignored));
+  if (!std::filesystem::is_regular_file(PathFromUtf8(absolute), ignored)) {
+    const bool exists = std::filesystem::exists(PathFromUtf8(absolute), ignored);
     if (error) *error = path + (exists ? ": not a file" : ": no such file");
     return nullptr;
   }
@@ -118,7 +120,12 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
   info.sandbox = introduction->sandbox;
-  if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
+  if (info.name.empty()) info.name = Utf8OfPath(PathFromUtf8(absolute).stem());
+#if defined(_WIN32)
+  if (const std::optional<uint16_t> machine = PeMachine(absolute)) {
+    info.machine = DescribePeMachine(*machine);
+  }
+#endif
   if (const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
       stamp && stamp->text)
     info.release = ReleaseOf(*stamp->text);
@@ -127,37 +134,46 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
 
 Plugin::~Plugin() { worker_.Stop(Encode(QuitRequest{}), 1.0); }
 
+std::optional<Message> Plugin::Call(const Message& request, MessageKind expected,
+                                    std::optional<double> time_limit, double* seconds,
+                                    MoveAnswer* failure) {
+  const auto start = Clock::now();
+  const CallResult result = worker_.Call(request, time_limit);
+  *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (result.status == CallStatus::kOk && result.reply.kind == expected) return result.reply;
+  MoveAnswer answer;
+  answer.seconds = *seconds;
+  if (result.status == CallStatus::kTimedOut) {
+    answer.failure = Failure::kTimedOut;
+    answer.reason = "exceeded the time limit of " + Seconds(*time_limit) + " s";
+  } else {
+    answer.failure = Failure::kCrashed;
+    answer.reason =
+        result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
+    worker_.Stop(std::nullopt, 0.0);
+  }
+  dead_ = answer;
+  *failure = answer;
+  return std::nullopt;
+}
+
 MoveAnswer Plugin::Think(const game::Position& position) {
   if (dead_) return *dead_;
   const bool rvs = info_.interface == Interface::kRvs;
   const Message request =
       rvs ? Encode(RvsThinkRequest{ToPositionString(position)}) : Encode(ZugRequestFor(position));
-  const auto start = Clock::now();
-  const CallResult result = worker_.Call(request, options_.time_limit);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-
   const MessageKind expected = rvs ? MessageKind::kRvsReply : MessageKind::kZugReply;
-  if (result.status != CallStatus::kOk || result.reply.kind != expected) {
-    MoveAnswer answer;
-    answer.seconds = seconds;
-    if (result.status == CallStatus::kTimedOut) {
-      answer.failure = Failure::kTimedOut;
-      answer.reason = "exceeded the time limit of " + Seconds(*options_.time_limit) + " s";
-    } else {
-      answer.failure = Failure::kCrashed;
-      answer.reason =
-          result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
-      worker_.Stop(std::nullopt, 0.0);
-    }
-    dead_ = answer;
-    return answer;
-  }
+  double seconds = 0.0;
+  MoveAnswer failure;
+  const std::optional<Message> message =
+      Call(request, expected, options_.time_limit, &seconds, &failure);
+  if (!message) return failure;
   std::optional<MoveAnswer> answer;
   if (rvs) {
-    if (const auto reply = Decode<RvsThinkReply>(result.reply)) {
+    if (const auto reply = Decode<RvsThinkReply>(*message)) {
       answer = JudgeRvsReply(position, reply->reply);
     }
-  } else if (const auto reply = Decode<ZugReply>(result.reply)) {
+  } else if (const auto reply = Decode<ZugReply>(*message)) {
     answer = JudgeZugReply(position, *reply);
   }
   if (!answer) {
@@ -167,6 +183,49 @@ MoveAnswer Plugin::Think(const game::Position& position) {
   }
   answer->seconds = seconds;
   return *answer;
+}
+
+MoveAnswers Plugin::EachMove(const game::Position& position) {
+  MoveAnswers each;
+  if (dead_) {
+    each.failure = *dead_;
+    return each;
+  }
+  const bool rvs = info_.interface == Interface::kRvs;
+  const Message request = rvs ? Encode(RvsMoveValuesRequest{ToPositionString(position)})
+                              : Encode(ZugMoveValuesRequest{ZugRequestFor(position)});
+  const MessageKind expected =
+      rvs ? MessageKind::kRvsMoveValuesReply : MessageKind::kZugMoveValuesReply;
+  std::optional<double> time_limit = options_.time_limit;
+  if (time_limit) *time_limit *= game::CountDiscs(game::LegalMoves(position)) + 1;
+  double seconds = 0.0;
+  MoveAnswer failure;
+  const std::optional<Message> reply = Call(request, expected, time_limit, &seconds, &failure);
+  if (!reply) {
+    each.failure = failure;
+    return each;
+  }
+  std::vector<MoveAnswer> moves;
+  if (rvs) {
+    const auto decoded = Decode<RvsMoveValuesReply>(*reply);
+    if (!decoded || !decoded->replies) return each;
+    for (const std::string& text : *decoded->replies)
+      moves.push_back(JudgeRvsReply(position, text));
+  } else {
+    const auto decoded = Decode<ZugMoveValuesReply>(*reply);
+    if (!decoded || !decoded->replies) return each;
+    for (const ZugReply& move : *decoded->replies) moves.push_back(JudgeZugReply(position, move));
+  }
+  // One legal move each, every one of them: anything else is not taken.
+  uint64_t seen = 0;
+  for (const MoveAnswer& move : moves) {
+    if (!move.ok() || (seen >> move.square & 1)) return each;
+    seen |= uint64_t{1} << move.square;
+  }
+  if (seen != game::LegalMoves(position)) return each;
+  each.given = true;
+  each.moves = std::move(moves);
+  return each;
 }
 
 template <typename Request>

@@ -27,12 +27,15 @@ struct PluginInfo {
   // The release the file was built as, from its version stamp ("1.1.0");
   // empty for a plug-in that carries none.
   std::string release;
+  // Windows: the DLL's machine ("64-bit (x86-64)"), since both kinds load.
+  std::string machine;
 
   bool Has(ExportBit bit) const { return (exports & bit) != 0; }
   std::vector<std::string> ExportNames() const;
   std::string InterfaceName() const { return interface == Interface::kRvs ? "Rvs" : "zug"; }
   std::string FileName() const;
-  // "Kite.rvs: <name>, Rvs interface version 1"
+  // "Kite.rvs: <name>, Rvs interface version 1", and on Windows
+  // ", 64-bit (x86-64) DLL"
   std::string Describe() const;
   // "1.1.0 (Rvs 103)"; "Rvs 103" without a stamp, "zug" without either.
   std::string VersionText() const;
@@ -66,6 +69,13 @@ class Plugin {
   // further call fails the same way.
   MoveAnswer Think(const game::Position& position);
 
+  // The answer for each legal move of `position` (Player::EachMove): given
+  // by the worker for our own engines' builds only (own_move_values.h).
+  // The call may take the time limit once per legal move and once more, as
+  // long as asking about the position after each move would.  Fails as
+  // Think does.
+  MoveAnswers EachMove(const game::Position& position);
+
   // The zug dialogs (window argument null); their result, or nullopt and an
   // error when the plug-in died.
   std::optional<int64_t> About(std::string* error);
@@ -73,6 +83,10 @@ class Plugin {
 
  private:
   Plugin() = default;
+  // The worker's reply to `request`, or the failure that ended it (dead_).
+  std::optional<Message> Call(const Message& request, MessageKind expected,
+                              std::optional<double> time_limit, double* seconds,
+                              MoveAnswer* failure);
   template <typename Request>
   std::optional<int64_t> Dialog(std::string* error);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/player/player.h"
+#include "host/player/player_kind.h"
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_values.h"
 
@@ -19,11 +20,20 @@ class PluginPlayer : public Player {
   std::string Version() const override { return plugin_->info().VersionText(); }
   MoveAnswer Move(const GameSoFar& game) override { return plugin_->Think(game.current); }
   ValueReport Values() const override { return PluginValueReport(plugin_->info()); }
+  MoveAnswers EachMove(const GameSoFar& game) override { return plugin_->EachMove(game.current); }
 
   Plugin& plugin() { return *plugin_; }
 
  private:
   std::unique_ptr<Plugin> plugin_;
 };
+
+// The player of the plug-in file `path` (found already: host/lineup/
+// resolves names), labelled by its file's stem.
+PlayerSpec PluginSpec(const std::string& path);
+
+// The plug-ins' row of the player kinds' table: each opened in a worker
+// process of its own.
+const PlayerKind& PluginKind();
 
 }  // namespace host

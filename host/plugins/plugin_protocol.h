@@ -3,12 +3,15 @@
 // framing).  The worker loads the plug-in and introduces it (Hello, or
 // LoadFailed), then answers one request at a time:
 //   RvsThink -> RvsReply, ZugThink (a ZugRequest) -> ZugReply,
+//   RvsMoveValues -> RvsMoveValuesReply, ZugMoveValues -> ZugMoveValuesReply:
+//     the engine's value of every legal move (own_move_values.h),
 //   About / Setup (window argument null) -> DialogResult,
 //   Quit: zug_finish where exported, then unload; no answer.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/plugins/zug_codec.h"
 #include "host/process/wire.h"
@@ -70,6 +73,22 @@ struct RvsThinkReply {
   std::optional<std::string> reply;  // nullopt: RvsThink returned a null pointer
 };
 
+// The answer the plug-in would give for each legal move, as its own search
+// values that move; nullopt when the plug-in is none of our engines' builds
+// (or its answer to the position is not the best of them).
+struct RvsMoveValuesRequest {
+  std::string position_string;
+};
+struct RvsMoveValuesReply {
+  std::optional<std::vector<std::string>> replies;
+};
+struct ZugMoveValuesRequest {
+  ZugRequest think;
+};
+struct ZugMoveValuesReply {
+  std::optional<std::vector<ZugReply>> replies;
+};
+
 struct AboutRequest {};
 struct SetupRequest {};
 struct DialogResult {
@@ -110,6 +129,26 @@ template <>
 struct Wire<ZugReply> {
   static constexpr MessageKind kKind = MessageKind::kZugReply;
   static auto Fields(auto& m) { return std::tie(m.move_x, m.move_y, m.remark); }
+};
+template <>
+struct Wire<RvsMoveValuesRequest> {
+  static constexpr MessageKind kKind = MessageKind::kRvsMoveValues;
+  static auto Fields(auto& m) { return std::tie(m.position_string); }
+};
+template <>
+struct Wire<RvsMoveValuesReply> {
+  static constexpr MessageKind kKind = MessageKind::kRvsMoveValuesReply;
+  static auto Fields(auto& m) { return std::tie(m.replies); }
+};
+template <>
+struct Wire<ZugMoveValuesRequest> {
+  static constexpr MessageKind kKind = MessageKind::kZugMoveValues;
+  static auto Fields(auto& m) { return std::tie(m.think); }
+};
+template <>
+struct Wire<ZugMoveValuesReply> {
+  static constexpr MessageKind kKind = MessageKind::kZugMoveValuesReply;
+  static auto Fields(auto& m) { return std::tie(m.replies); }
 };
 template <>
 struct Wire<AboutRequest> {

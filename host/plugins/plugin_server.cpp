@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/plugins/own_move_values.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/wire.h"
+#include "host/system/path_text.h"
 #include "host/system/shared_library.h"
 #include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
@@ -29,6 +31,7 @@ struct Plugin {
   ZugSetupFunction zug_setup = nullptr;
   ZugInitFunction zug_init = nullptr;
   ZugFinishFunction zug_finish = nullptr;
+  OwnEngine own = OwnEngine::kNone;  // which of our engines' builds it is
 };
 
 template <typename Function>
@@ -66,6 +69,31 @@ ZugReply AnswerZugThink(const Plugin& plugin, ZugRequest request) {
   return reply;
 }
 
+// The values are taken only when the plug-in's own answer to the position is
+// the best of them, byte for byte: then they come from the search its move
+// comes from.
+RvsMoveValuesReply AnswerRvsMoveValues(const Plugin& plugin, const RvsMoveValuesRequest& request) {
+  if (plugin.own != OwnEngine::kKite) return {};
+  const auto own = KiteMoveReplies(request.position_string);
+  if (!own) return {};
+  const RvsThinkReply answer = AnswerRvsThink(plugin, {request.position_string});
+  if (answer.reply != own->replies[own->best]) return {};
+  return {own->replies};
+}
+
+ZugMoveValuesReply AnswerZugMoveValues(const Plugin& plugin, const ZugMoveValuesRequest& request) {
+  if (plugin.own != OwnEngine::kEmber) return {};
+  const auto own = EmberMoveReplies(request.think);
+  if (!own) return {};
+  const ZugReply answer = AnswerZugThink(plugin, request.think);
+  const ZugReply& best = own->replies[own->best];
+  if (answer.move_x != best.move_x || answer.move_y != best.move_y ||
+      answer.remark != best.remark) {
+    return {};
+  }
+  return {own->replies};
+}
+
 // Answers one request; false when the request makes no sense here.
 bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request) {
   switch (request.kind) {
@@ -78,6 +106,18 @@ bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request)
     case MessageKind::kZugThink:
       if (const auto think = Decode<ZugRequest>(request); think && plugin.zug_think) {
         Send(host_channel, AnswerZugThink(plugin, *think));
+        return true;
+      }
+      return false;
+    case MessageKind::kRvsMoveValues:
+      if (const auto ask = Decode<RvsMoveValuesRequest>(request); ask && plugin.rvs_think) {
+        Send(host_channel, AnswerRvsMoveValues(plugin, *ask));
+        return true;
+      }
+      return false;
+    case MessageKind::kZugMoveValues:
+      if (const auto ask = Decode<ZugMoveValuesRequest>(request); ask && plugin.zug_think) {
+        Send(host_channel, AnswerZugMoveValues(plugin, *ask));
         return true;
       }
       return false;
@@ -112,8 +152,7 @@ int ServePlugin(Channel& host_channel, const std::string& path, const std::strin
 
   if (plugin.rvs_think && plugin.zug_think) {
     // Both think exports: the file extension says which interface is meant.
-    plugin.interface =
-        std::filesystem::path(path).extension() == ".zug" ? Interface::kZug : Interface::kRvs;
+    plugin.interface = PathFromUtf8(path).extension() == ".zug" ? Interface::kZug : Interface::kRvs;
   } else if (plugin.rvs_think) {
     plugin.interface = Interface::kRvs;
   } else if (plugin.zug_think) {
@@ -121,6 +160,8 @@ int ServePlugin(Channel& host_channel, const std::string& path, const std::strin
   } else {
     return Fail(host_channel, "not a plug-in: it exports neither RvsThink nor zug_think");
   }
+
+  plugin.own = RecogniseOwnEngine(path, plugin.interface);
 
   Hello hello;
   hello.interface = plugin.interface;

@@ -20,19 +20,23 @@ namespace host {
 
 // Every message that travels between the processes.
 enum class MessageKind : uint8_t {
-  kHello = 1,     // plug-in worker -> host: the plug-in is loaded
-  kLoadFailed,    // plug-in worker -> host: it could not be loaded
-  kRvsThink,      // host -> plug-in worker
-  kRvsReply,      // plug-in worker -> host
-  kZugThink,      // host -> plug-in worker
-  kZugReply,      // plug-in worker -> host
-  kAbout,         // host -> plug-in worker
-  kSetup,         // host -> plug-in worker
-  kDialogResult,  // plug-in worker -> host: what about or setup returned
-  kQuit,          // host -> plug-in worker
-  kGameRecord,    // game process -> scheduler: the game it played
-  kGameMove,      // game process -> scheduler: a move of the game, as it is made
-  kGameOrder,     // scheduler -> game process: the game to play
+  kHello = 1,           // plug-in worker -> host: the plug-in is loaded
+  kLoadFailed,          // plug-in worker -> host: it could not be loaded
+  kRvsThink,            // host -> plug-in worker
+  kRvsReply,            // plug-in worker -> host
+  kZugThink,            // host -> plug-in worker
+  kZugReply,            // plug-in worker -> host
+  kAbout,               // host -> plug-in worker
+  kSetup,               // host -> plug-in worker
+  kDialogResult,        // plug-in worker -> host: what about or setup returned
+  kQuit,                // host -> plug-in worker
+  kGameRecord,          // game process -> scheduler: the game it played
+  kGameMove,            // game process -> scheduler: a move of the game, as it is made
+  kGameOrder,           // scheduler -> game process: the game to play
+  kRvsMoveValues,       // host -> plug-in worker
+  kRvsMoveValuesReply,  // plug-in worker -> host
+  kZugMoveValues,       // host -> plug-in worker
+  kZugMoveValuesReply,  // plug-in worker -> host
 };
 
 struct Message {
@@ -44,6 +48,11 @@ struct Message {
 // in wire order; a message also names its `kKind`.
 template <typename T>
 struct Wire;
+
+template <typename T>
+struct IsStdArray : std::false_type {};
+template <typename T, size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
 
 class BodyWriter {
  public:
@@ -91,6 +100,8 @@ void BodyWriter::Put(const T& value) {
   } else if constexpr (std::is_array_v<T>) {
     static_assert(sizeof(value[0]) == 1, "only byte arrays travel whole");
     Bytes(std::string(reinterpret_cast<const char*>(value), sizeof value));
+  } else if constexpr (IsStdArray<T>::value) {
+    for (const auto& item : value) Put(item);  // the size is the type's
   } else if constexpr (requires { value.has_value(); }) {
     Int(value.has_value());
     if (value) Put(*value);
@@ -119,6 +130,8 @@ void BodyReader::Get(T& value) {
     const std::string bytes = Bytes();
     if (bytes.size() != sizeof value) ok_ = false;
     if (ok_) std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(value));
+  } else if constexpr (IsStdArray<T>::value) {
+    for (auto& item : value) Get(item);
   } else if constexpr (requires { value.has_value(); }) {
     value.reset();
     if (Int() != 0) Get(value.emplace());

@@ -2,9 +2,7 @@
 // What the NBoard and GTP adapters share: reading the GUI's lines with a
 // bound and writing answers that reach the GUI at once.
 #include <iosfwd>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace host {
 
@@ -19,14 +17,5 @@ GuiLine ReadGuiLine(std::istream& in);
 
 // Writes `text` and flushes.  False when the GUI is gone (the stream failed).
 bool SendToGui(std::ostream& out, const std::string& text);
-
-// Splits at runs of spaces and tabs.
-std::vector<std::string> Words(const std::string& line);
-
-// A whole decimal number, "12" or "-3"; nullopt for anything else.
-std::optional<long> WholeNumber(const std::string& text);
-
-// A finite decimal number, "2.449", "-1", "0."; nullopt for anything else.
-std::optional<double> DecimalNumber(const std::string& text);
 
 }  // namespace host

@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "host/input/bounded_line.h"
+#include "host/input/read_number.h"
+#include "host/input/text.h"
 #include "host/notation/position_text.h"
 #include "host/protocols/adapter_io.h"
 #include "host/protocols/tracked_game.h"
@@ -12,12 +14,6 @@
 namespace host {
 
 namespace {
-
-std::string Lower(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 std::optional<game::Colour> ParseColour(const std::string& text) {
   const std::string lower = Lower(text);
@@ -81,7 +77,7 @@ class GtpAdapter {
 
   Reply Handle(const std::string& command, const std::vector<std::string>& args) {
     if (command == "protocol_version") return Success("2");
-    if (command == "name") return Success(OneLine(engine_.name()));
+    if (command == "name") return Success(OneLine(engine_.Name()));
     if (command == "version") return Success(OneLine(engine_.version()));
     if (command == "known_command") {
       if (args.size() != 1) return Error("syntax error");
@@ -101,8 +97,8 @@ class GtpAdapter {
       return Lower(args[0]) == "othello" ? Success() : Error("unsupported game");
     }
     if (command == "boardsize") {
-      if (args.size() != 1 || !WholeNumber(args[0])) return Error("syntax error");
-      if (*WholeNumber(args[0]) != 8) return Error("unacceptable size");
+      if (args.size() != 1 || !ReadWholeNumber(args[0])) return Error("syntax error");
+      if (*ReadWholeNumber(args[0]) != 8) return Error("unacceptable size");
       game_.Reset(game::StartPosition());
       return Success();
     }
@@ -111,7 +107,7 @@ class GtpAdapter {
       return Success();
     }
     if (command == "komi") {
-      if (args.size() != 1 || !DecimalNumber(args[0])) return Error("syntax error");
+      if (args.size() != 1 || !ReadDecimalNumber(args[0])) return Error("syntax error");
       return Success();
     }
     if (command == "play") return Play(args);
@@ -144,7 +140,7 @@ class GtpAdapter {
   static Reply Numbers(const std::vector<std::string>& args, size_t count) {
     if (args.size() != count) return Error("syntax error");
     for (const std::string& arg : args) {
-      if (!WholeNumber(arg) || *WholeNumber(arg) < 0) return Error("syntax error");
+      if (!ReadWholeNumber(arg) || *ReadWholeNumber(arg) < 0) return Error("syntax error");
     }
     return Success();
   }
@@ -174,7 +170,7 @@ class GtpAdapter {
     int square = kPass;
     if (!asked.MustPass()) {
       const MoveAnswer answer = engine_.Move(asked.so_far());
-      if (!answer.ok()) return Error(OneLine(engine_.name() + " " + answer.reason));
+      if (!answer.ok()) return Error(OneLine(engine_.Name() + " " + answer.reason));
       square = answer.square;
     }
     if (play) game_.Play(colour, square);
@@ -231,7 +227,7 @@ int RunGtp(EngineSlot& engine, std::istream& in, std::ostream& out) {
     if (words.empty()) continue;
     std::string id;
     if (std::isdigit(static_cast<unsigned char>(words[0][0]))) {
-      if (!WholeNumber(words[0])) {
+      if (!ReadWholeNumber(words[0])) {
         if (!SendToGui(out, "? syntax error\n\n")) return 0;
         continue;
       }

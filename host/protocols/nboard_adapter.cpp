@@ -10,7 +10,9 @@
 #include "host/analysis/move_values.h"
 #include "host/input/bounded_line.h"
 #include "host/input/printable.h"
-#include "host/lineup/player_labels.h"
+#include "host/input/read_number.h"
+#include "host/input/text.h"
+#include "host/lineup/player_names.h"
 #include "host/notation/position_text.h"
 #include "host/protocols/adapter_io.h"
 #include "host/protocols/tracked_game.h"
@@ -64,7 +66,7 @@ class NboardAdapter {
     if (words.size() != 2 || words[1] != "2") {
       if (!Status("this engine speaks NBoard protocol version 2")) return false;
     }
-    return Send("set myname " + NboardName(engine_.source()));
+    return Send("set myname " + NboardName(engine_.Source()));
   }
 
   bool Set(const std::string& line, const std::vector<std::string>& words) {
@@ -80,13 +82,13 @@ class NboardAdapter {
     }
     if (what == "depth") {
       // The plug-ins search to depths of their own; the value is only checked.
-      if (words.size() != 3 || !WholeNumber(words[2]) || *WholeNumber(words[2]) < 1) {
+      if (words.size() != 3 || !ReadWholeNumber(words[2]) || *ReadWholeNumber(words[2]) < 1) {
         return Status("set depth needs a positive whole number");
       }
       return true;
     }
     if (what == "contempt") {
-      if (words.size() != 3 || !DecimalNumber(words[2])) {
+      if (words.size() != 3 || !ReadDecimalNumber(words[2])) {
         return Status("set contempt needs a number");
       }
       return true;
@@ -117,15 +119,13 @@ class NboardAdapter {
   }
 
   bool Hint(const std::vector<std::string>& words) {
-    if (words.size() != 2 || !WholeNumber(words[1]) || *WholeNumber(words[1]) < 1) {
+    if (words.size() != 2 || !ReadWholeNumber(words[1]) || *ReadWholeNumber(words[1]) < 1) {
       return Status("hint needs a positive number of moves");
     }
     if (game_.Over()) return Status("the game is over: no moves to evaluate");
-    const MoveValues values =
-        ValueMoves(game_.so_far(), engine_.values(),
-                   [this](const GameSoFar& game) { return engine_.Move(game); });
+    const MoveValues values = ValueMoves(engine_, game_.so_far());
     if (values.failure) return Failed(*values.failure);
-    const size_t shown = std::min<size_t>(*WholeNumber(words[1]), values.moves.size());
+    const size_t shown = std::min<size_t>(*ReadWholeNumber(words[1]), values.moves.size());
     for (size_t i = 0; i < shown; ++i) {
       const MoveValue& move = values.moves[i];
       // EVAL is required here: an engine without values gives 0.00.
@@ -138,12 +138,12 @@ class NboardAdapter {
   }
 
   bool Ping(const std::vector<std::string>& words) {
-    if (words.size() != 2 || !WholeNumber(words[1])) return Status("ping needs a number");
+    if (words.size() != 2 || !ReadWholeNumber(words[1])) return Status("ping needs a number");
     return Send("pong " + words[1]);
   }
 
   bool Failed(const MoveAnswer& answer) {
-    return Status(NboardName(engine_.source()) + " " + answer.reason);
+    return Status(NboardName(engine_.Source()) + " " + answer.reason);
   }
 
   EngineSlot& engine_;
@@ -154,7 +154,8 @@ class NboardAdapter {
 }  // namespace
 
 std::string NboardName(const std::string& source) {
-  const std::string label = PlayerLabel(source);
+  const std::optional<PlayerSpec> player = ReadPlayerText(source, nullptr);
+  const std::string label = player ? player->label : "external";
   std::string token;
   for (const char c : label) {
     const auto u = static_cast<unsigned char>(c);

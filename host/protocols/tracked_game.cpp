@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "host/input/text.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 
@@ -73,10 +74,8 @@ bool TrackedGame::LoadGgf(const std::string& text, std::string* error) {
 }
 
 std::optional<int> ParseMoveToken(const std::string& text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "pa" || lower == "pass" || lower == "--") return kPass;
-  const int square = game::ParseSquare(lower);
+  if (IsPassToken(text)) return kPass;
+  const int square = game::ParseSquare(Lower(text));
   if (square < 0) return std::nullopt;
   return square;
 }

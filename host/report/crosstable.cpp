@@ -18,9 +18,8 @@ std::string Points(double points) {
 
 }  // namespace
 
-std::string FormatCrosstable(const Standings& standings) {
-  const size_t n = standings.players.size();
-  std::vector<size_t> order(n);
+std::vector<size_t> RankPlayers(const Standings& standings) {
+  std::vector<size_t> order(standings.players.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     const Score ta = standings.Total(a);
@@ -28,10 +27,16 @@ std::string FormatCrosstable(const Standings& standings) {
     if (ta.points() != tb.points()) return ta.points() > tb.points();
     return ta.discs_for - ta.discs_against > tb.discs_for - tb.discs_against;
   });
+  return order;
+}
+
+std::string FormatCrosstable(const Standings& standings) {
+  const size_t n = standings.players.size();
+  const std::vector<size_t> order = RankPlayers(standings);
   size_t name_width = 6;
-  for (const PlayerEntry& p : standings.players) name_width = std::max(name_width, p.label.size());
+  for (const PlayerSpec& p : standings.players) name_width = std::max(name_width, p.label.size());
   size_t cell = 5;
-  for (const PlayerEntry& p : standings.players) cell = std::max(cell, p.label.size());
+  for (const PlayerSpec& p : standings.players) cell = std::max(cell, p.label.size());
   cell += 2;
 
   std::string text = " #  " + Padded("Engine", name_width, false);

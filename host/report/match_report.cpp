@@ -12,6 +12,9 @@ namespace host {
 
 namespace {
 
+// A pairing stopped (Ctrl-C, Stop) before any of its games ended.
+constexpr const char* kNoGamesPlayed = "no games were played";
+
 // "forfeits:" and a line each; empty without forfeits.
 std::string ForfeitSection(const Standings& standings) {
   const std::string forfeits = FormatForfeits(standings);
@@ -21,7 +24,7 @@ std::string ForfeitSection(const Standings& standings) {
 // Every pairing's report, the first-named engine's side.
 std::string PairingSummaries(const Standings& standings) {
   std::string text;
-  const std::vector<PlayerEntry>& players = standings.players;
+  const std::vector<PlayerSpec>& players = standings.players;
   for (size_t i = 0; i < players.size(); ++i) {
     for (size_t j = i + 1; j < players.size(); ++j) {
       std::vector<GameRecord> games;
@@ -31,6 +34,10 @@ std::string PairingSummaries(const Standings& standings) {
         if (ij || ji) games.push_back(game);
       }
       const PairingStats stats = ComputePairingStats(games, players[i].label);
+      if (stats.score.games() == 0) {
+        text += "\n" + players[i].label + " vs " + players[j].label + ": " + kNoGamesPlayed + "\n";
+        continue;
+      }
       text += "\n" + players[i].label + " vs " + players[j].label + ": " +
               std::to_string(stats.score.wins) + "-" + std::to_string(stats.score.draws) + "-" +
               std::to_string(stats.score.losses) + ", Elo " + FormatElo(stats.elo) + "\n";
@@ -42,14 +49,14 @@ std::string PairingSummaries(const Standings& standings) {
 
 }  // namespace
 
-std::string FormatMatchHeading(const std::vector<PlayerEntry>& players,
+std::string FormatMatchHeading(const std::vector<PlayerSpec>& players,
                                const std::vector<std::string>& descriptions, int games,
                                const std::string& jobs) {
   return "match: " + players[0].label + " (" + descriptions[0] + ") vs " + players[1].label + " (" +
          descriptions[1] + "), " + std::to_string(games) + " games, " + jobs + "\n";
 }
 
-std::string FormatTournamentHeading(const std::vector<PlayerEntry>& players,
+std::string FormatTournamentHeading(const std::vector<PlayerSpec>& players,
                                     const std::vector<std::string>& descriptions,
                                     int games_per_pairing, size_t games, const std::string& jobs) {
   std::string text = "tournament: " + std::to_string(players.size()) + " engines, " +
@@ -65,6 +72,12 @@ std::string FormatMatchResult(const Standings& standings, const std::optional<Sp
   const std::string& a = standings.players[0].label;
   const std::string& b = standings.players[1].label;
   const Score& score = standings.pairs[0][1];
+  // Stopped before its first game: no score, no statistics.
+  if (score.games() == 0) {
+    std::string text = a + " vs " + b + ": " + kNoGamesPlayed + "\n";
+    if (standings.sprt && sprt) text += FormatSprt(*sprt, *standings.sprt) + "\n";
+    return text;
+  }
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.1f%%",
                 score.games() ? 100.0 * score.points() / score.games() : 0.0);

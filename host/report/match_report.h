@@ -14,13 +14,13 @@ namespace host {
 // "match: Kite (Kite.rvs: ...) vs Otter (...), 20 games, 2 jobs", a line;
 // `descriptions` are the players' own (Player::Description), `jobs` says how
 // many games run at once.
-std::string FormatMatchHeading(const std::vector<PlayerEntry>& players,
+std::string FormatMatchHeading(const std::vector<PlayerSpec>& players,
                                const std::vector<std::string>& descriptions, int games,
                                const std::string& jobs);
 
 // "tournament: 4 engines, 2 games a pairing, 12 games, 2 jobs", then a line
 // per player: "  Kite = Kite.rvs: ...".
-std::string FormatTournamentHeading(const std::vector<PlayerEntry>& players,
+std::string FormatTournamentHeading(const std::vector<PlayerSpec>& players,
                                     const std::vector<std::string>& descriptions,
                                     int games_per_pairing, size_t games, const std::string& jobs);
 

@@ -8,7 +8,7 @@ namespace host {
 
 std::string FormatProgressLine(const Standings& standings, size_t scored, const GameTask& task,
                                const GameRecord& record) {
-  const std::vector<PlayerEntry>& players = standings.players;
+  const std::vector<PlayerSpec>& players = standings.players;
   const size_t total = standings.tasks.size();
   const size_t width = std::to_string(total).size();
   std::string line = "[";
@@ -24,8 +24,9 @@ std::string FormatProgressLine(const Standings& standings, size_t scored, const 
   return line;
 }
 
-void Progress::GameScored(const Standings& standings, size_t scored, size_t index,
-                          const GameRecord& record) {
+void Progress::GameEnded(const Standings& standings, size_t scored, size_t index,
+                         const GameRecord& record) {
+  if (!record.unplayed.empty()) return;  // listed under "not played:" at the end
   Update(FormatProgressLine(standings, scored, standings.tasks[index], record), scored,
          standings.tasks.size());
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "host/match/match_observer.h"
 #include "host/match/round_robin.h"
 
 namespace host {
@@ -15,13 +16,13 @@ std::string FormatProgressLine(const Standings& standings, size_t scored, const 
 
 // Shows one line of progress: rewritten in place on a terminal; otherwise
 // (a log) a line for about every twentieth of the work and one at the end.
-class Progress {
+class Progress : public MatchObserver {
  public:
   Progress(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
 
-  // A GameScored for RunRoundRobin: shows FormatProgressLine of the game.
-  void GameScored(const Standings& standings, size_t scored, size_t index,
-                  const GameRecord& record);
+  // Shows FormatProgressLine of each game scored.
+  void GameEnded(const Standings& standings, size_t scored, size_t index,
+                 const GameRecord& record) override;
   void Update(const std::string& line, size_t done, size_t total);
   void Finish();  // ends the line on a terminal
 

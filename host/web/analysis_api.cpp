@@ -5,7 +5,7 @@
 
 #include "host/analysis/move_values.h"
 #include "host/analysis/position_value.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
 #include "host/web/api_error.h"
 
@@ -26,7 +26,7 @@ std::unique_ptr<Player> OpenValuer(const RosterEngine& engine, std::optional<dou
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string error;
-  std::unique_ptr<Player> player = OpenPlayer(engine.player.player_arg, options, &error);
+  std::unique_ptr<Player> player = OpenPlayer(engine.player, options, &error);
   if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
   return player;
 }
@@ -42,8 +42,7 @@ Json HintsJson(const RosterEngine& engine, const game::Position& position,
   if (game::GameOver(position)) throw ApiError(409, "the game is over in this position");
   const auto start = std::chrono::steady_clock::now();
   const std::unique_ptr<Player> player = OpenValuer(engine, time_limit);
-  const MoveValues values = ValueMoves({position, {}, position}, engine.values,
-                                       [&](const GameSoFar& game) { return player->Move(game); });
+  const MoveValues values = ValueMoves(*player, {position, {}, position});
   if (values.failure) throw ApiError(502, engine.player.label + " " + values.failure->reason);
   Json moves = Json::array();
   for (const MoveValue& move : values.moves) {
@@ -63,9 +62,7 @@ Json EvaluationJson(const RosterEngine& engine, const std::vector<game::Position
   const std::unique_ptr<Player> player = OpenValuer(engine, time_limit);
   Json values = Json::array();
   for (const game::Position& position : positions) {
-    const PositionValue value =
-        ValuePosition({position, {}, position}, engine.values,
-                      [&](const GameSoFar& game) { return player->Move(game); });
+    const PositionValue value = ValuePosition(*player, {position, {}, position});
     if (value.failure) throw ApiError(502, engine.player.label + " " + value.failure->reason);
     values.push_back(
         {{"black", value.black ? Json(*value.black) : Json(nullptr)}, {"exact", value.exact}});

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "host/lineup/player_labels.h"
 #include "host/player/player.h"
+#include "host/player/player_spec.h"
 
 namespace host::web {
 
 struct RosterEngine {
-  PlayerEntry player;     // player.label is the id the page uses, "Otter"
+  PlayerSpec player;      // player.label is the id the page uses, "Otter"
   std::string name;       // the plug-in's own name (UTF-8), "灯火"; a program's label
   std::string interface;  // "Rvs" or "zug"; "NBoard" or "GTP" for an engine program
   ValueReport values;     // how its answers carry a value: none for Otter, Bramble and GTP
@@ -21,12 +21,11 @@ struct RosterEngine {
 
 class EngineRoster {
  public:
-  // Loads each plug-in once to learn its name; one that does not load is
-  // left out and described in `skipped`.  An engine program (a player
-  // argument "nboard:...", "gtp:...") is not started here: it starts for
-  // each game or request, which fails alone when the program does not
-  // start; one whose argument does not parse is left out.
-  static EngineRoster Load(const std::vector<std::string>& player_args,
+  // Labels the players and loads each plug-in once to learn its name; one
+  // that does not load is left out and described in `skipped`.  An engine
+  // program is not started here: it starts for each game or request, which
+  // fails alone when the program does not start.
+  static EngineRoster Load(const std::vector<PlayerSpec>& players,
                            std::vector<std::string>* skipped);
 
   const std::vector<RosterEngine>& engines() const { return engines_; }

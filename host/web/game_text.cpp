@@ -1,21 +1,17 @@
 #include "host/web/game_text.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "host/input/printable.h"
+#include "host/input/text.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/player/game_record.h"
 
 namespace host::web {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return "";
-  const size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
 
 std::optional<GameText> FromGgf(const std::string& text, std::string* error) {
   const std::optional<GgfGame> ggf = ParseGgf(text, error);
@@ -98,7 +94,21 @@ std::optional<GameText> ReadGameText(const std::string& text, std::string* error
     *error = "the record is empty: paste or open a GGF record, a .txt record or a transcript";
     return std::nullopt;
   }
-  if (trimmed.starts_with("(;")) return FromGgf(trimmed, error);
+  // Whatever the GGF reader takes is a GGF record, a game server's numbered
+  // one ("1 (;GM[Othello]...;)") too; a .txt record whose player is named
+  // "(;x" is still read as one.
+  if (trimmed.find("(;") != std::string::npos) {
+    std::string ggf_error;
+    std::optional<GameText> game = FromGgf(trimmed, &ggf_error);
+    if (game || trimmed.starts_with("(;")) {
+      if (!game) *error = ggf_error;
+      return game;
+    }
+    std::string transcript_error;
+    game = FromTranscript(trimmed, &transcript_error);
+    if (!game) *error = ggf_error;
+    return game;
+  }
   std::string transcript_error;
   std::optional<GameText> game = FromTranscript(trimmed, &transcript_error);
   if (!game) {
@@ -108,22 +118,20 @@ std::optional<GameText> ReadGameText(const std::string& text, std::string* error
 }
 
 std::string PersonResult(const GameText& game, const game::Position& final) {
-  const int black = game::DiscCount(final, game::Colour::Black);
-  const int white = game::DiscCount(final, game::Colour::White);
   if (game::GameOver(final)) {
-    // The empty squares of a game ended early go to the winner, as in
-    // the records' own scores.
-    const int empty = 64 - black - white;
-    if (black == white)
-      return "draw " + std::to_string(black + empty / 2) + "–" +
-             std::to_string(white + empty - empty / 2);
-    const bool black_wins = black > white;
-    const int high = (black_wins ? black : white) + empty;
-    const int low = black_wins ? white : black;
-    return std::string(black_wins ? "black" : "white") + " wins " + std::to_string(high) + "–" +
-           std::to_string(low);
+    // Scored as the records score it: the empty squares of a game ended
+    // early go to the winner.
+    GameRecord record;
+    record.final = final;
+    const int black = record.BlackScore();
+    const int white = record.WhiteScore();
+    const std::optional<game::Colour> winner = record.Winner();
+    if (!winner) return "draw " + std::to_string(black) + "–" + std::to_string(white);
+    return std::string(ColourName(*winner)) + " wins " + std::to_string(std::max(black, white)) +
+           "–" + std::to_string(std::min(black, white));
   }
-  std::string text = "black " + std::to_string(black) + ", white " + std::to_string(white) +
+  std::string text = "black " + std::to_string(game::DiscCount(final, game::Colour::Black)) +
+                     ", white " + std::to_string(game::DiscCount(final, game::Colour::White)) +
                      ", not played to the end";
   if (!game.result.empty()) text += " (result in the record: " + Printable(game.result) + ")";
   return text;

@@ -1,6 +1,6 @@
 #include "host/web/play_session.h"
 
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/records.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
@@ -16,7 +16,7 @@ PlaySession::PlaySession(std::string id, const RosterEngine& engine, game::Colou
   PlayerOptions options;
   options.time_limit = time_limit;
   std::string error;
-  player_ = OpenPlayer(engine.player.player_arg, options, &error);
+  player_ = OpenPlayer(engine.player, options, &error);
   if (!player_) throw ApiError(502, engine.player.label + " could not be started: " + error);
   positions_.push_back(game::StartPosition());
   LetEngineMove();

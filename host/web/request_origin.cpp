@@ -9,15 +9,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/input/text.h"
+
 namespace host::web {
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 bool IpAddress(const std::string& name) {
   unsigned char buffer[16];
@@ -55,6 +51,38 @@ std::optional<std::string> RefusedRequest(const std::string& host, const std::st
     return "refused: a page of another site (" + origin.substr(0, 80) + ") may not use this server";
   }
   return std::nullopt;
+}
+
+bool IsLoopback(const std::string& listen) {
+  const std::string name = Lower(listen);
+  if (name == "localhost" || name == "::1") return true;
+  unsigned char address[4];
+  return inet_pton(AF_INET, name.c_str(), address) == 1 && address[0] == 127;
+}
+
+bool TokenMatches(const std::string& expected, const std::string& given) {
+  if (given.size() != expected.size() || given.empty()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
+  }
+  return difference == 0;
+}
+
+std::string TokenCookie(int port) { return "reversi-token-" + std::to_string(port); }
+
+std::string CookieValue(const std::string& header, const std::string& name) {
+  size_t start = 0;
+  while (start < header.size()) {
+    size_t end = header.find(';', start);
+    if (end == std::string::npos) end = header.size();
+    const size_t first = header.find_first_not_of(' ', start);
+    if (first < end && header.compare(first, name.size() + 1, name + "=") == 0) {
+      return header.substr(first + name.size() + 1, end - first - name.size() - 1);
+    }
+    start = end + 1;
+  }
+  return "";
 }
 
 }  // namespace host::web

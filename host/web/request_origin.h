@@ -16,4 +16,20 @@ namespace host::web {
 std::optional<std::string> RefusedRequest(const std::string& host, const std::string& origin,
                                           const std::string& listen, int port);
 
+// Whether `listen` is an address of this machine alone (127.0.0.0/8, ::1,
+// localhost).  Beyond it anyone on the network reaches the server: it then
+// asks for a token.
+bool IsLoopback(const std::string& listen);
+
+// Whether `given` is the token `expected`, in a time that does not depend on
+// where they differ.  An empty `given` never matches.
+bool TokenMatches(const std::string& expected, const std::string& given);
+
+// The cookie that keeps the token: one name per port, so that two servers
+// of one machine keep theirs apart.
+std::string TokenCookie(int port);
+
+// The value of cookie `name` in a Cookie header, or "".
+std::string CookieValue(const std::string& header, const std::string& name);
+
 }  // namespace host::web

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <thread>
 
 #include "host/match/elo.h"
+#include "host/match/jobs.h"
 #include "host/match/records.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/plugins/plugin_values.h"
+#include "host/report/crosstable.h"
 
 namespace host::web {
 
@@ -49,28 +51,47 @@ Json EloJson(const Score& score) {
           {"no_interval", elo.no_interval}};
 }
 
+// Whose values a game's graph draws, and in what: Kite's score is in discs,
+// Ember's STATE a value of its own evaluation (discs only once it solves
+// the end).
+Json GraphJson(const RosterEngine* engine) {
+  if (!engine) return nullptr;
+  const bool discs = engine->values.carrier == ValueReport::Carrier::kScore;
+  return {{"engine", engine->player.label}, {"unit", discs ? "discs" : "evaluation"}};
+}
+
 }  // namespace
 
 WatchRun::WatchRun(std::string id, const std::vector<RosterEngine>& engines,
                    const RoundRobinOptions& options, std::chrono::milliseconds pace)
-    : id_(std::move(id)), engines_(engines), options_(options), pace_(pace) {
+    : id_(std::move(id)),
+      engines_(engines),
+      options_(options),
+      pace_(pace),
+      boards_(LimitJobs(options.pool.jobs,
+                        ScheduleRoundRobin(std::vector<PlayerSpec>(engines.size()), options).size(),
+                        std::thread::hardware_concurrency())
+                  .jobs),
+      pacer_(static_cast<size_t>(boards_), pace) {
   for (const RosterEngine& engine : engines_) standings_.players.push_back(engine.player);
   standings_.pairs.assign(engines_.size(), std::vector<Score>(engines_.size()));
   standings_.tasks = ScheduleRoundRobin(standings_.players, options_);
   standings_.games.resize(standings_.tasks.size());
-  for (const GameTask& task : standings_.tasks) boards_.push_back(task.opening.start);
+  for (const GameTask& task : standings_.tasks) boards_shown_.push_back(task.opening.start);
   last_moves_.assign(standings_.tasks.size(), nullptr);
   values_.assign(standings_.tasks.size(), Json::array());
   state_.assign(standings_.tasks.size(), 0);
 }
 
 WatchRun::~WatchRun() {
-  if (thread_.joinable()) thread_.join();
+  if (runner_.joinable()) runner_.join();
+  if (display_.joinable()) display_.join();
 }
 
 void WatchRun::Start() {
   started_ = std::chrono::steady_clock::now();
-  thread_ = std::thread([this] { Run(); });
+  runner_ = std::thread([this] { Play(); });
+  display_ = std::thread([this] { Show(); });
 }
 
 bool WatchRun::finished() const {
@@ -84,12 +105,6 @@ void WatchRun::Stop() {
   changed_.notify_all();
 }
 
-void WatchRun::Pace() {
-  if (pace_.count() <= 0) return;
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, pace_, [&] { return stop_requested_.load(); });
-}
-
 std::optional<std::string> WatchRun::GameGgf(size_t game) const {
   std::lock_guard lock(mutex_);
   if (game >= state_.size() || state_[game] != 2 || !standings_.games[game].unplayed.empty()) {
@@ -98,21 +113,36 @@ std::optional<std::string> WatchRun::GameGgf(size_t game) const {
   return FormatGgf(standings_.games[game]);
 }
 
-Json WatchRun::MoverValue(size_t game, const MoveRecord& move) const {
-  if (move.square == kPass) return nullptr;
-  const GameTask& task = standings_.tasks[game];
-  const std::string& label =
-      move.colour == game::Colour::Black ? task.black.label : task.white.label;
+const RosterEngine* WatchRun::Engine(const std::string& label) const {
   for (const RosterEngine& engine : engines_) {
-    if (engine.player.label != label) continue;
-    MoveAnswer answer;
-    answer.remark = move.remark;
-    answer.score = move.score;
-    const std::optional<double> value = ReadValue(engine.values, answer);
-    if (!value) return nullptr;
-    return move.colour == game::Colour::Black ? *value : -*value;
+    if (engine.player.label == label) return &engine;
   }
   return nullptr;
+}
+
+const RosterEngine* WatchRun::GraphPlayer(size_t game) const {
+  const GameTask& task = standings_.tasks[game];
+  for (const std::string* label : {&task.black.label, &task.white.label}) {
+    const RosterEngine* engine = Engine(*label);
+    if (engine && engine->values.carrier != ValueReport::Carrier::kNone) return engine;
+  }
+  return nullptr;
+}
+
+Json WatchRun::MoverValue(size_t game, const MoveRecord& move) const {
+  const RosterEngine* graph = GraphPlayer(game);
+  if (move.square == kPass || !graph) return nullptr;
+  const GameTask& task = standings_.tasks[game];
+  const RosterEngine* mover =
+      Engine(move.colour == game::Colour::Black ? task.black.label : task.white.label);
+  // Another kind of value is in another unit: not on this line.
+  if (!mover || mover->values.carrier != graph->values.carrier) return nullptr;
+  MoveAnswer answer;
+  answer.remark = move.remark;
+  answer.score = move.score;
+  const std::optional<double> value = ReadValue(mover->values, answer);
+  if (!value) return nullptr;
+  return move.colour == game::Colour::Black ? *value : -*value;
 }
 
 void WatchRun::Push(const std::string& type, const Json& data) {
@@ -121,62 +151,112 @@ void WatchRun::Push(const std::string& type, const Json& data) {
   changed_.notify_all();
 }
 
-void WatchRun::Run() {
-  PoolOptions pool = options_.pool;
-  pool.on_move = [this](size_t game, const MoveRecord& move, const game::Position& after) {
-    std::unique_lock lock(mutex_);
-    Json data = PositionJson(after);
-    data["game"] = game;
-    data["move"] = MoveJson(move, boards_[game]);
-    boards_[game] = after;
-    last_moves_[game] = data["move"];
-    state_[game] = 1;
-    data["value"] = move.opening ? Json(nullptr) : MoverValue(game, move);
-    values_[game].push_back(data["value"]);
-    Push("move", data);
-    lock.unlock();
-    Pace();
-  };
-  pool.interrupted = [this] { return stop_requested_.load(); };
-  try {
-    PlayGames(standings_.tasks, pool, [&](size_t game, const GameRecord& record) {
-      std::lock_guard lock(mutex_);
-      const GameTask& task = standings_.tasks[game];
-      if (record.unplayed.empty()) {
-        ScoreGame(task, record, &standings_);
-        if (engines_.size() == 2) {
-          Json point = EloJson(standings_.Total(0));
-          point["games"] = standings_.Total(0).games();
-          elo_history_.push_back(point);
-        }
-      }
-      standings_.games[game] = record;
-      boards_[game] = record.final;
-      state_[game] = 2;
-      ++done_;
-      Json data = {{"game", game},
-                   {"black", task.black.label},
-                   {"white", task.white.label},
-                   {"result", record.unplayed.empty() ? DescribeResult(record) : "not played"},
-                   {"done", done_},
-                   {"total", standings_.tasks.size()},
-                   {"standings", StandingsLocked()}};
-      if (record.forfeit) data["forfeit"] = record.forfeit->reason;
-      if (!record.unplayed.empty()) data["forfeit"] = record.unplayed;
-      if (record.unplayed.empty()) data["winner"] = Winner(record);
-      if (engines_.size() == 2) data["elo_history"] = elo_history_;
-      Push("game", data);
-    });
-    std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < state_.size(); ++i) {
-      if (state_[i] != 2 && stop_requested_) state_[i] = 3;
+void WatchRun::GameStarted(const Standings& /*standings*/, size_t game) {
+  std::lock_guard lock(mutex_);
+  pacer_.Start(game, std::chrono::steady_clock::now());
+  changed_.notify_all();
+}
+
+void WatchRun::Moved(size_t game, const MoveRecord& move, const game::Position& after) {
+  std::lock_guard lock(mutex_);
+  pacer_.Move(game, std::chrono::steady_clock::now(),
+              [this, game, move, after] { ShowMove(game, move, after); });
+  changed_.notify_all();
+}
+
+void WatchRun::GameEnded(const Standings& /*standings*/, size_t /*scored*/, size_t game,
+                         const GameRecord& record) {
+  std::lock_guard lock(mutex_);
+  pacer_.End(game, std::chrono::steady_clock::now(),
+             [this, game, record] { ShowEnd(game, record); });
+  changed_.notify_all();
+}
+
+void WatchRun::Finished(const Standings& standings) {
+  std::lock_guard lock(mutex_);
+  final_ = standings;
+  // The games Stop abandoned end on their boards too.
+  const auto now = std::chrono::steady_clock::now();
+  for (size_t game = 0; game < standings.games.size(); ++game) {
+    if (standings.games[game].unplayed == kAbandoned) {
+      pacer_.End(game, now, [this, game] { state_[game] = 3; });
     }
-    stopped_ = stop_requested_;
+  }
+  changed_.notify_all();
+}
+
+void WatchRun::ShowMove(size_t game, const MoveRecord& move, const game::Position& after) {
+  Json data = PositionJson(after);
+  data["game"] = game;
+  data["move"] = MoveJson(move, boards_shown_[game]);
+  boards_shown_[game] = after;
+  last_moves_[game] = data["move"];
+  state_[game] = 1;
+  data["value"] = move.opening ? Json(nullptr) : MoverValue(game, move);
+  values_[game].push_back(data["value"]);
+  Push("move", data);
+}
+
+void WatchRun::ShowEnd(size_t game, const GameRecord& record) {
+  const GameTask& task = standings_.tasks[game];
+  if (record.unplayed.empty()) {
+    ScoreGame(task, record, &standings_);
+    if (engines_.size() == 2) {
+      Json point = EloJson(standings_.Total(0));
+      point["games"] = standings_.Total(0).games();
+      elo_history_.push_back(point);
+    }
+  }
+  standings_.games[game] = record;
+  boards_shown_[game] = record.final;
+  state_[game] = 2;
+  ++done_;
+  Json data = {{"game", game},
+               {"black", task.black.label},
+               {"white", task.white.label},
+               {"result", record.unplayed.empty() ? DescribeResult(record) : "not played"},
+               {"done", done_},
+               {"total", standings_.tasks.size()},
+               {"standings", StandingsLocked()}};
+  if (record.forfeit) data["forfeit"] = record.forfeit->reason;
+  if (!record.unplayed.empty()) data["forfeit"] = record.unplayed;
+  if (record.unplayed.empty()) data["winner"] = Winner(record);
+  if (engines_.size() == 2) data["elo_history"] = elo_history_;
+  Push("game", data);
+}
+
+void WatchRun::Play() {
+  RoundRobinOptions options = options_;
+  options.pool.interrupted = [this] { return stop_requested_.load(); };
+  std::string failure;
+  try {
+    RunRoundRobin(standings_.players, options, {this});
   } catch (const std::exception& e) {
-    std::lock_guard lock(mutex_);
-    failure_ = e.what();
+    failure = e.what();
   }
   std::lock_guard lock(mutex_);
+  failure_ = failure;
+  played_ = true;
+  changed_.notify_all();
+}
+
+void WatchRun::Show() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stop_requested_) pacer_.Unpace();
+    const std::optional<BoardPace::Time> next = pacer_.Run(std::chrono::steady_clock::now());
+    if (played_ && pacer_.Idle()) break;
+    // Woken early by whatever the runner tells, and by Stop.
+    if (next) {
+      changed_.wait_until(lock, *next);
+    } else {
+      changed_.wait(lock);
+    }
+  }
+  for (size_t i = 0; i < state_.size(); ++i) {
+    if (state_[i] != 2 && stop_requested_) state_[i] = 3;
+  }
+  stopped_ = stop_requested_;
   finished_ = true;
   standings_.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -189,16 +269,8 @@ void WatchRun::Run() {
 }
 
 Json WatchRun::StandingsLocked() const {
-  const size_t n = standings_.players.size();
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), size_t{0});
-  // Best first, as the terminal's crosstable: points, then the disc margin.
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const Score ta = standings_.Total(a);
-    const Score tb = standings_.Total(b);
-    if (ta.points() != tb.points()) return ta.points() > tb.points();
-    return ta.discs_for - ta.discs_against > tb.discs_for - tb.discs_against;
-  });
+  // Best first, as the terminal's crosstable.
+  const std::vector<size_t> order = RankPlayers(standings_);
   Json rows = Json::array();
   for (size_t row : order) {
     Json cells = Json::array();
@@ -233,8 +305,10 @@ Json WatchRun::GamesLocked() const {
   Json games = Json::array();
   for (size_t i = 0; i < standings_.tasks.size(); ++i) {
     const GameTask& task = standings_.tasks[i];
-    Json game = {
-        {"black", task.black.label}, {"white", task.white.label}, {"state", kStates[state_[i]]}};
+    Json game = {{"black", task.black.label},
+                 {"white", task.white.label},
+                 {"state", kStates[state_[i]]},
+                 {"graph", GraphJson(GraphPlayer(i))}};
     if (state_[i] == 2) {
       const GameRecord& record = standings_.games[i];
       game["result"] = record.unplayed.empty() ? DescribeResult(record) : "not played";
@@ -255,7 +329,7 @@ Json WatchRun::Snapshot(uint64_t* last_event) const {
   Json playing = Json::array();
   for (size_t i = 0; i < state_.size(); ++i) {
     if (state_[i] != 1) continue;
-    Json board = PositionJson(boards_[i]);
+    Json board = PositionJson(boards_shown_[i]);
     board["game"] = i;
     board["move"] = last_moves_[i];
     board["values"] = values_[i];
@@ -267,7 +341,7 @@ Json WatchRun::Snapshot(uint64_t* last_event) const {
                    {"pace_ms", pace_.count()},
                    {"stopped", stopped_},
                    {"elo_history", elo_history_},
-                   {"jobs", options_.pool.jobs},
+                   {"jobs", boards_},
                    {"playing", playing},
                    {"finished", finished_},
                    {"standings", StandingsLocked()}};

@@ -8,18 +8,22 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "host/input/read_number.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/random_bytes.h"
 #include "host/system/socket_error.h"
 #include "host/web/analysis_api.h"
 #include "host/web/api_error.h"
+#include "host/web/connection_gate.h"
 #include "host/web/game_text.h"
 #include "host/web/play_session.h"
 #include "host/web/request_origin.h"
+#include "host/web/request_stream.h"
 #include "host/web/watch_run.h"
 #include "host/web/web_assets.h"
 
@@ -31,6 +35,22 @@ constexpr int kMaxGamesPerPairing = 100;
 constexpr int kMaxPaceMs = 10000;
 // A game has at most 60 moves and some passes; a graph asks for each position.
 constexpr size_t kMaxEvaluatedPositions = 130;
+// Pending connections the system keeps for us: the default of 5 resets
+// clients as soon as a few dozen connect at once.
+constexpr int kListenBacklog = 512;
+// Game and match ids: 128 random bits, so that no other client can guess
+// one and move in a game that is not its own.
+constexpr size_t kIdBytes = 16;
+
+// Sent with every answer: the page is never shown inside another site's
+// page (clickjacking), and types are never guessed from content.
+const std::vector<std::pair<std::string, std::string>>& AnswerHeaders() {
+  static const std::vector<std::pair<std::string, std::string>> headers = {
+      {"X-Frame-Options", "DENY"},
+      {"Content-Security-Policy", "frame-ancestors 'none'"},
+      {"X-Content-Type-Options", "nosniff"}};
+  return headers;
+}
 
 void SendJson(httplib::Response& res, const Json& json, int status = 200) {
   res.status = status;
@@ -41,17 +61,27 @@ void SendError(httplib::Response& res, int status, const std::string& message) {
   SendJson(res, {{"error", message}}, status);
 }
 
+std::string TooLarge(size_t max_body) {
+  return "the request is larger than " + std::to_string(max_body) + " bytes";
+}
+
 // The body of a POST: a JSON object, or an ApiError saying why not.
-Json ParseBody(const httplib::Request& req) {
+Json ParseBody(const httplib::Request& req, size_t max_body) {
   const std::string type = req.get_header_value("Content-Type");
   if (type.rfind("application/json", 0) != 0) {
     throw ApiError(415, "send the body as JSON, with Content-Type: application/json");
   }
+  // A chunked body is cut a little above the limit (connection_gate.h).
+  if (req.body.size() > max_body) throw ApiError(413, TooLarge(max_body));
   Json body;
   try {
     body = Json::parse(req.body);
   } catch (const Json::parse_error& e) {
-    throw ApiError(400, std::string("malformed JSON: ") + e.what());
+    throw ApiError(400, "malformed JSON at byte " + std::to_string(e.byte));
+  } catch (const Json::out_of_range&) {
+    throw ApiError(400, "a number in the body is too large");
+  } catch (const Json::exception&) {
+    throw ApiError(400, "the body is not JSON that can be read");
   }
   if (!body.is_object()) throw ApiError(400, "the body must be a JSON object");
   return body;
@@ -100,18 +130,72 @@ std::string EventText(const std::string& type, const std::string& data) {
 
 }  // namespace
 
+// httplib's server with its connections passed to a ConnectionGate: each
+// request reaches its thread whole, idle connections hold no thread.
+class GatedServer : public httplib::Server {
+ public:
+  explicit GatedServer(ConnectionGate& gate) : gate_(gate) {
+    new_task_queue = [this] { return new GateQueue(gate_); };
+  }
+
+  // One request of the connection; whether the connection stays open.
+  bool ServeRequest(Connection& connection) {
+    RequestStream stream(connection);
+    bool closed = false;
+    const bool last = ++connection.served >= kRequestsPerConnection;
+    const bool answered = process_request(stream, last, closed, nullptr);
+    return answered && !closed && !last && stream.overrun() == RequestStream::Overrun::kNone;
+  }
+
+  void WidenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, kListenBacklog);
+  }
+
+  static constexpr size_t kRequestsPerConnection = 100;
+
+ private:
+  // The accept loop's queue: a connection goes to the gate at once.
+  struct GateQueue : httplib::TaskQueue {
+    explicit GateQueue(ConnectionGate& gate) : gate(gate) { gate.Start(); }
+    void enqueue(std::function<void()> task) override { task(); }
+    void shutdown() override { gate.Shutdown(); }
+    ConnectionGate& gate;
+  };
+
+  bool process_and_close_socket(socket_t sock) override {
+    gate_.Admit(sock);
+    return true;
+  }
+
+  ConnectionGate& gate_;
+};
+
+GateLimits Limits(const ServeOptions& options) {
+  GateLimits limits;
+  limits.max_body = options.max_body;
+  limits.request_deadline = options.request_deadline;
+  limits.answer_headers = AnswerHeaders();
+  const unsigned cores = std::thread::hardware_concurrency();
+  limits.workers = std::max(8u, cores > 1 ? cores - 1 : 1);
+  return limits;
+}
+
 struct WebServer::Impl {
   Impl(EngineRoster roster, ServeOptions options)
-      : roster(std::move(roster)), options(std::move(options)) {}
+      : roster(std::move(roster)),
+        options(std::move(options)),
+        gate(Limits(this->options),
+             [this](Connection& connection) { return server.ServeRequest(connection); }),
+        server(gate) {}
 
   EngineRoster roster;
   ServeOptions options;
-  httplib::Server server;
+  ConnectionGate gate;
+  GatedServer server;
   std::atomic<bool> stopping{false};
   int port = -1;  // as bound
 
   std::mutex mutex;  // guards what follows
-  uint64_t next_id = 1;
   uint64_t uses = 0;
   struct OpenGame {
     std::shared_ptr<PlaySession> session;
@@ -141,7 +225,9 @@ httplib::Server::Handler WebServer::Impl::Api(Handler handler) {
     try {
       handler(req, res);
     } catch (const ApiError& e) {
-      SendError(res, e.status, e.what());
+      SendError(res, e.status, e.message);
+    } catch (const Json::exception&) {
+      SendError(res, 400, "the request's values are not of the kinds expected");
     } catch (const std::exception& e) {
       SendError(res, 500, e.what());
     }
@@ -163,14 +249,10 @@ std::shared_ptr<WatchRun> WebServer::Impl::FindWatch(const std::string& id) {
 }
 
 void WebServer::Impl::NewGame(const httplib::Request& req, httplib::Response& res) {
-  const Json body = ParseBody(req);
+  const Json body = ParseBody(req, options.max_body);
   const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
   const game::Colour colour = ColourField(body, "colour");
-  std::string id;
-  {
-    std::lock_guard lock(mutex);
-    id = std::to_string(next_id++);
-  }
+  const std::string id = RandomHex(kIdBytes);
   auto session = std::make_shared<PlaySession>(id, engine, colour, options.time_limit);
   {
     std::lock_guard lock(mutex);
@@ -186,7 +268,7 @@ void WebServer::Impl::NewGame(const httplib::Request& req, httplib::Response& re
 }
 
 void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& res) {
-  const Json body = ParseBody(req);
+  const Json body = ParseBody(req, options.max_body);
   const auto list = body.find("engines");
   if (list == body.end() || !list->is_array()) {
     throw ApiError(400, "\"engines\" must be a list of engine ids");
@@ -230,13 +312,14 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
   round_robin.pool.jobs = options.jobs;
   round_robin.pool.time_limit = options.time_limit;
   round_robin.openings = BuiltInLines();
+  round_robin.stop_when_unplayed = false;  // a program that does not start costs its games only
   std::shared_ptr<WatchRun> run;
   {
     std::lock_guard lock(mutex);
     if (watch && !watch->finished()) {
       throw ApiError(409, "match " + watch->id() + " is still being played; wait for its end");
     }
-    run = std::make_shared<WatchRun>(std::to_string(next_id++), engines, round_robin, pace);
+    run = std::make_shared<WatchRun>(RandomHex(kIdBytes), engines, round_robin, pace);
     watch = run;
   }
   run->Start();
@@ -244,6 +327,10 @@ void WebServer::Impl::NewWatch(const httplib::Request& req, httplib::Response& r
 }
 
 void WebServer::Impl::WatchEvents(const std::shared_ptr<WatchRun>& run, httplib::Response& res) {
+  // The stream lasts as long as the match: it gets a thread of its own.
+  if (!ConnectionGate::HoldThreadForStream()) {
+    throw ApiError(503, "too many event streams are open; close some pages and try again");
+  }
   res.set_header("Cache-Control", "no-cache");
   auto cursor = std::make_shared<uint64_t>(0);
   auto need_snapshot = std::make_shared<bool>(true);
@@ -281,7 +368,7 @@ void WebServer::Impl::WatchEvents(const std::shared_ptr<WatchRun>& run, httplib:
 }
 
 void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res) {
-  const Json body = ParseBody(req);
+  const Json body = ParseBody(req, options.max_body);
   const std::string text = StringField(body, body.contains("record") ? "record" : "ggf");
   std::string error;
   const std::optional<GameText> game = ReadGameText(text, &error);
@@ -314,7 +401,7 @@ void WebServer::Impl::Replay(const httplib::Request& req, httplib::Response& res
 }
 
 void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res) {
-  const Json body = ParseBody(req);
+  const Json body = ParseBody(req, options.max_body);
   const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
   std::string error;
   std::optional<game::Position> position = ParsePosition(StringField(body, "position"), &error);
@@ -327,8 +414,7 @@ void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res)
   }
   PlayerOptions player_options;
   player_options.time_limit = options.time_limit;
-  const std::unique_ptr<Player> player =
-      OpenPlayer(engine.player.player_arg, player_options, &error);
+  const std::unique_ptr<Player> player = OpenPlayer(engine.player, player_options, &error);
   if (!player) throw ApiError(502, engine.player.label + " could not be started: " + error);
   const MoveAnswer move = player->Move({*position, {}, *position});
   if (!move.ok()) throw ApiError(502, engine.player.label + " " + move.reason);
@@ -341,7 +427,7 @@ void WebServer::Impl::Think(const httplib::Request& req, httplib::Response& res)
 }
 
 void WebServer::Impl::Evaluate(const httplib::Request& req, httplib::Response& res) {
-  const Json body = ParseBody(req);
+  const Json body = ParseBody(req, options.max_body);
   const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
   const auto list = body.find("positions");
   if (list == body.end() || !list->is_array() || list->size() > kMaxEvaluatedPositions) {
@@ -365,11 +451,22 @@ void WebServer::Impl::Evaluate(const httplib::Request& req, httplib::Response& r
 
 void WebServer::Impl::Routes() {
   server.set_payload_max_length(options.max_body);
+  server.set_keep_alive_max_count(GatedServer::kRequestsPerConnection);
+  server.set_keep_alive_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(gate.limits().idle_timeout).count());
+  server.set_default_headers({AnswerHeaders().begin(), AnswerHeaders().end()});
   server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+    // A body read short by its limits: the library only knows it failed.
+    if (const RequestStream* stream = RequestStream::Current()) {
+      if (stream->overrun() == RequestStream::Overrun::kTooLarge) res.status = 413;
+      if (stream->overrun() == RequestStream::Overrun::kTooSlow) res.status = 408;
+    }
     if (!res.body.empty()) return;
     if (res.status == 413) {
-      SendError(res, 413,
-                "the request is larger than " + std::to_string(options.max_body) + " bytes");
+      SendError(res, 413, TooLarge(options.max_body));
+    } else if (res.status == 408) {
+      SendError(res, 408,
+                "the request was not sent whole within " + SecondsText(options.request_deadline));
     } else if (res.status == 404) {
       SendError(res, 404, "nothing here: " + req.path);
     } else {
@@ -380,8 +477,25 @@ void WebServer::Impl::Routes() {
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     const std::optional<std::string> refusal = RefusedRequest(
         req.get_header_value("Host"), req.get_header_value("Origin"), options.listen, port);
-    if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
-    SendError(res, 403, *refusal);
+    if (refusal) {
+      SendError(res, 403, *refusal);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (options.token.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    // Beyond this machine: the token of the address `serve` printed, from
+    // the address itself once, then from the cookie it leaves.
+    const std::string cookie = TokenCookie(port);
+    if (TokenMatches(options.token, CookieValue(req.get_header_value("Cookie"), cookie))) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    if (TokenMatches(options.token, req.get_param_value("token"))) {
+      res.set_header("Set-Cookie",
+                     cookie + "=" + options.token + "; Path=/; HttpOnly; SameSite=Strict");
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    SendError(res, 403,
+              "refused: this server needs its token; open the address with ?token= that "
+              "reversi serve printed when it started");
     return httplib::Server::HandlerResponse::Handled;
   });
 
@@ -419,29 +533,30 @@ void WebServer::Impl::Routes() {
   server.Post("/api/play", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewGame(req, res);
               }));
-  server.Get(R"(/api/play/(\d+))", Api([this](const httplib::Request& req, httplib::Response& res) {
+  server.Get(R"(/api/play/([0-9a-f]+))",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
                SendJson(res, FindGame(req.matches[1])->State());
              }));
-  server.Post(R"(/api/play/(\d+)/move)",
+  server.Post(R"(/api/play/([0-9a-f]+)/move)",
               Api([this](const httplib::Request& req, httplib::Response& res) {
-                const Json body = ParseBody(req);
+                const Json body = ParseBody(req, options.max_body);
                 const std::shared_ptr<PlaySession> game = FindGame(req.matches[1]);
                 SendJson(res, game->Move(StringField(body, "square")));
               }));
-  server.Post(R"(/api/play/(\d+)/undo)",
+  server.Post(R"(/api/play/([0-9a-f]+)/undo)",
               Api([this](const httplib::Request& req, httplib::Response& res) {
                 SendJson(res, FindGame(req.matches[1])->Undo());
               }));
-  server.Post(R"(/api/play/(\d+)/back)",
+  server.Post(R"(/api/play/([0-9a-f]+)/back)",
               Api([this](const httplib::Request& req, httplib::Response& res) {
-                const Json body = ParseBody(req);
+                const Json body = ParseBody(req, options.max_body);
                 const auto moves = body.find("moves");
                 if (moves == body.end() || !moves->is_number_unsigned()) {
                   throw ApiError(400, "\"moves\" must be the number of moves to keep");
                 }
                 SendJson(res, FindGame(req.matches[1])->BackTo(moves->get<size_t>()));
               }));
-  server.Get(R"(/api/play/(\d+)/ggf)",
+  server.Get(R"(/api/play/([0-9a-f]+)/ggf)",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                const std::string id = req.matches[1];
                res.set_header("Content-Disposition",
@@ -452,22 +567,32 @@ void WebServer::Impl::Routes() {
   server.Post("/api/watch", Api([this](const httplib::Request& req, httplib::Response& res) {
                 NewWatch(req, res);
               }));
-  server.Get(R"(/api/watch/(\d+))",
+  // The current match, or the last: a page loaded again follows it.
+  server.Get("/api/watch", Api([this](const httplib::Request&, httplib::Response& res) {
+               std::shared_ptr<WatchRun> run;
+               {
+                 std::lock_guard lock(mutex);
+                 run = watch;
+               }
+               SendJson(res, run ? Json{{"id", run->id()}, {"finished", run->finished()}}
+                                 : Json{{"id", nullptr}});
+             }));
+  server.Get(R"(/api/watch/([0-9a-f]+))",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                SendJson(res, FindWatch(req.matches[1])->Snapshot(nullptr));
              }));
-  server.Get(R"(/api/watch/(\d+)/events)",
+  server.Get(R"(/api/watch/([0-9a-f]+)/events)",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                WatchEvents(FindWatch(req.matches[1]), res);
              }));
 
-  server.Post(R"(/api/watch/(\d+)/stop)",
+  server.Post(R"(/api/watch/([0-9a-f]+)/stop)",
               Api([this](const httplib::Request& req, httplib::Response& res) {
                 const std::shared_ptr<WatchRun> run = FindWatch(req.matches[1]);
                 run->Stop();
                 SendJson(res, {{"id", run->id()}, {"stopping", true}});
               }));
-  server.Get(R"(/api/watch/(\d+)/games/(\d+)/ggf)",
+  server.Get(R"(/api/watch/([0-9a-f]+)/games/(\d+)/ggf)",
              Api([this](const httplib::Request& req, httplib::Response& res) {
                const std::shared_ptr<WatchRun> run = FindWatch(req.matches[1]);
                const std::string number = req.matches[2];
@@ -489,7 +614,7 @@ void WebServer::Impl::Routes() {
                 Think(req, res);
               }));
   server.Post("/api/hints", Api([this](const httplib::Request& req, httplib::Response& res) {
-                const Json body = ParseBody(req);
+                const Json body = ParseBody(req, options.max_body);
                 const RosterEngine& engine = EngineField(roster, StringField(body, "engine"));
                 SendJson(res,
                          HintsJson(engine, PositionField(body, "position"), options.time_limit));
@@ -542,6 +667,8 @@ WebServer::WebServer(EngineRoster roster, ServeOptions options)
 
 WebServer::~WebServer() {
   Stop();
+  // The requests being served use what Impl holds: they end first.
+  impl_->gate.Shutdown();
   std::shared_ptr<WatchRun> run;
   {
     std::lock_guard lock(impl_->mutex);
@@ -562,6 +689,7 @@ int WebServer::Bind(std::string* error) {
                               ? impl_->options.port
                               : -1);
   impl_->port = port;
+  if (port > 0) impl_->server.WidenBacklog();
   if (port < 0 && error) {
     // The library closes the socket after a failed bind, which leaves the
     // bind's error alone.

@@ -5,12 +5,13 @@
 //   GET  /api/engines                 the engines to choose from, by id ("values":
 //                                     whether they give hints and graphs)
 //   POST /api/play   {engine, colour} a new game against an engine
-//   GET  /api/play/N                  its state
+//   GET  /api/play/ID                 its state
 //   POST /api/play/N/move {square}    the person's move; the engine answers
 //   POST /api/play/N/undo             back to the person's previous move
 //   POST /api/play/N/back {moves}     back to the position after that many moves
 //   GET  /api/play/N/ggf              the game as a GGF record
 //   POST /api/watch  {engines, games, pace_ms}  a match (two engines) or round robin
+//   GET  /api/watch                   {id, finished} of the current or last match; id null: none
 //   GET  /api/watch/N                 its standings, games and running games
 //   GET  /api/watch/N/events          the same as server-sent events
 //   POST /api/watch/N/stop            ends it; the games played are kept
@@ -23,10 +24,15 @@
 //                                     (analysis_api.h)
 //
 // Only requests for this server are answered: a Host or Origin of another
-// site is refused with 403 (request_origin.h).
+// site is refused with 403 (request_origin.h), and so is a request without
+// the token when there is one.  Connections and requests are bounded
+// (connection_gate.h): a body over `max_body` is answered 413, headers over
+// their limits 431, a request not sent whole within 10 s 408, a client with
+// too many connections 503.  Every answer forbids framing and type sniffing.
 // Refused requests get a 4xx status and {"error": "..."}.  POST bodies must be
 // JSON (Content-Type application/json, which a page of another site cannot
 // send without asking first) of at most `max_body` bytes.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +52,11 @@ struct ServeOptions {
   std::optional<double> time_limit = kDefaultTimeLimit;
   size_t max_body = 256 * 1024;
   size_t max_play_games = 8;  // open games against an engine; the oldest is closed
+  // When not empty, every request must carry it: as ?token= once, then in
+  // the cookie that answer sets (request_origin.h).
+  std::string token;
+  // From a request's first byte to its last (headers and body).
+  std::chrono::milliseconds request_deadline{10000};
 };
 
 class WebServer {

@@ -16,9 +16,11 @@
 #include "host/process/child_process.h"
 #include "host/process/engine_keeper.h"
 #include "host/process/sandbox.h"
+#include "host/system/arguments.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // The plug-in's path in UTF-8, whatever its characters.
+  std::vector<std::string> args = host::ProgramArguments(argc, argv);
 #if !defined(_WIN32)
   if (!args.empty() && args[0] == "engine")
     host::RunEngineKeeper(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -11,6 +11,7 @@
 
 #include "ember/ember_colours.h"
 #include "ember/ember_instrumentation.h"
+#include "ember/ember_move_scores.h"
 #include "ember/ember_successors.h"
 #include "ember/ember_think.h"
 #include "host/plugins/rvs_codec.h"
@@ -174,6 +175,36 @@ TEST_F(EmberSearch, EndgameIsSolvedExactly) {
         EXPECT_EQ(SquareName(answer.x, answer.y), SquareName(best_cell / 8, best_cell % 8))
             << host::ToPositionString(p);
       }
+    }
+  }
+}
+
+// EmberMoveScores: every legal move in cell index order, solved exactly
+// where Ember solves (checked against Solve), and the best of them as
+// EmberThink answers, in every depth band.
+TEST_F(EmberSearch, MoveScoresAreTheRootsOwnAndTheBestIsThink) {
+  for (int empties : {4, 9, 10, 11, 30, 56}) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(800 + empties, 3, empties)) {
+      SCOPED_TRACE(host::ToPositionString(p));
+      const Board board = FromPosition(p);
+      EmberMoveScore scores[64];
+      const int count = EmberMoveScores(board.data(), 3 - CodeToMove(p), CodeToMove(p), scores);
+      ASSERT_EQ(count, game::CountDiscs(game::LegalMoves(p)));
+      int best = 0;
+      for (int i = 0; i < count; ++i) {
+        const int cell = 8 * scores[i].move.x + scores[i].move.y;
+        if (i > 0) EXPECT_LT(8 * scores[i - 1].move.x + scores[i - 1].move.y, cell);
+        game::Position child = p;
+        ASSERT_TRUE(game::Play(child, GameSquare(cell)));
+        if (empties < 10) EXPECT_EQ(scores[i].score, Solve(child, p.to_move)) << cell;
+        if (scores[i].score > scores[best].score) best = i;
+      }
+      if (count == 0) continue;
+      const Answer answer = Think(board, CodeToMove(p), 3 - CodeToMove(p));
+      EXPECT_EQ(answer.remark, Remark(scores[best].score));
+      EXPECT_EQ(SquareName(answer.x, answer.y),
+                SquareName(scores[best].move.x, scores[best].move.y));
     }
   }
 }

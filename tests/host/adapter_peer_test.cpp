@@ -6,7 +6,8 @@
 // player shows as a different game.
 #include <gtest/gtest.h>
 
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
+#include "host/lineup/player_names.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 
@@ -21,7 +22,14 @@ host::Standings KiteAgainst(const std::string& opponent) {
   options.pool.time_limit = 60.0;  // far beyond Kite's need: only a hang trips it
   const std::vector<host::Line> lines = host::BuiltInLines();
   options.openings.assign(lines.begin(), lines.begin() + 2);
-  return host::RunRoundRobin(host::LabelPlayers({KitePath(), opponent}), options, nullptr);
+  std::vector<host::PlayerSpec> players;
+  for (const std::string& text : {KitePath(), opponent}) {
+    std::string error;
+    const std::optional<host::PlayerSpec> player = host::ReadPlayerText(text, &error);
+    EXPECT_TRUE(player) << error;
+    if (player) players.push_back(*player);
+  }
+  return host::RunRoundRobin(host::LabelPlayers(players), options);
 }
 
 class AdapterPeer : public testing::TestWithParam<const char*> {};

@@ -42,7 +42,7 @@ TEST(EngineBench, SignaturesOfTheFourEngines) {
   for (const Case& c : cases) {
     std::string error;
     const std::optional<host::EngineBench> bench =
-        host::RunEngineBench(std::string(PLUGIN_DIR) + "/" + c.plugin, &error);
+        host::RunEngineBench(host_test::Player(std::string(PLUGIN_DIR) + "/" + c.plugin), &error);
     ASSERT_TRUE(bench) << error;
     EXPECT_EQ(bench->failure, "") << c.plugin;
     EXPECT_EQ(bench->answered, static_cast<int>(host::BenchPositions().size())) << c.plugin;

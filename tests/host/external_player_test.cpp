@@ -16,7 +16,7 @@
 #include "host/external/engine_program.h"
 #include "host/external/gtp_player.h"
 #include "host/external/nboard_player.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/referee.h"
 #include "host_test_support.h"
 
@@ -40,7 +40,8 @@ std::unique_ptr<host::Player> Open(const std::string& player_arg,
   std::string error;
   host::PlayerOptions options;
   options.time_limit = limit;
-  std::unique_ptr<host::Player> player = host::OpenPlayer(player_arg, options, &error);
+  std::unique_ptr<host::Player> player =
+      host::OpenPlayer(host_test::Player(player_arg), options, &error);
   EXPECT_TRUE(player) << player_arg << ": " << error;
   return player;
 }
@@ -84,13 +85,48 @@ TEST(CommandWords, SplitLikeAShellWithoutOne) {
   }
 }
 
+TEST(CommandWords, SplitAsWindowsReadsACommandLine) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      // Backslashes are path separators, in the program's name and after it.
+      {R"(C:\users\me\bin\reversi.exe nboard Otter)",
+       {R"(C:\users\me\bin\reversi.exe)", "nboard", "Otter"}},
+      {R"("C:\Program Files\Edax\edax.exe" -nboard -n 2)",
+       {R"(C:\Program Files\Edax\edax.exe)", "-nboard", "-n", "2"}},
+      {R"(e "C:\My Engines\Kite.rvs" \\server\share\)",
+       {"e", R"(C:\My Engines\Kite.rvs)", R"(\\server\share\)"}},
+      // Before a quote: 2n backslashes give n and a grouping quote, 2n+1 a
+      // literal quote; "" inside quotes is a quote.
+      {R"(e a\"b "c\\" "d""e" "")", {"e", "a\"b", "c\\", "d\"e", ""}},
+      {R"(e "C:\Dir\\" next)", {"e", "C:\\Dir\\", "next"}},
+      // The program's name takes no escapes; single quotes are characters.
+      {R"(C:\a\"b c"\d.exe 'x y')", {R"(C:\a\b c\d.exe)", "'x", "y'"}},
+      {"  edax\t -nboard  ", {"edax", "-nboard"}},
+      {"e \"open to the end", {"e", "open to the end"}},  // closed at the end, as Windows does
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto words = host::SplitWindowsCommandWords(c.text, &error);
+    ASSERT_TRUE(words) << c.text << ": " << error;
+    EXPECT_EQ(*words, c.words) << c.text;
+  }
+  for (const char* none : {"", "   "}) {
+    std::string error;
+    EXPECT_FALSE(host::SplitWindowsCommandWords(none, &error)) << none;
+    EXPECT_EQ(error, "no program named");
+  }
+}
+
 TEST(ExternalLabel, ProgramAndItsNonOptionWords) {
-  EXPECT_EQ(host::ExternalLabel("gtp:/usr/games/gtp-rhino"), "gtp-rhino");
-  EXPECT_EQ(host::ExternalLabel("nboard:reversi nboard build/Kite.rvs"), "reversi-nboard-Kite");
-  EXPECT_EQ(host::ExternalLabel("gtp:edax --level 10"), "edax-10");
-  EXPECT_TRUE(host::IsExternalPlayer("gtp:x"));
-  EXPECT_TRUE(host::IsExternalPlayer("nboard:x"));
-  EXPECT_FALSE(host::IsExternalPlayer("Otter.rvs"));
+  EXPECT_EQ(host_test::Player("gtp:/usr/games/gtp-rhino").label, "gtp-rhino");
+  EXPECT_EQ(host_test::Player("nboard:reversi nboard build/Kite.rvs").label, "reversi-nboard-Kite");
+  EXPECT_EQ(host_test::Player("gtp:edax --level 10").label, "edax-10");
+  EXPECT_TRUE(host::NamesEngineProgram("gtp:x"));
+  EXPECT_TRUE(host::NamesEngineProgram("nboard[depth=x"));
+  EXPECT_FALSE(host::NamesEngineProgram("Otter.rvs"));
+  EXPECT_FALSE(host::NamesEngineProgram("gtpx:y"));
 }
 
 TEST(GtpResponse, ReadTolerantly) {
@@ -263,7 +299,7 @@ TEST(ExternalPlayers, SettingsReachTheProgram) {
       EXPECT_EQ(said.find(c.not_said), std::string::npos) << c.player_arg << "\n" << said;
     }
   }
-  EXPECT_EQ(host::ExternalLabel("gtp[name=Here]:python3 fake_gtp.py good"), "Here");
+  EXPECT_EQ(host_test::Player("gtp[name=Here]:python3 fake_gtp.py good").label, "Here");
 }
 
 TEST(EngineProgram, SettingsAreReadStrictlyAndWrittenBack) {
@@ -373,7 +409,7 @@ TEST(ExternalPlayers, ProgramsThatCannotStartOrGreet) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(host::OpenPlayer(c.player_arg, {}, &error)) << c.player_arg;
+    EXPECT_FALSE(host::OpenPlayer(host_test::Player(c.player_arg), {}, &error)) << c.player_arg;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.rfind(c.player_arg + ": ", 0), 0u) << error;
   }

@@ -31,11 +31,12 @@ GameRecord RecordOf(const game::Position& start, const std::vector<int>& squares
   return record;
 }
 
+// Not over after two moves: no result.
 TEST(Ggf, WritesTheRecordOfAGame) {
   const auto line = host::ParseTranscript("f5d6", nullptr);
   const GameRecord record = RecordOf(line->start, line->moves);
   EXPECT_EQ(host::FormatGgf(record),
-            "(;GM[Othello]PC[reversi]DT[1970.01.01_00:00:00.GMT]PB[Kite]PW[Ember]RE[0.000]TY[8]"
+            "(;GM[Othello]PC[reversi]DT[1970.01.01_00:00:00.GMT]PB[Kite]PW[Ember]TY[8]"
             "BO[8 ---------------------------O*------*O--------------------------- *]"
             "B[f5//0.00]W[d6//0.00];)");
 }
@@ -63,13 +64,20 @@ TEST(Ggf, ResultIsBlacksMarginWithForfeitsMarked) {
       {"level", level, std::nullopt, "RE[0.000]"},
       {"black on time", level, std::pair{game::Colour::Black, Failure::kTimedOut}, "RE[-64.000:t]"},
       {"white crashed", level, std::pair{game::Colour::White, Failure::kCrashed}, "RE[+64.000:r]"},
+      {"crashed before the end", game::StartPosition(),
+       std::pair{game::Colour::White, Failure::kCrashed}, "RE[+64.000:r]"},
+      {"not over", game::StartPosition(), std::nullopt, ""},
   };
   for (const Case& c : cases) {
     GameRecord record;
     record.final = c.final;
     if (c.forfeit) record.forfeit = host::Forfeit{c.forfeit->first, c.forfeit->second, "x"};
-    EXPECT_NE(host::FormatGgf(record).find(c.result), std::string::npos)
-        << c.name << ": " << host::FormatGgf(record);
+    const std::string ggf = host::FormatGgf(record);
+    const size_t result = ggf.find("RE[");
+    EXPECT_EQ(
+        result == std::string::npos ? "" : ggf.substr(result, ggf.find(']', result) + 1 - result),
+        c.result)
+        << c.name << ": " << ggf;
   }
 }
 

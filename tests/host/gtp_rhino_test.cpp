@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host_test_support.h"
@@ -22,14 +22,14 @@ TEST_P(GtpRhinoMatch, WholeGamesWithBothColoursAndRecords) {
   if (!fs::exists(kGtpRhino)) GTEST_SKIP() << kGtpRhino << " is not installed (package grhino)";
   host_test::TempDir dir;
   const std::string engine = std::string(PLUGIN_DIR) + "/" + GetParam();
-  const auto players = host::LabelPlayers({engine, std::string("gtp:") + kGtpRhino});
+  const auto players = host_test::Lineup({engine, std::string("gtp:") + kGtpRhino});
   host::RoundRobinOptions options;
   options.games_per_pairing = 2;
   options.pool.jobs = 2;
   options.pool.time_limit = 60.0;  // far beyond either side's need: only a hang trips it
   options.openings = host::BuiltInLines();
   options.records_dir = dir.path();
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   ASSERT_EQ(standings.games.size(), 2u);
   EXPECT_TRUE(standings.record_errors.empty());
   const host::Score& score = standings.pairs[0][1];

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/game_board.h"
+#include "host/lineup/player_kinds.h"
+#include "host/lineup/player_names.h"
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 
@@ -18,6 +20,22 @@ namespace host_test {
 inline std::string OtterPath() { return std::string(PLUGIN_DIR) + "/Otter.rvs"; }
 inline std::string BrokenRvsPath() { return std::string(BROKEN_DIR) + "/Broken.rvs"; }
 inline std::string BrokenZugPath() { return std::string(BROKEN_DIR) + "/Broken.zug"; }
+
+// The player a test writes as text: a plug-in's path or an engine program
+// ("gtp:python3 fake_gtp.py good").  A malformed program is a fault of the
+// test: it yields a player of no kind, which fails to open.
+inline host::PlayerSpec Player(const std::string& text) {
+  std::string error;
+  const std::optional<host::PlayerSpec> player = host::ReadPlayerText(text, &error);
+  return player ? *player : host::PlayerSpec{"", "player", text + " (" + error + ")", "", {}};
+}
+
+// The players of a match or tournament, labelled.
+inline std::vector<host::PlayerSpec> Lineup(const std::vector<std::string>& texts) {
+  std::vector<host::PlayerSpec> players;
+  for (const std::string& text : texts) players.push_back(Player(text));
+  return host::LabelPlayers(players);
+}
 
 // Sets environment variables for one test (the worker processes inherit
 // them) and puts the old values back afterwards.

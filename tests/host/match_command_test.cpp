@@ -212,8 +212,9 @@ TEST(MatchCommand, AFaultyEnginesFileIsNamedWithItsFault) {
       {R"([{"name": "x", "protocol": "gtp", "command": "x"},
            {"name": "X", "protocol": "gtp", "command": "y"}])",
        "engine 2: the name \"X\" is used twice"},
-      {R"([{"name": "x", "protocol": "gtp", "command": "x", "dir": "a,b"}])",
-       "may not hold a comma"},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x", "dir": ""}])", "dir= needs a folder"},
+      {R"([{"name": "x", "protocol": "gtp", "command": "x", "time": "60"}])",
+       "time is MAIN/BYO/STONES"},
   };
   for (const auto& [text, why] : cases) {
     std::ofstream(file) << text;
@@ -224,6 +225,31 @@ TEST(MatchCommand, AFaultyEnginesFileIsNamedWithItsFault) {
     EXPECT_EQ(r.err.rfind("reversi: " + file + ": ", 0), 0u) << r.err;
     EXPECT_TRUE(Contains(r.err, why)) << text << "\n" << r.err;
   }
+}
+
+// The engines file's settings are taken as the JSON holds them: a folder
+// may hold a comma and a ] (which the command line's brackets could not),
+// and the engine runs there in every game process.
+TEST(MatchCommand, AnEnginesFileFolderMayHoldCommasAndBrackets) {
+  host_test::TempDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.path()) / "engines, v2]";
+  std::filesystem::create_directory(folder);
+  for (const char* script : {"fake_gtp.py", "fake_board.py", "fake_peer.py"}) {
+    std::filesystem::copy_file(std::filesystem::path(PEERS_DIR) / script, folder / script);
+  }
+  const std::string file = dir.path() + "/engines.json";
+  std::ofstream(file)
+      << R"([{"name": "here", "protocol": "gtp", "command": "python3 fake_gtp.py good",
+                              "dir": ")"
+      << folder.string() << R"("}])";
+  const Outcome r = Command(
+      {"match", host_test::OtterPath(), "here", "--engines", file, "--games", "2", "--jobs", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "gtp[name=here,dir=" + folder.string() + "]:python3 fake_gtp.py"))
+      << r.out;
+  // Both games were played by the program in its folder: it scored.
+  EXPECT_TRUE(Contains(r.out, " of 2), draws")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "not played")) << r.out;
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_outcome.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
@@ -70,7 +71,7 @@ TEST(MatchRecords, AFolderThatCannotTakeThemIsRefusedBeforeTheFirstGame) {
     options.openings = host::BuiltInLines();
     options.records_dir = c.folder;
     const host::Standings standings = host::RunRoundRobin(
-        host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()}), options, nullptr);
+        host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()}), options);
     EXPECT_TRUE(standings.games.empty()) << c.folder;
     ASSERT_EQ(standings.record_errors.size(), 1u) << c.folder;
     EXPECT_EQ(standings.record_errors[0].rfind(c.error, 0), 0u) << standings.record_errors[0];
@@ -98,6 +99,59 @@ TEST(MatchRecords, ASecondMatchNeverOverwritesTheFirst) {
   EXPECT_TRUE(Contains(second.err, "already holds game records")) << second.err;
   EXPECT_EQ(ReadFile(records + "/001-Otter-Broken.ggf"), ggf);
   EXPECT_EQ(FilesIn(records), 4);
+}
+
+// Two matches into one folder: the one that claims it first gets it, the
+// other is refused before its first game with the holder's name; the claim
+// ends with its match.
+TEST(MatchRecords, AFolderIsHeldByOneMatchAtATime) {
+  host_test::TempDir dir;
+  const std::string records = dir.path() + "/games";
+  std::string error;
+  {
+    const auto held =
+        host::RecordFolderClaim::Claim(records, "match Kite vs Otter (process 1)", &error);
+    ASSERT_TRUE(held) << error;
+    const Outcome second = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                                    "--games", "2", "--records", records});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "reversi: records folder " + records +
+                              ": in use by match Kite vs Otter (process 1) (if that match is no "
+                              "longer running, remove " +
+                              records + "/.reversi-match)\n");
+    host::RoundRobinOptions options;
+    options.games_per_pairing = 2;
+    options.openings = host::BuiltInLines();
+    options.records_dir = records;
+    const host::Standings direct = host::RunRoundRobin(
+        host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()}), options);
+    EXPECT_TRUE(direct.games.empty());
+    EXPECT_EQ(FilesIn(records), 1);  // the marker alone
+  }
+  EXPECT_EQ(FilesIn(records), 0);
+  const Outcome after = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(),
+                                 "--games", "2", "--records", records});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(FilesIn(records), 4);  // its records, and its claim gone with it
+}
+
+// Claims made at the same moment: exactly one gets the folder.
+TEST(MatchRecords, OfClaimsMadeTogetherOneWins) {
+  host_test::TempDir dir;
+  const std::string records = dir.path() + "/games";
+  constexpr int kClaims = 8;
+  std::vector<std::unique_ptr<host::RecordFolderClaim>> claims(kClaims);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kClaims; ++i) {
+    threads.emplace_back([&, i] {
+      std::string error;
+      claims[i] = host::RecordFolderClaim::Claim(records, "match " + std::to_string(i), &error);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::count_if(claims.begin(), claims.end(), [](const auto& c) { return c != nullptr; }),
+            1);
 }
 
 // Files may grow to 64 bytes (the folder's check writes one): the first

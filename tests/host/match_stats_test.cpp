@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host/report/pairing_report.h"
@@ -196,13 +196,13 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
     const std::string otter = host_test::OtterPath();
     const std::string broken = host_test::BrokenRvsPath();
     const auto players =
-        host::LabelPlayers(otter_first ? std::vector{otter, broken} : std::vector{broken, otter});
+        host_test::Lineup(otter_first ? std::vector{otter, broken} : std::vector{broken, otter});
     host::RoundRobinOptions options;
     options.games_per_pairing = 4 * host::kMinSprtPairs;
     options.pool.jobs = 1;
     options.openings = host::BuiltInLines();
     options.sprt = host::SprtSettings{0, 10, 0.05, 0.05};
-    const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+    const host::Standings standings = host::RunRoundRobin(players, options);
     ASSERT_TRUE(standings.sprt);
     EXPECT_EQ(standings.sprt->decision,
               otter_first ? host::SprtDecision::kAcceptH1 : host::SprtDecision::kAcceptH0);
@@ -217,13 +217,13 @@ TEST(Sprt, StopsAMatchWithAPlantedResult) {
 }
 
 TEST(Sprt, NoDecisionLetsTheMatchRunOut) {
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()});
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()});
   host::RoundRobinOptions options;
   options.games_per_pairing = 4;
   options.pool.jobs = 2;
   options.openings = host::BuiltInLines();
   options.sprt = host::SprtSettings{-10, 10, 0.05, 0.05};
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   EXPECT_EQ(standings.games.size(), 4u);
   ASSERT_TRUE(standings.sprt);
   EXPECT_EQ(standings.sprt->pairs, 2);

@@ -135,7 +135,7 @@ def game_process_killed(reversi, otter, broken, work):
     out, err = finish(match)
     if match.returncode != 1:
         failures.append(f"exit status {match.returncode}, not 1")
-    for part in ["Otter vs Broken: +0 =0 -0",
+    for part in ["Otter vs Broken: no games were played",
                  "not played:\ngame 1 (Otter-Broken): its process crashed with SIGKILL"]:
         if part not in out:
             failures.append(f"no {part!r} in the report")

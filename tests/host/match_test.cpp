@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "host/input/bounded_line.h"
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/match_stats.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
@@ -49,9 +49,8 @@ void ExpectMirrored(const Score& a, const Score& b) {
 
 TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
   host_test::TempDir dir;
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::BrokenZugPath()});
-  const host::Standings standings =
-      host::RunRoundRobin(players, Options(6, 2, dir.path()), nullptr);
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 2, dir.path()));
 
   ASSERT_EQ(standings.games.size(), 6u);
   const Score& a = standings.pairs[0][1];
@@ -101,10 +100,10 @@ TEST(Match, TotalsAgreeAndRecordsReplayToTheFinalPositions) {
 // neither the files nor the results lose anything by it.
 TEST(Match, DroppedMovesStillReachTheRecordFilesAndTheResults) {
   host_test::TempDir dir;
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::BrokenZugPath()});
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
   host::RoundRobinOptions options = Options(4, 2, dir.path());
   options.pool.keep_moves = false;
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
 
   ASSERT_EQ(standings.games.size(), 4u);
   EXPECT_EQ(standings.pairs[0][1].games(), 4);
@@ -123,9 +122,8 @@ TEST(Match, ForfeitsCountAsLossesWithTheReasonInTheRecords) {
   host_test::TempDir dir;
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "crash").Set("BROKEN_RVS_AFTER", "2");
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::BrokenRvsPath()});
-  const host::Standings standings =
-      host::RunRoundRobin(players, Options(4, 2, dir.path()), nullptr);
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenRvsPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(4, 2, dir.path()));
   const Score& otter = standings.pairs[0][1];
   EXPECT_EQ(otter.wins, 4);
   EXPECT_EQ(otter.discs_for, 256);
@@ -148,8 +146,8 @@ TEST(Match, AnUnstartablePlayerStopsTheMatchWithNothingScored) {
   host_test::TempDir dir;
   const std::string fake = dir.path() + "/Fake.rvs";
   std::ofstream(fake) << "text";
-  const auto players = host::LabelPlayers({fake, host_test::OtterPath()});
-  const host::Standings standings = host::RunRoundRobin(players, Options(6, 1), nullptr);
+  const auto players = host_test::Lineup({fake, host_test::OtterPath()});
+  const host::Standings standings = host::RunRoundRobin(players, Options(6, 1));
   ASSERT_EQ(standings.games.size(), 1u);
   EXPECT_EQ(host::GamesPlayed(standings), 0u);
   EXPECT_FALSE(standings.games[0].forfeit);
@@ -172,10 +170,10 @@ TEST(Match, AnUnstartablePlayerStopsTheMatchWithNothingScored) {
 TEST(Match, TheTimeLimitCountsTheMoveNotTheLoading) {
   host_test::ScopedEnv env;
   env.Set("BROKEN_ZUG_INIT_SECONDS", "1.0");
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::BrokenZugPath()});
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::BrokenZugPath()});
   host::RoundRobinOptions options = Options(2, 2);
   options.pool.time_limit = 0.5;
-  const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, options);
   ASSERT_EQ(standings.games.size(), 2u);
   for (const host::GameRecord& game : standings.games) {
     EXPECT_EQ(game.unplayed, "");
@@ -186,11 +184,11 @@ TEST(Match, TheTimeLimitCountsTheMoveNotTheLoading) {
 }
 
 TEST(Tournament, EveryPairingPlaysBothColoursAndTheTableAddsUp) {
-  const auto players = host::LabelPlayers(
+  const auto players = host_test::Lineup(
       {host_test::OtterPath(), host_test::BrokenRvsPath(), host_test::BrokenZugPath()});
   ASSERT_EQ(players[1].label, "Broken");
   ASSERT_EQ(players[2].label, "Broken#2");
-  const host::Standings standings = host::RunRoundRobin(players, Options(2, 2), nullptr);
+  const host::Standings standings = host::RunRoundRobin(players, Options(2, 2));
   ASSERT_EQ(standings.games.size(), 6u);
   double points = 0;
   for (size_t i = 0; i < players.size(); ++i) {
@@ -270,7 +268,7 @@ TEST(Openings, EndlessOrOverLongInputIsRefusedAtTheLine) {
 // Live reports: every move of every game arrives, in order, with the position
 // it leads to, before the game's record.
 TEST(GamePool, ReportsEveryMoveBeforeTheRecord) {
-  const auto players = host::LabelPlayers({host_test::OtterPath(), host_test::OtterPath()});
+  const auto players = host_test::Lineup({host_test::OtterPath(), host_test::OtterPath()});
   std::vector<host::GameTask> tasks = host::ScheduleRoundRobin(players, Options(4, 2));
   host::PoolOptions pool;
   pool.jobs = 2;

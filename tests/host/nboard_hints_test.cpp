@@ -1,7 +1,7 @@
 // NBoard in the real GUI: every line the adapter writes is printable ASCII,
 // and `hint N` values every legal move with the engine (host/analysis/),
 // with a fake engine whose values show signs, passes and order, and with
-// the real plug-ins against what they answer when asked directly.
+// the real plug-ins, whose best hint is the move and value they answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,8 @@
 #include <sstream>
 
 #include "host/input/printable.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
+#include "host/plugins/plugin_player.h"
 #include "host/plugins/plugin_values.h"
 #include "host/protocols/nboard_adapter.h"
 #include "host/protocols/tracked_game.h"
@@ -100,6 +101,8 @@ struct ValuedFake {
   std::function<std::optional<double>(const host::GameSoFar&)> score_of;
   std::vector<Failure> failures;  // what the calls answer first, one per call
   int calls = 0;
+  // Its own values of the moves (Player::EachMove), when set.
+  std::function<host::MoveAnswers(const host::GameSoFar&)> each_move;
 
   class Player : public host::Player {
    public:
@@ -118,6 +121,9 @@ struct ValuedFake {
       answer.square = game::Squares(game::LegalMoves(game.current))[0];
       answer.score = fake_->score_of(game);
       return answer;
+    }
+    host::MoveAnswers EachMove(const host::GameSoFar& game) override {
+      return fake_->each_move ? fake_->each_move(game) : host::MoveAnswers{};
     }
 
    private:
@@ -187,6 +193,70 @@ TEST(NboardHints, ValueEveryMoveBestFirst) {
     EXPECT_EQ(fake.Nboard(c.input), c.expected) << c.name;
     EXPECT_EQ(fake.calls, c.calls) << c.name;
   }
+}
+
+// An answer for `square` worth `score`.
+MoveAnswer Scored(const char* square, std::optional<double> score) {
+  MoveAnswer answer;
+  answer.square = game::ParseSquare(square);
+  answer.score = score;
+  return answer;
+}
+
+TEST(NboardHints, TheEnginesOwnValuesOfTheMovesComeFirst) {
+  const host::MoveAnswers own = {
+      true,
+      {Scored("f5", 2.0), Scored("d3", 0.5), Scored("e6", 2.0), Scored("c4", std::nullopt)},
+      std::nullopt};
+  const struct {
+    const char* name;
+    host::MoveAnswers each;
+    int exact_empties;
+    std::string expected;
+    int calls;
+  } cases[] = {
+      {"best first, ties in the engine's order, no value last, no other call", own, -1,
+       "search F5 2.00 0 0\nsearch E6 2.00 0 0\nsearch D3 0.50 0 0\nsearch C4 0.00 0 0\n", 0},
+      // The position's own empty squares count, not those after the move.
+      {"exact where the engine solves the position", own, 60,
+       "search F5 2.00 0 100%\nsearch E6 2.00 0 100%\nsearch D3 0.50 0 100%\n"
+       "search C4 0.00 0 0\n",
+       0},
+      {"not exact with one empty square more", own, 59,
+       "search F5 2.00 0 0\nsearch E6 2.00 0 0\nsearch D3 0.50 0 0\nsearch C4 0.00 0 0\n", 0},
+      {"not given: the positions after the moves are asked",
+       {},
+       -1,
+       "search E6 11.00 0 0\nsearch F5 9.25 0 0\nsearch C4 6.50 0 0\nsearch D3 4.75 0 0\n",
+       4},
+  };
+  for (const auto& c : cases) {
+    ValuedFake fake;
+    fake.score_of = LaterIsWorse;
+    fake.values.exact_empties = c.exact_empties;
+    fake.each_move = [&](const host::GameSoFar&) { return c.each; };
+    EXPECT_EQ(fake.Nboard("hint 64\n"), c.expected) << c.name;
+    EXPECT_EQ(fake.calls, c.calls) << c.name;
+  }
+}
+
+TEST(NboardHints, AFailureOfTheOwnValuesRestartsTheEngine) {
+  ValuedFake fake;
+  fake.score_of = LaterIsWorse;
+  int opened = 0;
+  fake.each_move = [&](const host::GameSoFar&) {
+    host::MoveAnswers each;
+    if (opened++ == 0) {
+      each.failure = MoveAnswer{};
+      each.failure->failure = Failure::kCrashed;
+      each.failure->reason = "crashed with SIGSEGV (Segmentation fault)";
+    }
+    return each;
+  };
+  EXPECT_EQ(fake.Nboard("hint 1\nhint 1\n"),
+            "status valued crashed with SIGSEGV (Segmentation fault); restarted in a fresh "
+            "worker\n"
+            "search E6 11.00 0 0\n");
 }
 
 TEST(NboardHints, AFailedEngineCallGivesAStatusLineAndNoHints) {
@@ -262,48 +332,26 @@ TEST(NboardPlugins, StatusLinesNameAPluginInAscii) {
             "worker\npong 1\n");
 }
 
-// What `hint 64` should say with the plug-in at `path`, from asking it
-// directly about the position after each legal move of `record`'s end.
+// What `hint 64` says of a position whose side to move must pass, from
+// asking the plug-in at `path` directly about the position after the pass.
 // `value_of` reads its answer (for the side to move of the position asked).
-std::vector<std::string> HintsFromDirectAnswers(
-    const std::string& path, const std::string& record,
-    const std::function<double(const MoveAnswer&)>& value_of) {
+std::string PassHintFromDirectAnswer(const std::string& path, const std::string& record,
+                                     const std::function<double(const MoveAnswer&)>& value_of) {
   std::string error;
-  std::unique_ptr<host::Player> player = host::OpenPlayer(path, {}, &error);
+  std::unique_ptr<host::Player> player = host::OpenPlayer(host::PluginSpec(path), {}, &error);
   EXPECT_TRUE(player) << error;
   if (!player) return {};
   host::TrackedGame game;
   EXPECT_TRUE(game.LoadGgf(record, &error)) << error;
-  struct Hint {
-    int square;
-    double value;
-    bool exact;
-  };
-  std::vector<Hint> hints;
-  std::vector<int> moves = game::Squares(game::LegalMoves(game.current()));
-  if (moves.empty()) moves.push_back(host::kPass);
-  for (const int square : moves) {
-    host::TrackedGame after = game;
-    EXPECT_TRUE(after.Play(square));
-    const bool again = after.MustPass();
-    if (again) after.Play(host::kPass);
-    const MoveAnswer answer = player->Move(after.so_far());
-    EXPECT_TRUE(answer.ok()) << answer.reason;
-    const int empties = 64 - game::CountDiscs(after.current().black | after.current().white);
-    hints.push_back({square, again ? value_of(answer) : -value_of(answer), empties <= 10});
-  }
-  std::stable_sort(hints.begin(), hints.end(),
-                   [](const Hint& a, const Hint& b) { return a.value > b.value; });
-  std::vector<std::string> lines;
-  for (const Hint& hint : hints) {
-    std::string move = hint.square == host::kPass ? "PA" : game::SquareName(hint.square);
-    move[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(move[0])));
-    char value[32];
-    std::snprintf(value, sizeof value, "%.2f", hint.value);
-    lines.push_back("search " + move + " " + (std::string(value) == "-0.00" ? "0.00" : value) +
-                    " 0 " + (hint.exact ? "100%" : "0"));
-  }
-  return lines;
+  EXPECT_TRUE(game.MustPass());
+  EXPECT_TRUE(game.Play(host::kPass));
+  const MoveAnswer answer = player->Move(game.so_far());
+  EXPECT_TRUE(answer.ok()) << answer.reason;
+  const int empties = 64 - game::CountDiscs(game.current().black | game.current().white);
+  char value[32];
+  std::snprintf(value, sizeof value, "%.2f", -value_of(answer));
+  return std::string("search PA ") + (std::string(value) == "-0.00" ? "0.00" : value) + " 0 " +
+         (empties <= 10 ? "100%" : "0");
 }
 
 std::vector<std::string> Hints(const std::string& plugin, const std::string& record, int n) {
@@ -315,43 +363,93 @@ std::vector<std::string> Hints(const std::string& plugin, const std::string& rec
   return Lines(run.out, "search ");
 }
 
-// Positions along kGameWithPasses: a middle game; 12 empty squares with a1,
-// after which white must pass; 11 with white to pass; 11 with black to move,
-// whose moves leave positions the engines solve; 9.
-const size_t kPlies[] = {20, 48, 49, 50, 52};
+// Positions along kGameWithPasses: two openings; a middle game; 12 empty
+// squares with a1, after which white must pass; 11 with white to pass; 11
+// with black to move after the pass; 9, solved.
+const size_t kPlies[] = {1, 2, 20, 48, 49, 50, 52};
 
-TEST(NboardPlugins, KiteHintsAreItsScoresOfThePositionsAfterEachMove) {
-  for (const size_t plies : kPlies) {
-    const std::string record = Ggf(kStartBoard, GgfMoves(plies));
-    std::vector<std::string> expected = HintsFromDirectAnswers(
-        PluginPath("Kite.rvs"), record, [](const MoveAnswer& answer) { return *answer.score; });
-    if (expected.size() > 4) expected.resize(4);
-    EXPECT_EQ(Hints("Kite.rvs", record, 4), expected) << plies << " plies";
+// The value as the adapter writes it: two decimals, no "-0.00".
+std::string TwoDecimals(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return std::string(text) == "-0.00" ? "0.00" : text;
+}
+
+// The hints are the engine's own values of each move at the depth of the move
+// it plays (before, they were its answers to the positions after each move,
+// at the depth of those positions, and their best was not always its move):
+// the first is the move `go` plays, with the value the engine gives the
+// position, and every legal move is listed once, best first.
+TEST(NboardPlugins, TheBestHintIsTheMoveAndValueOfGo) {
+  const struct {
+    const char* file;
+    std::function<double(const MoveAnswer&)> value_of;
+  } engines[] = {
+      {"Kite.rvs", [](const MoveAnswer& answer) { return *answer.score; }},
+      {"Ember.zug", [](const MoveAnswer& answer) { return *host::EmberStateValue(answer.remark); }},
+  };
+  for (const auto& engine : engines) {
+    std::string error;
+    std::unique_ptr<host::Player> direct =
+        host::OpenPlayer(host::PluginSpec(PluginPath(engine.file)), {}, &error);
+    ASSERT_TRUE(direct) << error;
+    for (const size_t plies : kPlies) {
+      SCOPED_TRACE(std::string(engine.file) + " after " + std::to_string(plies) + " plies");
+      const std::string record = Ggf(kStartBoard, GgfMoves(plies));
+      host::TrackedGame game;
+      ASSERT_TRUE(game.LoadGgf(record, &error)) << error;
+      const std::vector<std::string> hints = Hints(engine.file, record, 64);
+      if (game.MustPass()) {
+        EXPECT_EQ(hints, std::vector<std::string>{PassHintFromDirectAnswer(
+                             PluginPath(engine.file), record, engine.value_of)});
+        continue;
+      }
+      ASSERT_EQ(hints.size(),
+                static_cast<size_t>(game::CountDiscs(game::LegalMoves(game.current()))));
+      const MoveAnswer answer = direct->Move(game.so_far());
+      ASSERT_TRUE(answer.ok()) << answer.reason;
+      std::string move = game::SquareName(answer.square);
+      move[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(move[0])));
+      EXPECT_TRUE(hints[0].starts_with("search " + move + " " +
+                                       TwoDecimals(engine.value_of(answer)) + " 0 "))
+          << hints[0];
+      // The root solves with 10 empty squares or fewer, and only then.
+      const int empties = 64 - game::CountDiscs(game.current().black | game.current().white);
+      double previous = 1e9;
+      for (const std::string& line : hints) {
+        EXPECT_EQ(line.ends_with(" 0 100%"), empties <= 10) << line;
+        const double value = std::stod(line.substr(10));
+        EXPECT_LE(value, previous) << line;
+        previous = value;
+      }
+      const ProgramRun go =
+          Reversi("nboard " + PluginPath(engine.file), "set game " + record + "\ngo\nping 1\n");
+      EXPECT_TRUE(go.out.starts_with("=== " + move + "/")) << go.out;
+    }
   }
 }
 
-TEST(NboardPlugins, EmberHintsComeFromItsStateRemark) {
-  // The middle game: its evaluation in hundredths.
-  const std::string middle = Ggf(kStartBoard, GgfMoves(kPlies[0]));
-  const std::vector<std::string> expected =
-      HintsFromDirectAnswers(PluginPath("Ember.zug"), middle, [](const MoveAnswer& answer) {
-        std::smatch state;
-        EXPECT_TRUE(std::regex_match(answer.remark, state, std::regex("STATE\\((-?[0-9]+)\\)")))
-            << answer.remark;
-        return std::stoi(state[1]) / 100.0;
-      });
-  EXPECT_EQ(Hints("Ember.zug", middle, 64), expected);
+// The position of the first report: the hints used to rank C5 third.
+TEST(NboardPlugins, KiteHintsAfterF5D6StartWithTheMoveItPlays) {
+  const ProgramRun run =
+      Reversi("nboard " + PluginPath("Kite.rvs"),
+              "set game " + Ggf(kStartBoard, "B[F5]W[D6]") + "\ngo\nhint 1\nping 1\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("=== C5/-0.19/")) << run.out;
+  EXPECT_NE(run.out.find("\nsearch C5 -0.19 0 0\npong 1\n"), std::string::npos) << run.out;
+}
 
+TEST(NboardPlugins, SolvedHintsAreTheMarginsForBothEngines) {
   // Solved to the end, both engines know every move's margin (here every
   // line fills the board: Ember maximises its discs, Kite the margin).
-  const std::string solved = Ggf(kStartBoard, GgfMoves(kPlies[4]));
+  const std::string solved = Ggf(kStartBoard, GgfMoves(52));
   const std::vector<std::string> ember = Hints("Ember.zug", solved, 64);
   EXPECT_EQ(ember, Hints("Kite.rvs", solved, 64));
   for (const std::string& line : ember) EXPECT_TRUE(line.ends_with(" 0 100%")) << line;
 }
 
 TEST(NboardPlugins, EnginesWithoutValuesHintTheirMoveAlone) {
-  const std::string record = Ggf(kStartBoard, GgfMoves(kPlies[0]));
+  const std::string record = Ggf(kStartBoard, GgfMoves(20));
   for (const char* file : {"Otter.rvs", "Bramble.zug"}) {
     const ProgramRun run =
         Reversi("nboard " + PluginPath(file), "set game " + record + "\ngo\nhint 4\n");

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "command_outcome.h"
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
 #include "host_test_support.h"
 
@@ -30,7 +30,7 @@ PlayResult Play(const std::string& input, const game::Position& start = game::St
                 game::Colour human = game::Colour::Black,
                 const std::string& plugin = host_test::OtterPath()) {
   std::string error;
-  auto engine = host::OpenPlayer(plugin, {}, &error);
+  auto engine = host::OpenPlayer(host_test::Player(plugin), {}, &error);
   EXPECT_TRUE(engine) << error;
   std::istringstream in(input);
   std::ostringstream out;

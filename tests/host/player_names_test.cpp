@@ -24,7 +24,7 @@ TEST(PlayerNames, APluginWinsOverAnEngineOfTheSameNameAndErrorsSayWhichKind) {
   const struct {
     std::string name;
     host::EnginesFile engines;
-    std::optional<std::string> player_arg;
+    std::optional<std::string> source;  // of the player found
     bool malformed;
     std::string error_start;  // of the message, without a player argument
   } cases[] = {
@@ -41,8 +41,11 @@ TEST(PlayerNames, APluginWinsOverAnEngineOfTheSameNameAndErrorsSayWhichKind) {
   };
   for (const auto& c : cases) {
     host::PlayerNameError error;
-    EXPECT_EQ(host::ResolvePlayerName(c.name, c.engines, &error), c.player_arg) << c.name;
-    if (c.player_arg) continue;
+    const std::optional<host::PlayerSpec> player =
+        host::ResolvePlayerName(c.name, c.engines, &error);
+    EXPECT_EQ(player.has_value(), c.source.has_value()) << c.name << ": " << error.message;
+    if (player && c.source) EXPECT_EQ(player->source, *c.source) << c.name;
+    if (c.source) continue;
     EXPECT_EQ(error.malformed, c.malformed) << c.name;
     EXPECT_EQ(error.message.rfind(c.error_start, 0), 0u) << c.name << ": " << error.message;
   }

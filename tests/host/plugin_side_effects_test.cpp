@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/lineup/player_labels.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/match/round_robin.h"
 #include "host_test_support.h"
@@ -52,8 +52,8 @@ TEST(PluginSideEffects, AWorkerThatChangesFolderOrLeaksDoesNotDisturbTheHost) {
     options.games_per_pairing = 2;
     options.openings = host::BuiltInLines();
     options.records_dir = "records";  // relative to the host's folder
-    const auto players = host::LabelPlayers({host_test::OtterPath(), c.plugin});
-    const host::Standings standings = host::RunRoundRobin(players, options, nullptr);
+    const auto players = host_test::Lineup({host_test::OtterPath(), c.plugin});
+    const host::Standings standings = host::RunRoundRobin(players, options);
 
     EXPECT_EQ(fs::current_path(), fs::path(work.path()));
     ASSERT_EQ(standings.games.size(), 2u);

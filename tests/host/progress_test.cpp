@@ -1,10 +1,13 @@
-// The progress line of a match: what it says after each game, and how often
-// a log (rather than a terminal) gets one.
+// What a match shows: the progress line, what it says after each game and
+// how often a log (rather than a terminal) gets one; the results of a
+// pairing whose games were all stopped before their end.
 #include "host/report/progress.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "host/report/match_report.h"
 
 namespace {
 
@@ -58,6 +61,26 @@ TEST(ProgressLine, NamesTheRunningScoreOfTwoPlayersAndTheLastGame) {
     task.white.label = c.record.white;
     EXPECT_EQ(host::FormatProgressLine(c.standings, c.scored, task, c.record), c.line);
   }
+}
+
+// Ctrl-C or Stop before a pairing's first game ended: no score of 50% over
+// no games, no Elo of n/a, but the plain fact.
+TEST(MatchReport, APairingWithNoGamesSaysSo) {
+  const host::Standings match = Scheduled({"Kite", "Otter"}, 20);
+  EXPECT_EQ(host::FormatMatchResult(match, std::nullopt), "Kite vs Otter: no games were played\n");
+  host::Standings tournament = Scheduled({"Kite", "Otter", "Ember"}, 6);
+  const host::GameRecord played = Game("Kite", "Otter", 40);
+  tournament.games = {played};
+  tournament.pairs[0][1].Add(played.BlackScore(), played.WhiteScore());
+  tournament.pairs[1][0].Add(played.WhiteScore(), played.BlackScore());
+  const std::string text = host::FormatTournamentResult(tournament, 2);
+  EXPECT_NE(text.find("\nKite vs Otter: 1-0-0, Elo +inf"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nKite vs Ember: no games were played\n\nOtter vs Ember: no games were "
+                      "played\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("0.0 of 0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("n/a"), std::string::npos) << text;
 }
 
 TEST(Progress, ALogGetsALineForEveryTwentiethOfTheGamesAndTheLast) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/lineup/open_player.h"
+#include "host/lineup/player_kinds.h"
 #include "host/match/records.h"
 #include "host_test_support.h"
 
@@ -151,10 +151,11 @@ TEST_P(BrokenPlugin, LosesByForfeitWithTheReason) {
   host::PlayerOptions options;
   options.time_limit = 0.5;
   std::string error;
-  auto otter = host::OpenPlayer(host_test::OtterPath(), options, &error);
+  auto otter = host::OpenPlayer(host_test::Player(host_test::OtterPath()), options, &error);
   ASSERT_TRUE(otter) << error;
-  auto broken = host::OpenPlayer(rvs ? host_test::BrokenRvsPath() : host_test::BrokenZugPath(),
-                                 options, &error);
+  auto broken = host::OpenPlayer(
+      host_test::Player(rvs ? host_test::BrokenRvsPath() : host_test::BrokenZugPath()), options,
+      &error);
   ASSERT_TRUE(broken) << error;
   const host::GameRecord record =
       host::PlayGame(*otter, *broken, *host::ParseTranscript("", nullptr));

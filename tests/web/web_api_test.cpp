@@ -1,9 +1,11 @@
 // The web server's JSON API through a real HTTP client: each endpoint, its
 // refusals, a crashing engine, and a match followed through its events.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ extern char** environ;
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/plugins/plugin.h"
+#include "host/plugins/plugin_values.h"
 #include "host/web/web_server.h"
 #include "host_test_support.h"
 
@@ -42,14 +45,18 @@ class WebApi : public ::testing::Test {
   virtual std::vector<std::string> Plugins() const {
     return {host_test::OtterPath(), BrokenPath()};
   }
-  void SetUp() override {
+  virtual host::web::ServeOptions Options() const {
     host::web::ServeOptions options;
     options.port = 0;
     options.jobs = 2;
     options.time_limit = 2.0;
     options.max_body = 4096;
+    return options;
+  }
+  void SetUp() override {
+    const host::web::ServeOptions options = Options();
     std::vector<std::string> skipped;
-    auto roster = host::web::EngineRoster::Load(Plugins(), &skipped);
+    auto roster = host::web::EngineRoster::Load(host_test::Lineup(Plugins()), &skipped);
     ASSERT_EQ(roster.engines().size(), Plugins().size());
     server_ = std::make_unique<host::web::WebServer>(std::move(roster), options);
     std::string error;
@@ -277,6 +284,11 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
       {"POST", "/api/think", R"({"engine":"Otter","position":"f5z9"})", json, 400, "\"position\""},
       {"POST", "/api/think", R"({"engine":"Otter","position":")" + std::string(64, 'X') + R"( O"})",
        json, 409, "game is over"},
+      {"POST", play + "/back", R"({"moves":1e400})", json, 400,
+       "a number in the body is too large"},
+      {"POST", "/api/play", "{\"engine\": 1e99999}", json, 400, "too large"},
+      {"POST", "/api/play", R"({"engine":"a\u0000b","colour":"black"})", json, 400,
+       std::string("unknown engine \"a\0b\"", 19)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path + " " + c.body.substr(0, 60));
@@ -284,8 +296,16 @@ TEST_F(WebApi, RefusesBadRequestsWithAClearMessage) {
     EXPECT_EQ(status, c.status);
     ASSERT_TRUE(body.is_object() && body.contains("error")) << body.dump();
     EXPECT_NE(body["error"].get<std::string>().find(c.message), std::string::npos) << body["error"];
+    EXPECT_EQ(body["error"].get<std::string>().find("json.exception"), std::string::npos);
   }
-  EXPECT_EQ(Ok("GET", play)["moves"].size(), 0u);  // nothing refused changed the game
+  EXPECT_EQ(Ok("GET", play)["moves"].size(), 0u);
+  // Ids are 128 random bits, not a count another client could guess.
+  const std::string other = NewGame("Otter", "black")["id"];
+  for (const std::string& id : {game, other}) {
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  }
+  EXPECT_NE(game, other);  // nothing refused changed the game
 }
 
 TEST_F(WebApi, ReplayStepsThroughARecordAndThinkAnswersForAnyPosition) {
@@ -409,8 +429,9 @@ TEST_F(WebApi, ASecondServerOnTheSamePortIsRefused) {
   host::web::ServeOptions options;
   options.port = port_;
   std::vector<std::string> skipped;
-  host::web::WebServer second(host::web::EngineRoster::Load({host_test::OtterPath()}, &skipped),
-                              options);
+  host::web::WebServer second(
+      host::web::EngineRoster::Load(host_test::Lineup({host_test::OtterPath()}), &skipped),
+      options);
   std::string error;
   EXPECT_EQ(second.Bind(&error), -1);
   EXPECT_NE(error.find("address already in use"), std::string::npos) << error;
@@ -462,6 +483,95 @@ TEST_F(WebApi, RequestsForAnotherSiteAreRefused) {
   EXPECT_EQ(page->status, 403);
 }
 
+// Every answer, served, refused or not found, forbids being framed by
+// another site's page and having its type guessed.
+TEST_F(WebApi, EveryAnswerForbidsFramingAndSniffing) {
+  const struct {
+    std::string method, path, body;
+    httplib::Headers headers;
+    int status;
+  } cases[] = {
+      {"GET", "/", "", {}, 200},
+      {"GET", "/board.js", "", {}, 200},
+      {"GET", "/api/engines", "", {}, 200},
+      {"GET", "/nothing.js", "", {}, 404},
+      {"GET", "/api/play/999", "", {}, 404},
+      {"GET", "/", "", {{"Host", "attacker.example"}}, 403},
+      {"POST", "/api/play", "{", {}, 400},
+      {"POST", "/api/play", std::string(5000, ' '), {}, 413},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path);
+    const httplib::Result answer =
+        c.method == "GET" ? client_->Get(c.path.c_str(), c.headers)
+                          : client_->Post(c.path.c_str(), c.headers, c.body, "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    EXPECT_EQ(answer->get_header_value("X-Frame-Options"), "DENY");
+    EXPECT_EQ(answer->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'");
+    EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff");
+  }
+}
+
+// A server with a token (as beyond loopback) answers only requests that
+// carry it: in the address once, then in the cookie that answer set.
+class WebToken : public WebApi {
+ protected:
+  void SetUp() override {
+    token_ = "0123456789abcdef0123456789abcdef0123456789abcdef";
+    WebApi::SetUp();
+  }
+  host::web::ServeOptions Options() const override {
+    host::web::ServeOptions options = WebApi::Options();
+    options.token = token_;
+    return options;
+  }
+  std::string token_;
+};
+
+TEST_F(WebToken, RequestsWithoutTheTokenAreRefused) {
+  const std::string cookie = "reversi-token-" + std::to_string(port_);
+  const std::string wrong = std::string(token_.size() - 1, '0') + "1";
+  struct Case {
+    std::string path;
+    httplib::Headers headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"/api/engines", {}, 403},
+      {"/", {}, 403},
+      {"/api/engines?token=" + wrong, {}, 403},
+      {"/api/engines?token=", {}, 403},
+      {"/api/engines?token=" + token_.substr(1), {}, 403},
+      {"/api/engines", {{"Cookie", cookie + "=" + wrong}}, 403},
+      {"/api/engines", {{"Cookie", "reversi-token-1=" + token_}}, 403},  // another server's
+      {"/api/engines", {{"Cookie", "other=1; " + cookie + "=" + token_}}, 200},
+      {"/api/engines?token=" + token_, {}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const httplib::Result answer = client_->Get(c.path.c_str(), c.headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    if (c.status == 403) {
+      EXPECT_NE(answer->body.find("needs its token"), std::string::npos) << answer->body;
+      EXPECT_EQ(answer->body.find(token_), std::string::npos);
+    }
+  }
+  // The page opened from the printed address leaves the cookie, which then
+  // serves alone.
+  const httplib::Result page = client_->Get(("/?token=" + token_).c_str());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  const std::string set = page->get_header_value("Set-Cookie");
+  EXPECT_EQ(set.rfind(cookie + "=" + token_ + ";", 0), 0u) << set;
+  EXPECT_NE(set.find("HttpOnly"), std::string::npos) << set;
+  EXPECT_NE(set.find("SameSite=Strict"), std::string::npos) << set;
+  const auto [status, body] = Call("POST", "/api/play", R"({"engine":"Otter","colour":"black"})",
+                                   "application/json", {{"Cookie", cookie + "=" + token_}});
+  EXPECT_EQ(status, 201) << body.dump();
+}
+
 TEST_F(WebApi, PlayGoesBackToAnyEarlierPositionOfThePersonAndOn) {
   Json state = NewGame("Otter", "black");
   const std::string id = state["id"];
@@ -492,10 +602,16 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   // A whole game: Otter's own moves against the person's first legal ones.
   Json state = NewGame("Otter", "black");
   const std::string id = state["id"];
+  state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
+  // A game still being played has no result in its record yet.
+  const std::string unfinished = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_EQ(unfinished.find("RE["), std::string::npos) << unfinished;
+  EXPECT_NE(unfinished.find("PW[Otter]TY[8]"), std::string::npos) << unfinished;
   while (!state["over"].get<bool>()) {
     state = Ok("POST", "/api/play/" + id + "/move", {{"square", state["legal"][0]}});
   }
   const std::string ggf = client_->Get(("/api/play/" + id + "/ggf").c_str())->body;
+  EXPECT_NE(ggf.find("RE["), std::string::npos) << ggf;
   const std::string transcript = state["transcript"];
   const int black = state["score"]["black"], white = state["score"]["white"];
   const std::string result = black == white
@@ -511,7 +627,11 @@ TEST_F(WebApi, ReplayReadsGgfTheHostsTxtRecordsAndTranscripts) {
   };
   const std::vector<Case> cases = {
       {ggf, "ggf", "human"},
+      // A game server's numbered record, as the GGF reader takes it.
+      {"1 " + ggf + "\n", "ggf", "human"},
+      {"12 " + ggf + " 13 (;GM[Othello];)\n", "ggf", "human"},
       {txt, "txt", "human"},
+      {"# black: (;human\n# result: x\n" + transcript + "\n", "txt", "(;human"},
       {transcript, "transcript", ""},
       {"  " + transcript.substr(0, 8) + " " + transcript.substr(8) + "\n", "transcript", ""},
   };
@@ -547,46 +667,58 @@ class WebAnalysis : public WebApi {
   }
 };
 
-// The hints are what `reversi think` says of the position after each move,
-// turned to the side to move; the graph's values agree with them.
-TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
+// The hints are the engine's own values of each move at the depth of the
+// move it plays, best first (before, they were its answers to the positions
+// after each move, and their best was not always its move): the first is the
+// move /api/think plays with the value it reports, and the graph's value of
+// the position is that value too.
+TEST_F(WebAnalysis, TheBestHintIsTheMoveAndValueOfThink) {
   const Json list = Ok("GET", "/api/engines");
   EXPECT_FALSE(list["engines"][0]["values"].get<bool>());  // Otter
   EXPECT_TRUE(list["engines"][1]["values"].get<bool>());
   EXPECT_TRUE(list["engines"][2]["values"].get<bool>());
 
   std::string error;
+  // Black to move after white's pass, 11 empty squares.
+  std::optional<game::Position> after_pass = host::ParsePosition(
+      "e6f6g6e3d3c6f4d2e2f7c3g5c2d6h6d1e7h5e1g3f8g7h8e8c4g8h2f3f2f1d7d8c1g1h1g4f5b3b7b5g2h7c7b1c8"
+      "h3h4a8a1",
+      &error);
+  ASSERT_TRUE(after_pass) << error;
+  ASSERT_FALSE(game::LegalMoves(*after_pass));
+  game::Pass(*after_pass);
+  // Openings, a middle game, 11 empty squares (searched), 9 (solved), a pass.
+  const std::vector<std::string> positions = {
+      "f5",        "f5d6",
+      kMiddleGame, kLateGame.substr(0, kLateGame.size() - 4),
+      kLateGame,   host::FormatBoard(*after_pass)};
+  for (const char* engine : {"Kite", "Ember"}) {
+    for (const std::string& text : positions) {
+      SCOPED_TRACE(std::string(engine) + " on " + text);
+      const std::optional<game::Position> position = host::ParsePosition(text, &error);
+      ASSERT_TRUE(position) << error;
+      const Json hints = Ok("POST", "/api/hints", {{"engine", engine}, {"position", text}});
+      ASSERT_EQ(hints["moves"].size(),
+                static_cast<size_t>(game::CountDiscs(game::LegalMoves(*position))));
+      double previous = 1e9;
+      for (const Json& hint : hints["moves"]) {
+        EXPECT_LE(hint["value"].get<double>(), previous) << hint;  // best first
+        previous = hint["value"];
+      }
+      const Json think = Ok("POST", "/api/think", {{"engine", engine}, {"position", text}});
+      EXPECT_EQ(hints["moves"][0]["square"], think["square"]);
+      const double value = std::string(engine) == "Kite"
+                               ? think["score"].get<double>()
+                               : *host::EmberStateValue(think["remark"].get<std::string>());
+      EXPECT_DOUBLE_EQ(hints["moves"][0]["value"].get<double>(), value);
+      const Json graph = Ok("POST", "/api/evaluate", {{"engine", engine}, {"positions", {text}}});
+      EXPECT_DOUBLE_EQ(graph["values"][0]["black"].get<double>(),
+                       position->to_move == game::Colour::Black ? value : -value);
+    }
+  }
   const std::optional<game::Position> parsed_middle = host::ParsePosition(kMiddleGame, &error);
   ASSERT_TRUE(parsed_middle) << error;
   const game::Position middle = *parsed_middle;
-  const std::unique_ptr<host::Plugin> kite =
-      host::Plugin::Load(std::string(PLUGIN_DIR) + "/Kite.rvs", {}, &error);
-  ASSERT_TRUE(kite) << error;
-  const Json hints =
-      Ok("POST", "/api/hints", {{"engine", "Kite"}, {"position", host::FormatBoard(middle)}});
-  EXPECT_EQ(hints["side"], host::ColourName(middle.to_move));
-  ASSERT_EQ(hints["moves"].size(), static_cast<size_t>(game::CountDiscs(game::LegalMoves(middle))));
-  std::vector<std::string> after;
-  double previous = 1e9;
-  for (const Json& hint : hints["moves"]) {
-    SCOPED_TRACE(hint.dump());
-    game::Position p = middle;
-    ASSERT_TRUE(game::Play(p, game::ParseSquare(hint["square"].get<std::string>())));
-    ASSERT_TRUE(game::LegalMoves(p));  // no pass in this line
-    const host::MoveAnswer think = kite->Think(p);
-    ASSERT_TRUE(think.ok() && think.score);
-    EXPECT_DOUBLE_EQ(hint["value"].get<double>(), -*think.score);
-    EXPECT_LE(hint["value"].get<double>(), previous);  // best first
-    previous = hint["value"];
-    after.push_back(host::FormatBoard(p));
-  }
-  // Black moved: each position after is worth for black what the hint says.
-  const Json graph = Ok("POST", "/api/evaluate", {{"engine", "Kite"}, {"positions", after}});
-  ASSERT_EQ(graph["values"].size(), after.size());
-  for (size_t i = 0; i < after.size(); ++i) {
-    EXPECT_DOUBLE_EQ(graph["values"][i]["black"].get<double>(),
-                     hints["moves"][i]["value"].get<double>());
-  }
 
   // Ember's values come from its remark; near the end they are exact.
   const Json ember =
@@ -618,7 +750,9 @@ TEST_F(WebAnalysis, HintsAreTheEnginesValuesOfThePositionsAfterEachMove) {
 }
 
 // A paced match shows its moves one by one; Stop ends it and keeps the games
-// played, which download as GGF.
+// played (the games run at the engines' speed, the pace is the display's:
+// by the first game's end on show the others may be over too), which
+// download as GGF.
 TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   const Json run =
       Ok("POST", "/api/watch", {{"engines", {"Otter", "Kite"}}, {"games", 4}, {"pace_ms", 15}});
@@ -626,6 +760,12 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_EQ(run["pace_ms"], 15);
   ASSERT_EQ(run["games"].size(), 4u);
   EXPECT_EQ(run["games"][0]["state"], "waiting");
+  // Each game's graph draws Kite's values, in discs, whoever has black.
+  for (const Json& game : run["games"]) {
+    EXPECT_EQ(game["graph"], Json({{"engine", "Kite"}, {"unit", "discs"}})) << game;
+  }
+  // A page loaded again finds the match being played.
+  EXPECT_EQ(Ok("GET", "/api/watch")["id"], id);
   std::vector<std::pair<std::string, Json>> events;
   std::string buffer;
   bool stopped = false;
@@ -656,7 +796,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
   EXPECT_TRUE(done["stopped"].get<bool>());
   const size_t kept = done["standings"]["done"];
   EXPECT_GE(kept, 1u);
-  EXPECT_LT(kept, 4u);
+  EXPECT_LE(kept, 4u);
   size_t over = 0;
   for (size_t i = 0; i < 4; ++i) {
     const Json& game = done["games"][i];
@@ -675,6 +815,7 @@ TEST_F(WebAnalysis, AMatchAtAPaceStopsWithItsGamesKept) {
     }
   }
   EXPECT_EQ(over, kept);
+  EXPECT_EQ(Ok("GET", "/api/watch"), Json({{"id", id}, {"finished", true}}));
   // Kite's moves carry its value (for black), Otter's none; the first
   // game's Elo point is there.
   bool kite_valued = false;
@@ -984,12 +1125,26 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
     EXPECT_TRUE(engines.count("direct"));
     EXPECT_FALSE(engines.count("rhino"));  // not named
   }
+  // A FIFO that never ends: read through a bound, as /dev/zero is.  Its
+  // writer learns of the reader's end by EPIPE, not by the signal.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string fifo = config.path() + "/endless";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string block(65536, '[');
+    while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) close(fd);
+  });
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } refused[] = {{{"--engines", config.path() + "/none.json"}, 1, "none.json: cannot be read"},
                  {{"nosuchengine"}, 1, "nosuchengine: no such plug-in"},
+                 {{"--engines", "/dev/zero"}, 1, "/dev/zero: is larger than 1 MiB"},
+                 {{"--engines", fifo}, 1, "is larger than 1 MiB"},
                  {{"nboard[depth=x]:fake"}, 2, "depth=x"}};
   for (const auto& c : refused) {
     ServeProgram serve(c.args);
@@ -998,6 +1153,40 @@ TEST(ServeCommand, OffersTheEnginesOfTheEnginesFile) {
     EXPECT_EQ(serve.Status(), c.status) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
+  // The writer ends once no reader is left (its reader opened here, should
+  // the command never have opened the FIFO).
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  close(reader);
+  writer.join();
+}
+
+// Beyond loopback `serve` prints its address with the token and says what
+// it means; the token then opens the server, nothing else does.
+TEST(ServeCommand, BeyondLoopbackEveryRequestNeedsTheToken) {
+  ServeProgram serve({"--listen", "0.0.0.0"});
+  std::string said;
+  std::string token;
+  int port = -1;
+  for (std::string line; port < 0 && !(line = serve.Line()).empty();) {
+    said += line;
+    const size_t at = line.find("http://0.0.0.0:");
+    if (at == std::string::npos) continue;
+    port = std::stoi(line.substr(at + 15));
+    const size_t from = line.find("?token=");
+    ASSERT_NE(from, std::string::npos) << line;
+    token = line.substr(from + 7, line.find(' ', from) - from - 7);
+  }
+  ASSERT_GT(port, 0) << said;
+  EXPECT_EQ(token.size(), 48u) << said;
+  said += serve.Line();
+  EXPECT_NE(said.find("reachable from other machines"), std::string::npos) << said;
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Result refused = client.Get("/api/engines");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  const httplib::Result served = client.Get(("/api/engines?token=" + token).c_str());
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->status, 200);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The web page in headless Chromium: a whole game against Otter played by
 clicking squares (the drawn board checked against the rules after every
-move, passes included); Kite's hints checked against `reversi think` on the
-positions after each legal move; the evaluation graph (a point per
+move, passes included); Kite's best hint checked against `reversi think` on
+the position; the evaluation graph (a point per
 position, a click shows that position); a move played from the keyboard
 and one played on from an earlier position; a paced match on the Watch page
 that shows its moves one by one and is stopped with its games kept, and a
@@ -142,9 +142,14 @@ def play_against_otter(driver, shots, seed):
         for move in new:
             game.play(move)
         seen = len(moves)
+        announce = driver.find_element(By.ID, "play-announce").text
         if "pass" in new:
             passes += new.count("pass")
-            assert "pass" in driver.find_element(By.ID, "play-announce").text, "a pass was not announced"
+            assert game.over() or "pass" in announce, "a pass was not announced"
+        if game.over():
+            # The end as it is, not the last pass nor the engine's last value.
+            assert announce.endswith("the game is over."), announce
+            assert driver.find_element(By.ID, "play-score").text.endswith("the final count")
         discs, marked, turned, last = drawn_board(driver, board_box)
         assert discs == "".join(game.board), f"drawn board differs after {moves}"
         placed = [m for m in moves if m != "pass"]
@@ -308,16 +313,16 @@ def replay_records(driver, shots, work, ggf_path, moves, reversi_result):
     driver.save_screenshot(os.path.join(shots, "replay.png"))
 
 
-def think_score(reversi, board, to_move):
-    """`reversi think Kite` on a position: its score, for the side to move."""
+def think(reversi, board, to_move):
+    """`reversi think Kite` on a position: its move and score, for the side to move."""
     position = "".join(board) + " " + to_move
     out = subprocess.run([reversi, "think", "Kite", position], capture_output=True, text=True, check=True).stdout
-    return float(re.search(r"^score:\s+(\S+)", out, re.M).group(1))
+    return re.search(r"^move:\s+(\S+)", out, re.M).group(1), float(re.search(r"^score:\s+(\S+)", out, re.M).group(1))
 
 
 def hints_and_graph(driver, shots, reversi):
-    """Against Otter with Kite's hints and graph: the values shown are what
-    `reversi think Kite` says of the positions after each legal move; a
+    """Against Otter with Kite's hints and graph: the best value shown is
+    the move and score of `reversi think Kite` on the position; a
     move made with the keyboard; the graph's points; a click on one; and
     a move played on from an earlier position."""
     driver.get(driver.current_url.split("#")[0] + "#play")
@@ -346,14 +351,13 @@ def hints_and_graph(driver, shots, reversi):
               out[t.closest('g').dataset.square] = {value: t.dataset.value, label: t.closest('g').getAttribute('aria-label')};
             return out;""")
         assert sorted(shown) == choices, f"hints on {sorted(shown)}, legal {choices}"
+        # The best hint is the move Kite plays here, with the score it gives
+        # the position (the first in column-major order wins a tie).
+        move, score = think(reversi, game.board, "X")
+        best = max(float(hint["value"]) for hint in shown.values())
+        assert abs(best - score) < 1e-4, f"best hint {best}, think {score}"
+        assert abs(float(shown[move]["value"]) - score) < 1e-4, f"{move}: hint {shown[move]['value']}, think {score}"
         for square, hint in shown.items():
-            after = Game()
-            after.board, after.to_move = list(game.board), "X"
-            after.play(square)
-            if not legal(after.board, after.to_move):
-                continue  # white would pass: valued from black's side, as NBoard's hints are
-            expected = -think_score(reversi, after.board, after.to_move)
-            assert abs(float(hint["value"]) - expected) < 1e-4, f"{square}: hint {hint['value']}, think {expected}"
             assert hint["label"].startswith(f"{square}, empty, legal, value "), hint["label"]
             checked += 1
         if turn == 0:
@@ -399,7 +403,7 @@ def hints_and_graph(driver, shots, reversi):
     wait_idle(driver)
     again = [li.text.split()[-1] for li in driver.find_elements(By.CSS_SELECTOR, "#play-moves li")]
     assert again[:3] == moves[:2] + [square], again
-    print(f"hints: {checked} values equal reversi think; graph of {len(moves) + 1} points; played on from move 2")
+    print(f"hints: {checked} shown, the best equal to reversi think; graph of {len(moves) + 1} points; played on from move 2")
 
 
 def watch_paced_match(driver, shots):
@@ -426,6 +430,15 @@ def watch_paced_match(driver, shots):
             seen.add(count)
         time.sleep(0.05)
     assert len(seen) >= 4, f"moves seen at counts {sorted(seen)}"
+    # A page loaded again follows the match being played, and can stop it.
+    driver.refresh()
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    WebDriverWait(driver, 30).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card"))
+    assert driver.find_element(By.ID, "watch-stop").is_enabled(), "Stop is not offered after a reload"
+    # The boards in schedule order, whichever game moved first.
+    order = [int(c.get_attribute("data-game"))
+             for c in driver.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card")]
+    assert order == sorted(order), f"boards in the order {order}"
     # Some way into the games, for the picture.
     WebDriverWait(driver, 60).until(lambda d: d.execute_script(
         "return Array.from(document.querySelectorAll('#watch-boards .game-card'))"
@@ -441,7 +454,9 @@ def watch_paced_match(driver, shots):
     assert [li.get_attribute("data-game") for li in items] == ["0", "1", "2", "3"]
     states = [li.get_attribute("data-state") for li in items]
     over = states.count("over")
-    assert 1 <= over < 4 and all(s in ("over", "stopped") for s in states), states
+    # The games run at the engines' speed, only their display at the pace:
+    # by the Stop some or all of them may be over.
+    assert 1 <= over <= 4 and all(s in ("over", "stopped") for s in states), states
     bar = driver.find_element(By.ID, "watch-bar")
     assert bar.get_attribute("data-done") == str(over)
     elo_points = driver.find_elements(By.CSS_SELECTOR, "#watch-elo circle[data-index]")

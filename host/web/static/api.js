@@ -1,24 +1,17 @@
-// Talking to the server: JSON in, JSON out; a refused request throws an
-// Error carrying the server's message.
+// Talking to the engine service (engine_service.js: the server, or the
+// engines in this browser): JSON in, JSON out; a refused request throws an
+// Error carrying the service's message.
 "use strict";
 
+function engineService() {
+  if (window.reversi) return Promise.resolve(window.reversi);
+  return new Promise((resolve) =>
+    window.addEventListener("reversi-service", () => resolve(window.reversi), { once: true }));
+}
+
 async function api(method, path, body) {
-  const init = { method: method, headers: {} };
-  if (body !== undefined) {
-    init.headers["Content-Type"] = "application/json";
-    init.body = JSON.stringify(body);
-  }
-  const response = await fetch(path, init);
-  let data = null;
-  try {
-    data = await response.json();
-  } catch (e) {
-    data = null;
-  }
-  if (!response.ok) {
-    throw new Error(data && data.error ? data.error : "the server answered " + response.status);
-  }
-  return data;
+  const service = await engineService();
+  return service.request(method, path, body);
 }
 
 // The value of every legal move of `position` as `engine` sees it, by

@@ -95,7 +95,8 @@ const Play = {
       passes.push(moves[i].by === "human" ? "You had no legal move and passed."
                                           : game.engine.id + " had no legal move and passed: you move again.");
     }
-    setText(document.getElementById("play-announce"), passes.join(" "));
+    // At the end, the end itself: a pass on the way there is no news.
+    setText(document.getElementById("play-announce"), game.over ? this.ending() : passes.join(" "));
 
     let engineMove = null;
     for (let i = moves.length - 1; i >= 0; i--) {
@@ -103,7 +104,12 @@ const Play = {
     }
     setText(document.getElementById("play-remark"), engineMove && engineMove.remark ? engineMove.remark : "—");
     let score = "—";
-    if (engineMove && engineMove.value !== undefined) {
+    if (game.over) {
+      // The final count, whatever the engine said of its last position.
+      const own = game.human === "black" ? "white" : "black";
+      score = game.engine.id + ": " + signed(game.score[own] - game.score[game.human], 0) +
+              " discs for " + game.engine.id + ", the final count";
+    } else if (engineMove && engineMove.value !== undefined) {
       score = game.engine.id + ": " + signed(engineMove.value) + " discs for " + game.engine.id;
     } else if (engineMove && engineMove.score !== undefined && game.engine.values) {
       score = game.engine.id + ": " + signed(engineMove.score) + " for " + game.engine.id;
@@ -120,6 +126,18 @@ const Play = {
       document.getElementById("play-ggf").href = "/api/play/" + game.id + "/ggf";
     }
     this.draw();
+  },
+
+  // How the game ended: "Kite has no disc left: the game is over."
+  ending() {
+    const g = this.game;
+    if (g.forfeit) return g.forfeit + ": the game is over.";
+    const p = this.position(g.moves.length);
+    for (const colour of ["black", "white"]) {
+      if (p.discs[colour] === 0) return (colour === g.human ? "You have" : g.engine.id + " has") + " no disc left: the game is over.";
+    }
+    if (p.discs.black + p.discs.white === 64) return "The board is full: the game is over.";
+    return "Neither side has a legal move: the game is over.";
   },
 
   // "You win 40–24", "Kite wins 40–24: you ... forfeit", "Draw 32–32".

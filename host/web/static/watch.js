@@ -36,6 +36,18 @@ const Watch = {
       e.preventDefault();
       this.replay(parseInt(link.getAttribute("data-replay"), 10));
     });
+    this.attach();
+  },
+
+  // A page loaded again (or a second one) follows the match being played,
+  // or shows the last one.
+  async attach() {
+    try {
+      const current = await api("GET", "/api/watch");
+      if (current.id !== null && this.run === null) this.follow(current.id);
+    } catch (e) {
+      setText(document.getElementById("watch-error"), e.message);
+    }
   },
 
   async start() {
@@ -190,10 +202,15 @@ const Watch = {
     card.appendChild(holder);
     card.appendChild(caption);
     card.appendChild(graphBox);
-    document.getElementById("watch-boards").appendChild(card);
+    // In schedule order, whichever game moves first.
+    const boards = document.getElementById("watch-boards");
+    const later = Array.from(boards.children).find((c) => parseInt(c.getAttribute("data-game"), 10) > game);
+    boards.insertBefore(card, later || null);
+    const graph = players && players.graph;
+    const label = graph ? graph.engine + "'s values of game " + (game + 1) + ", " + graph.unit + ", for black"
+                        : "no values for game " + (game + 1);
     entry = { card: card, board: new BoardView(holder, null, "game " + (game + 1)), caption: caption, finished: false,
-              graph: new ValueGraph(graphBox, null, { label: "the players' own values of game " + (game + 1) + ", for black",
-                                                       describe: describeValue }) };
+              graph: new ValueGraph(graphBox, null, { label: label, describe: valueIn(graph) }) };
     this.cards.set(game, entry);
     return entry;
   },
@@ -293,6 +310,18 @@ const Watch = {
     }
   },
 };
+
+// Describes a point of a game's graph in the unit of the engine drawn:
+// Kite's discs, Ember's own evaluation.
+function valueIn(graph) {
+  if (!graph || graph.unit === "discs") return describeValue;
+  return (point, index) => {
+    if (!point || point.value === null) return "after move " + index + ": no value";
+    const v = point.value;
+    const side = v > 0 ? " for black" : v < 0 ? " for white" : "";
+    return "after move " + index + ": " + Math.abs(v).toFixed(2) + side + " (" + graph.engine + "'s evaluation)";
+  };
+}
 
 // "+35 (-20 .. +90)"; a score of all or nothing has an infinite estimate,
 // which the server sends as the text "+inf" or "-inf".  Too few games, or

@@ -1,0 +1,40 @@
+#include "host/plugins/plugin_player.h"
+
+#include <filesystem>
+
+#include "host/system/path_text.h"
+
+namespace host {
+
+PlayerSpec PluginSpec(const std::string& path) {
+  PlayerSpec spec;
+  spec.kind = PluginKind().name;
+  spec.plugin = path;
+  spec.source = path;
+  spec.label = PluginKind().label(spec);
+  return spec;
+}
+
+const PlayerKind& PluginKind() {
+  static const PlayerKind kind{
+      "plug-in",
+      [](const PlayerSpec& spec) { return Utf8OfPath(PathFromUtf8(spec.plugin).stem()); },
+      [](const PlayerSpec& spec, const PlayerOptions& options,
+         std::string* error) -> std::unique_ptr<Player> {
+        Plugin::Options plugin_options;
+        plugin_options.time_limit = options.time_limit;
+        std::unique_ptr<Plugin> plugin = Plugin::Load(spec.plugin, plugin_options, error);
+        if (!plugin) return nullptr;
+        return std::make_unique<PluginPlayer>(std::move(plugin));
+      },
+      [](const PlayerSpec& spec, std::string* error) -> std::optional<PlayerFacts> {
+        const std::unique_ptr<Plugin> plugin = Plugin::Load(spec.plugin, {}, error);
+        if (!plugin) return std::nullopt;
+        return PlayerFacts{plugin->info().name, plugin->info().InterfaceName(),
+                           PluginValueReport(plugin->info())};
+      },
+  };
+  return kind;
+}
+
+}  // namespace host

@@ -1,0 +1,372 @@
+// The engine service in the browser: the four engines as WebAssembly in Web
+// Workers (engine_worker.js), answering the requests of the server's JSON API
+// (host/web/web_server.h) with the same JSON, so that the page runs the same
+// whether `reversi serve` or this answers it.
+//
+// One worker per engine for single requests (think, hints, evaluate), one per
+// game against a person; `abandon(engine)` ends a search by terminating its
+// worker.  Bramble's settings are kept in localStorage as the key files of
+// its registry ("reversi-registry"), and every module started reads them.
+import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
+import * as rules from "./rules.js";
+
+const ENGINES = [
+  { id: "Kite", interface: "Rvs" },
+  { id: "Otter", interface: "Rvs" },
+  { id: "Bramble", interface: "zug" },
+  { id: "Ember", interface: "zug" },
+];
+const REGISTRY_ITEM = "reversi-registry";
+const MAX_EVALUATED_POSITIONS = 128;
+
+class ApiError extends Error {
+  constructor(status, message) {
+    super(message);
+    this.status = status;
+  }
+}
+
+function storedRegistry() {
+  try {
+    return JSON.parse(localStorage.getItem(REGISTRY_ITEM) || "{}");
+  } catch (e) {
+    return {};
+  }
+}
+
+// A worker running one engine; calls are answered in order.
+class EngineWorker {
+  constructor(base, engine) {
+    this.engine = engine;
+    this.worker = new Worker(new URL("engine_worker.js", base), { type: "module" });
+    this.pending = new Map();
+    this.next = 1;
+    this.worker.onmessage = (event) => {
+      const { id, answer, error } = event.data;
+      const waiting = this.pending.get(id);
+      this.pending.delete(id);
+      if (error !== undefined) waiting.reject(new ApiError(502, `${engine} ${error}`));
+      else waiting.resolve(answer);
+    };
+    this.worker.onerror = (event) => this.fail(`${engine} stopped: ${event.message || "its worker failed"}`);
+  }
+
+  call(kind, fields = {}) {
+    const id = this.next++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject });
+      this.worker.postMessage({ id, engine: this.engine, kind, registry: storedRegistry(), ...fields });
+    });
+  }
+
+  fail(reason) {
+    for (const waiting of this.pending.values()) waiting.reject(new ApiError(502, reason));
+    this.pending.clear();
+  }
+
+  terminate(reason = "the search was abandoned") {
+    this.worker.terminate();
+    this.fail(reason);
+  }
+}
+
+export class BrowserService {
+  constructor(base = document.baseURI) {
+    this.base = base;
+    this.workers = new Map();
+    this.games = new Map();
+    this.nextGame = 1;
+    this.nextSession = 1;
+    this.roster = null;
+  }
+
+  worker(engine) {
+    if (!this.workers.has(engine)) this.workers.set(engine, new EngineWorker(this.base, engine));
+    return this.workers.get(engine);
+  }
+
+  // Ends whatever `engine` is searching: its worker is terminated and the
+  // next request starts another.
+  abandon(engine) {
+    const worker = this.workers.get(engine);
+    if (worker) worker.terminate();
+    this.workers.delete(engine);
+  }
+
+  async loadRoster() {
+    if (!this.roster) {
+      this.roster = Promise.all(
+        ENGINES.map(async (e) => {
+          const info = await this.worker(e.id).call("info");
+          return { ...e, name: info.name, report: valueReport(info.name, e.interface) };
+        }),
+      );
+    }
+    return this.roster;
+  }
+
+  async engine(id) {
+    const roster = await this.loadRoster();
+    const found = roster.find((e) => e.id === id);
+    if (!found) throw new ApiError(400, `unknown engine "${id}"; the engines are: ${roster.map((e) => e.id).join(", ")}`);
+    return found;
+  }
+
+  async valuer(id) {
+    const engine = await this.engine(id);
+    if (!engine.report.carrier) {
+      throw new ApiError(422, `${engine.id} gives no values (only its move): hints and graphs come from engines that score their positions, such as Kite, Ember and NBoard engine programs`);
+    }
+    return engine;
+  }
+
+  // One engine move in a session of its own (a fresh module, as a fresh
+  // worker process of the server); a failed move throws.
+  async move(engine, position, session) {
+    const answer = await this.worker(engine.id).call("move", { session, position: rules.formatPosition(position) });
+    if (answer.failure) throw new ApiError(502, `${engine.id} ${answer.reason}`);
+    return answer;
+  }
+
+  async closeSession(engine, session) {
+    await this.worker(engine.id).call("close", { session });
+  }
+
+  async withSession(engine, use) {
+    const session = `s${this.nextSession++}`;
+    try {
+      return await use((position) => this.move(engine, position, session));
+    } finally {
+      this.closeSession(engine, session).catch(() => {});
+    }
+  }
+
+  parse(text) {
+    try {
+      return rules.parsePosition(text);
+    } catch (e) {
+      throw new ApiError(400, `"position": ${e.message}`);
+    }
+  }
+
+  async engines() {
+    const roster = await this.loadRoster();
+    return {
+      engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null })),
+      jobs: 1,
+      time_limit: null,
+    };
+  }
+
+  async think(id, text) {
+    const engine = await this.engine(id);
+    let position = this.parse(text);
+    if (rules.gameOver(position)) throw new ApiError(409, "the game is over in this position");
+    const answer = { engine: engine.id };
+    if (!rules.legalMoves(position).length) {
+      answer.passed = rules.colourName(position.toMove);
+      position = rules.play(position, "pass");
+    }
+    const move = await this.withSession(engine, (ask) => ask(position));
+    return { ...answer, side: rules.colourName(position.toMove), square: move.square, remark: move.remark, score: move.score, seconds: move.seconds };
+  }
+
+  async hints(id, text) {
+    const position = this.parse(text);
+    if (rules.gameOver(position)) throw new ApiError(409, "the game is over in this position");
+    const engine = await this.valuer(id);
+    const start = performance.now();
+    const moves = await this.withSession(engine, (ask) => valueMoves(position, engine.report, ask));
+    return { engine: engine.id, side: rules.colourName(position.toMove), moves, seconds: (performance.now() - start) / 1000 };
+  }
+
+  async evaluate(id, texts) {
+    if (!Array.isArray(texts) || texts.length > MAX_EVALUATED_POSITIONS) {
+      throw new ApiError(400, `"positions" must be a list of at most ${MAX_EVALUATED_POSITIONS} positions`);
+    }
+    const positions = texts.map((t) => this.parse(t));
+    const engine = await this.valuer(id);
+    const start = performance.now();
+    const values = await this.withSession(engine, async (ask) => {
+      const found = [];
+      for (const p of positions) found.push(await valuePosition(p, engine.report, ask));
+      return found;
+    });
+    return { engine: engine.id, values, seconds: (performance.now() - start) / 1000 };
+  }
+
+  // The server's routes, for the page's api() (api.js).
+  async request(method, path, body = {}) {
+    const route = `${method} ${path}`;
+    let m;
+    if (route === "GET /api/engines") return this.engines();
+    if (route === "POST /api/think") return this.think(body.engine, body.position);
+    if (route === "POST /api/hints") return this.hints(body.engine, body.position);
+    if (route === "POST /api/evaluate") return this.evaluate(body.engine, body.positions);
+    if (route === "POST /api/play") return this.newGame(body.engine, body.colour);
+    if ((m = /^GET \/api\/play\/(\d+)$/.exec(route))) return this.game(m[1]).state();
+    if ((m = /^POST \/api\/play\/(\d+)\/move$/.exec(route))) return this.game(m[1]).move(body.square);
+    if ((m = /^POST \/api\/play\/(\d+)\/undo$/.exec(route))) return this.game(m[1]).undo();
+    if ((m = /^POST \/api\/play\/(\d+)\/back$/.exec(route))) return this.game(m[1]).backTo(body.moves);
+    throw new ApiError(404, `${path} is answered by reversi serve only`);
+  }
+
+  game(id) {
+    const game = this.games.get(id);
+    if (!game) throw new ApiError(404, `no game ${id} (it may have been closed)`);
+    return game;
+  }
+
+  async newGame(engineId, colour) {
+    const engine = await this.engine(engineId);
+    if (colour !== "black" && colour !== "white") throw new ApiError(400, '"colour" must be "black" or "white"');
+    const id = String(this.nextGame++);
+    // One worker per game, so that a game's search never waits for another's.
+    const worker = new EngineWorker(this.base, engine.id);
+    const game = new BrowserGame(id, engine, colour === "black" ? "X" : "O", worker);
+    this.games.set(id, game);
+    // At most 8 open games, as the server keeps.
+    if (this.games.size > 8) {
+      const [oldest] = this.games.keys();
+      this.games.get(oldest).close();
+      this.games.delete(oldest);
+    }
+    await game.letEngineMove();
+    return game.state();
+  }
+}
+
+// A game between the person and an engine (host/web/play_session.cpp).
+class BrowserGame {
+  constructor(id, engine, human, worker) {
+    Object.assign(this, { id, engine, human, worker });
+    this.positions = [rules.startPosition()];
+    this.moves = [];
+    this.forfeit = null;
+    this.session = `game${id}`;
+  }
+
+  current() {
+    return this.positions[this.positions.length - 1];
+  }
+
+  add(move) {
+    this.moves.push(move);
+    this.positions.push(rules.play(this.current(), move.square));
+  }
+
+  close() {
+    this.worker.terminate("the game was closed");
+  }
+
+  async letEngineMove() {
+    while (!this.forfeit && !rules.gameOver(this.current())) {
+      const p = this.current();
+      if (!rules.legalMoves(p).length) {
+        this.add({ colour: p.toMove, square: "pass" });
+        continue;
+      }
+      if (p.toMove === this.human) return;
+      const answer = await this.worker.call("move", { session: this.session, position: rules.formatPosition(p) });
+      if (answer.failure) {
+        this.forfeit = answer.reason;
+        return;
+      }
+      this.add({ colour: p.toMove, square: rules.parseSquare(answer.square), remark: answer.remark, score: answer.score });
+    }
+  }
+
+  async move(squareName) {
+    const p = this.current();
+    if (this.forfeit || rules.gameOver(p)) throw new ApiError(409, "the game is over");
+    if (p.toMove !== this.human) throw new ApiError(409, "it is not your turn");
+    const square = rules.parseSquare(String(squareName));
+    if (square < 0) throw new ApiError(422, `"${squareName}" is not a square: a1 to h8`);
+    const legal = rules.legalMoves(p);
+    if (!legal.includes(square)) {
+      throw new ApiError(422, `${rules.squareName(square)} is not a legal move for ${rules.colourName(this.human)}; legal: ${legal.map(rules.squareName).join(" ")}`);
+    }
+    this.add({ colour: this.human, square });
+    await this.letEngineMove();
+    return this.state();
+  }
+
+  undo() {
+    if (this.forfeit) throw new ApiError(409, `${this.engine.id} has left the game: start a new one`);
+    let keep = this.moves.length;
+    while (keep > 0 && !(this.moves[keep - 1].colour === this.human && this.moves[keep - 1].square !== "pass")) --keep;
+    if (keep === 0) throw new ApiError(409, "there is no move of yours to take back");
+    --keep;
+    this.moves.length = keep;
+    this.positions.length = keep + 1;
+    return this.state();
+  }
+
+  backTo(moves) {
+    if (this.forfeit) throw new ApiError(409, `${this.engine.id} has left the game: start a new one`);
+    if (!Number.isInteger(moves) || moves < 0 || moves > this.moves.length) {
+      throw new ApiError(422, `the game has ${this.moves.length} moves, not ${moves}`);
+    }
+    const p = this.positions[moves];
+    if (p.toMove !== this.human || !rules.legalMoves(p).length) throw new ApiError(422, `you are not to move after move ${moves}`);
+    this.moves.length = moves;
+    this.positions.length = moves + 1;
+    return this.state();
+  }
+
+  moveJson(move, before) {
+    const json = { colour: rules.colourName(move.colour) };
+    json.square = move.square === "pass" ? "pass" : rules.squareName(move.square);
+    json.flips = move.square === "pass" ? [] : rules.flips(before, move.square).map(rules.squareName);
+    if (move.remark) json.remark = move.remark;
+    if (move.score !== undefined && move.score !== null) json.score = move.score;
+    return json;
+  }
+
+  state() {
+    const state = rules.positionJson(this.current());
+    state.id = this.id;
+    state.engine = { id: this.engine.id, name: this.engine.name, values: this.engine.report.carrier !== null };
+    state.human = rules.colourName(this.human);
+    state.moves = [];
+    state.steps = [];
+    this.moves.forEach((move, i) => {
+      const json = this.moveJson(move, this.positions[i]);
+      json.by = move.colour === this.human ? "human" : "engine";
+      if (move.colour !== this.human && move.square !== "pass") {
+        const report = this.engine.report;
+        const value = report.carrier === "score" ? move.score : report.carrier === "state" ? emberStateValue(move.remark) : null;
+        if (value !== null && value !== undefined) json.value = value;
+      }
+      state.moves.push(json);
+      state.steps.push({ ...rules.positionJson(this.positions[i + 1]), move: json });
+    });
+    state.start = rules.positionJson(this.positions[0]);
+    const over = this.forfeit !== null || rules.gameOver(this.current());
+    state.over = over;
+    if (this.forfeit) {
+      state.forfeit = `${this.engine.id} ${this.forfeit}`;
+      state.legal = [];
+    }
+    if (over) {
+      const black = this.blackScore();
+      const winner = black > 32 ? "black" : black < 32 ? "white" : null;
+      state.result = `${black}-${64 - black}` + (winner ? `, ${winner} wins${this.forfeit ? " by forfeit" : ""}` : ", draw");
+      state.score = { black, white: 64 - black };
+      state.winner = winner;
+      state.transcript = this.moves.filter((m) => m.square !== "pass").map((m) => rules.squareName(m.square)).join("");
+    }
+    return state;
+  }
+
+  // The counts as tournaments give them (empty squares to the winner).
+  blackScore() {
+    if (this.forfeit) return this.human === "X" ? 64 : 0;
+    const p = this.current();
+    const black = rules.discs(p, "X");
+    const white = rules.discs(p, "O");
+    const empty = 64 - black - white;
+    return black > white ? black + empty : white > black ? black : black + empty / 2;
+  }
+}
+

@@ -1,0 +1,39 @@
+// The engine service of `reversi serve`: its JSON API over HTTP
+// (host/web/web_server.h).  A refused request throws an Error carrying the
+// server's message.
+export class HttpService {
+  async request(method, path, body) {
+    const init = { method: method, headers: {} };
+    if (body !== undefined) {
+      init.headers["Content-Type"] = "application/json";
+      init.body = JSON.stringify(body);
+    }
+    const response = await fetch(path, init);
+    let data = null;
+    try {
+      data = await response.json();
+    } catch (e) {
+      data = null;
+    }
+    if (!response.ok) {
+      throw new Error(data && data.error ? data.error : "the server answered " + response.status);
+    }
+    return data;
+  }
+
+  engines() {
+    return this.request("GET", "/api/engines");
+  }
+
+  think(engine, position) {
+    return this.request("POST", "/api/think", { engine, position });
+  }
+
+  hints(engine, position) {
+    return this.request("POST", "/api/hints", { engine, position });
+  }
+
+  // The server's searches end with their time limit.
+  abandon() {}
+}
+

@@ -1,0 +1,142 @@
+// The rules of the game for the page's own back end (browser_service.js):
+// positions as the server writes them, legal moves, flips, passes.  Squares
+// are numbered as the host numbers them: a1 = 0, b1 = 1, ..., h8 = 63.
+//
+// A position is { cells: Array(64) of "X" | "O" | "-", toMove: "X" | "O" }.
+
+const DIRECTIONS = [[1, 0], [-1, 0], [0, 1], [0, -1], [1, 1], [1, -1], [-1, 1], [-1, -1]];
+
+export function squareName(square) {
+  return String.fromCharCode(97 + (square % 8)) + String(1 + Math.floor(square / 8));
+}
+
+// "a1".."h8" in either case; -1 when it is not a square.
+export function parseSquare(text) {
+  const m = /^([a-hA-H])([1-8])$/.exec(text);
+  return m ? (m[2].charCodeAt(0) - 49) * 8 + (m[1].toLowerCase().charCodeAt(0) - 97) : -1;
+}
+
+export function opponent(colour) {
+  return colour === "X" ? "O" : "X";
+}
+
+export function colourName(colour) {
+  return colour === "X" ? "black" : "white";
+}
+
+export function startPosition() {
+  const cells = Array(64).fill("-");
+  cells[27] = "O"; // d4
+  cells[28] = "X"; // e4
+  cells[35] = "X"; // d5
+  cells[36] = "O"; // e5
+  return { cells, toMove: "X" };
+}
+
+export function flips(position, square, colour = position.toMove) {
+  if (position.cells[square] !== "-") return [];
+  const other = opponent(colour);
+  const turned = [];
+  const column = square % 8;
+  const row = Math.floor(square / 8);
+  for (const [dx, dy] of DIRECTIONS) {
+    const line = [];
+    let x = column + dx;
+    let y = row + dy;
+    while (x >= 0 && x < 8 && y >= 0 && y < 8 && position.cells[y * 8 + x] === other) {
+      line.push(y * 8 + x);
+      x += dx;
+      y += dy;
+    }
+    if (line.length && x >= 0 && x < 8 && y >= 0 && y < 8 && position.cells[y * 8 + x] === colour) {
+      turned.push(...line);
+    }
+  }
+  return turned.sort((a, b) => a - b);
+}
+
+export function legalMoves(position, colour = position.toMove) {
+  const moves = [];
+  for (let square = 0; square < 64; ++square) {
+    if (flips(position, square, colour).length) moves.push(square);
+  }
+  return moves;
+}
+
+export function gameOver(position) {
+  return legalMoves(position).length === 0 && legalMoves(position, opponent(position.toMove)).length === 0;
+}
+
+export function mustPass(position) {
+  return legalMoves(position).length === 0 && !gameOver(position);
+}
+
+// The position after `square` (or "pass") is played.
+export function play(position, square) {
+  const cells = position.cells.slice();
+  if (square !== "pass") {
+    for (const s of flips(position, square)) cells[s] = position.toMove;
+    cells[square] = position.toMove;
+  }
+  return { cells, toMove: opponent(position.toMove) };
+}
+
+export function discs(position, colour) {
+  return position.cells.filter((c) => c === colour).length;
+}
+
+export function emptySquares(position) {
+  return position.cells.filter((c) => c === "-").length;
+}
+
+// The server's text of a position: 64 squares a1..h8, then " X" or " O".
+export function formatPosition(position) {
+  return position.cells.join("") + " " + position.toMove;
+}
+
+// The position JSON of the server (host/web/position_json.h).
+export function positionJson(position) {
+  const text = formatPosition(position);
+  return {
+    position: text,
+    board: text.slice(0, 64),
+    to_move: colourName(position.toMove),
+    legal: legalMoves(position).map(squareName),
+    discs: { black: discs(position, "X"), white: discs(position, "O") },
+    over: gameOver(position),
+  };
+}
+
+// A position as the server reads one: 64 squares (- X O) and the side to move,
+// a PositionString ("*|" and 64 squares of * 0 -), or a transcript from the
+// start (f5d6c3...).  Throws an Error with the reason.
+export function parsePosition(text) {
+  const compact = String(text).replace(/\s+/g, "");
+  if (compact.length >= 2 && compact[1] === "|") {
+    if (compact.length !== 66) throw new Error(`malformed PositionString: it has ${compact.length} characters instead of 66`);
+    if (compact[0] !== "*" && compact[0] !== "0") throw new Error("malformed PositionString: the side to move must be * or 0");
+    const cells = [];
+    for (let i = 0; i < 64; ++i) {
+      const c = compact[2 + i];
+      if (c !== "*" && c !== "0" && c !== "-") throw new Error(`malformed PositionString: square ${squareName(i)} is '${c}' (use * for black, 0 for white, - for empty)`);
+      cells.push(c === "*" ? "X" : c === "0" ? "O" : "-");
+    }
+    return { cells, toMove: compact[0] === "*" ? "X" : "O" };
+  }
+  if (/^([a-hA-H][1-8])*$/.test(compact) && compact.length % 2 === 0 && compact.length > 0) {
+    let position = startPosition();
+    for (let i = 0; i < compact.length; i += 2) {
+      if (mustPass(position)) position = play(position, "pass");
+      const square = parseSquare(compact.slice(i, i + 2));
+      if (!legalMoves(position).includes(square)) throw new Error(`move ${i / 2 + 1}, ${compact.slice(i, i + 2)}, is not legal`);
+      position = play(position, square);
+    }
+    if (mustPass(position)) position = play(position, "pass");
+    return position;
+  }
+  if (compact.length === 65 && /^[-.XxOo*]{64}[XxOo*]$/.test(compact)) {
+    const colour = (c) => (c === "X" || c === "x" || c === "*" ? "X" : c === "O" || c === "o" ? "O" : "-");
+    return { cells: [...compact.slice(0, 64)].map(colour), toMove: colour(compact[64]) };
+  }
+  throw new Error(`malformed position "${text}": expected a transcript (f5d6c3), 64 squares and the side to move ("---...--- X") or a PositionString ("*|---...")`);
+}

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The static site (preset wasm) in headless Chromium, served by a plain static
+file server with no reversi process serving anything: the engines run in the
+browser.  A game against Kite played by clicking, each of Kite's replies the
+move `reversi think Kite` gives in that position; Kite's and Ember's hints
+(window.reversi.hints) the values `reversi think` gives of the positions after
+each move, and drawn on the board; window.reversi.think for every engine;
+then the file server is stopped and the page, reloaded from its service
+worker's cache, plays again.  Screenshots go to --artifacts.
+
+usage: static_site_test.py --site DIR --reversi PATH --artifacts DIR
+"""
+import argparse
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from web_page_test import Game, drawn_board, legal, name, wait_idle  # noqa: E402
+
+
+def call(driver, method, *arguments):
+    """window.reversi.<method>(...) in the page: its JSON, or the error raised."""
+    answer = driver.execute_async_script(
+        """const [method, args, done] = [arguments[0], arguments[1], arguments[2]];
+        window.reversi[method](...args).then((r) => done({ok: r}), (e) => done({error: String(e.message)}));""",
+        method, list(arguments))
+    assert "ok" in answer, f"{method}{arguments}: {answer.get('error')}"
+    return answer["ok"]
+
+
+def think(reversi, engine, position):
+    """`reversi think` on a position: (move, score or None)."""
+    out = subprocess.run([reversi, "think", engine, position], capture_output=True, text=True,
+                         check=True).stdout
+    move = re.search(r"^move:\s+(\S+)", out, re.M).group(1)
+    score = re.search(r"^score:\s+(\S+)", out, re.M).group(1)
+    return move, (float(score) if score != "none" else None)
+
+
+def text(game):
+    return "".join(game.board) + " " + game.to_move
+
+
+def play_against_kite(driver, reversi, seed):
+    """A whole game as black, random legal clicks; returns the positions Kite moved in."""
+    Select(driver.find_element(By.ID, "play-engine")).select_by_value("Kite")
+    Select(driver.find_element(By.ID, "play-colour")).select_by_value("black")
+    driver.find_element(By.ID, "play-new").click()
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "play-status").text.startswith("Your move"))
+    board_box = driver.find_element(By.ID, "play-board")
+    game = Game()
+    rng = random.Random(seed)
+    seen = 0
+    kite_moves = []
+    while True:
+        wait_idle(driver)
+        error = driver.find_element(By.ID, "play-error").text
+        assert not error, f"the page shows an error: {error}"
+        moves = [li.text.split()[-1] for li in driver.find_elements(By.CSS_SELECTOR, "#play-moves li")]
+        for move in moves[seen:]:
+            if game.to_move == "O" and move != "pass":
+                kite_moves.append((text(game), move))
+            game.play(move)
+        seen = len(moves)
+        discs, marked, _, _ = drawn_board(driver, board_box)
+        assert discs == "".join(game.board), f"drawn board differs after {moves}"
+        if game.over():
+            break
+        assert game.to_move == "X", "Kite did not answer"
+        choices = [name(s) for s in legal(game.board, "X")]
+        assert marked == sorted(choices), f"legal squares marked {marked}, expected {choices}"
+        driver.find_element(By.CSS_SELECTOR, f"#play-board g[data-square='{rng.choice(choices)}']").click()
+        time.sleep(0.05)
+    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "play-end").is_displayed())
+    result = driver.find_element(By.ID, "play-result").text
+    assert re.fullmatch(r"(You win|Kite wins|Draw) \d+–\d+", result), result
+    for position, move in kite_moves:
+        expected, _ = think(reversi, "Kite", position)
+        assert move == expected, f"Kite played {move} in {position}; reversi think says {expected}"
+    print(f"a game against Kite: {len(moves)} moves, {len(kite_moves)} replies as reversi think's, {result}")
+    return kite_moves
+
+
+def after(position, square):
+    game = Game()
+    game.board = list(position[:64])
+    game.to_move = position[-1]
+    side = game.to_move
+    game.play(square)
+    if not legal(game.board, game.to_move) and legal(game.board, side):
+        game.play("pass")
+        return text(game), False
+    return text(game), True
+
+
+def check_hints(driver, reversi, engine, position):
+    answer = call(driver, "hints", engine, position)
+    squares = [name(s) for s in legal(list(position[:64]), position[-1])]
+    assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
+    for move in answer["moves"]:
+        asked, turned = after(position, move["square"])
+        if not legal(list(asked[:64]), asked[-1]):
+            continue  # the game is over: the margin, not an engine's value
+        _, score = think(reversi, engine, asked)
+        if engine == "Ember":
+            continue  # its value is read from the remark: the move's check is enough here
+        expected = -score if turned else score
+        assert abs(move["value"] - expected) < 1e-9, f"{engine} {move} after {position}: think says {expected}"
+    values = [m["value"] for m in answer["moves"]]
+    assert values == sorted(values, reverse=True), f"hints not best first: {values}"
+    return answer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--reversi", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.artifacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="reversi-site-")
+    files = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                              "--directory", args.site],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    driver = None
+    try:
+        port = re.search(r"port (\d+)", files.stdout.readline()).group(1)
+        url = f"http://127.0.0.1:{port}/"
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", "--window-size=1280,1500", f"--user-data-dir={work}/profile"):
+            options.add_argument(flag)
+        driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
+                                  options=options)
+        driver.set_script_timeout(120)
+        driver.get(url + "#play")
+        WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+        assert driver.execute_script("return window.reversi.kind") == "browser"
+
+        listed = call(driver, "engines")["engines"]
+        assert [(e["id"], e["name"], e["interface"], e["values"]) for e in listed] == [
+            ("Kite", "ムーノ", "Rvs", True), ("Otter", "Otter", "Rvs", False),
+            ("Bramble", "Bramble", "zug", False), ("Ember", "灯火", "zug", True)], listed
+
+        kite_moves = play_against_kite(driver, args.reversi, 7)
+        # Every engine's move as reversi think's (Otter's first draw, as in a fresh worker).
+        middle = kite_moves[len(kite_moves) // 2][0]
+        for engine in ("Kite", "Otter", "Ember"):
+            answer = call(driver, "think", engine, middle)
+            assert answer["square"] == think(args.reversi, engine, middle)[0], (engine, answer)
+        assert re.fullmatch(r"[a-h][1-8]", call(driver, "think", "Bramble", middle)["square"])
+        for engine in ("Kite", "Ember"):
+            check_hints(driver, args.reversi, engine, middle)
+        print("think and hints of the engines as reversi think's")
+
+        # The hints drawn on the board in a new game with Kite's analysis.
+        Select(driver.find_element(By.ID, "play-analysis")).select_by_value("Kite")
+        hints = driver.find_element(By.ID, "play-hints")
+        if not hints.is_selected():
+            hints.click()
+        Select(driver.find_element(By.ID, "play-engine")).select_by_value("Ember")
+        driver.find_element(By.ID, "play-new").click()
+        WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
+        driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
+
+        # No file server: the service worker's cache serves the page.
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+            "return !!(navigator.serviceWorker && navigator.serviceWorker.controller)") or (d.refresh() or False))
+        files.terminate()
+        files.wait(timeout=10)
+        driver.get(url + "#play")
+        WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+        Select(driver.find_element(By.ID, "play-engine")).select_by_value("Kite")
+        Select(driver.find_element(By.ID, "play-colour")).select_by_value("white")
+        driver.find_element(By.ID, "play-new").click()
+        WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#play-moves li"))
+        first = driver.find_elements(By.CSS_SELECTOR, "#play-moves li")[0].text.split()[-1]
+        assert first == think(args.reversi, "Kite", text(Game()))[0], first
+        driver.save_screenshot(os.path.join(args.artifacts, "site-offline.png"))
+        print("offline: the page and Kite from the service worker's cache")
+        errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"
+                  and "ERR_CONNECTION_REFUSED" not in e["message"]]
+        assert not errors, f"the browser logged errors: {errors}"
+        print(f"screenshots in {args.artifacts}")
+    finally:
+        if driver:
+            driver.quit()
+        if files.poll() is None:
+            files.terminate()
+            files.wait(timeout=10)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
