@@ -3,8 +3,8 @@
 file server with no reversi process serving anything: the engines run in the
 browser.  A game against Kite played by clicking, each of Kite's replies the
 move `reversi think Kite` gives in that position; Kite's and Ember's hints
-(window.reversi.hints) the values `reversi think` gives of the positions after
-each move, and drawn on the board; window.reversi.think for every engine;
+(window.reversi.hints) on a table of positions equal to what /api/hints of a
+`reversi serve` answers (run only to compare with), and drawn on the board; window.reversi.think for every engine;
 then the file server is stopped and the page, reloaded from its service
 worker's cache, plays again.  Screenshots go to --artifacts.
 
@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -93,34 +94,49 @@ def play_against_kite(driver, reversi, seed):
     return kite_moves
 
 
-def after(position, square):
-    game = Game()
-    game.board = list(position[:64])
-    game.to_move = position[-1]
-    side = game.to_move
-    game.play(square)
-    if not legal(game.board, game.to_move) and legal(game.board, side):
-        game.play("pass")
-        return text(game), False
-    return text(game), True
+def hint_positions(count_per_game=7, seed=11):
+    """Positions across the game from seeded random games: the opening, the
+    midgame, around Kite's and Ember's endgame thresholds (11 and 10 empties),
+    the last squares, and one whose side to move must pass."""
+    rng = random.Random(seed)
+    wanted = {58, 44, 30, 14, 11, 10, 6, 1}
+    found, passing = {}, None
+    while len(found) < len(wanted) or passing is None:
+        game = Game()
+        while not game.over():
+            empties = game.board.count("-")
+            moves = legal(game.board, game.to_move)
+            if not moves:
+                passing = passing or text(game)
+                game.play("pass")
+                continue
+            if empties in wanted and empties not in found:
+                found[empties] = text(game)
+            game.play(name(rng.choice(moves)))
+    return [found[e] for e in sorted(found, reverse=True)] + [passing]
 
 
-def check_hints(driver, reversi, engine, position):
-    answer = call(driver, "hints", engine, position)
-    squares = [name(s) for s in legal(list(position[:64]), position[-1])]
-    assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
-    for move in answer["moves"]:
-        asked, turned = after(position, move["square"])
-        if not legal(list(asked[:64]), asked[-1]):
-            continue  # the game is over: the margin, not an engine's value
-        _, score = think(reversi, engine, asked)
-        if engine == "Ember":
-            continue  # its value is read from the remark: the move's check is enough here
-        expected = -score if turned else score
-        assert abs(move["value"] - expected) < 1e-9, f"{engine} {move} after {position}: think says {expected}"
-    values = [m["value"] for m in answer["moves"]]
-    assert values == sorted(values, reverse=True), f"hints not best first: {values}"
-    return answer
+def served_hints(server, engine, position):
+    """What /api/hints of `reversi serve` answers."""
+    request = urllib.request.Request(server + "api/hints", method="POST",
+                                     data=json.dumps({"engine": engine, "position": position}).encode(),
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=600) as response:
+        return json.load(response)
+
+
+def check_hints(driver, server, engine, positions):
+    """window.reversi.hints equal to /api/hints: the same moves in the same
+    order with the same values (the engine's own, from the search of its move)
+    and exactness; the top hint the move and value of think."""
+    for position in positions:
+        answer = call(driver, "hints", engine, position)
+        expected = served_hints(server, engine, position)
+        for key in ("engine", "side", "moves"):
+            assert answer[key] == expected[key], \
+                f"{engine} hints of {position}: {key} {answer[key]}, reversi serve says {expected[key]}"
+        squares = [name(s) for s in legal(list(position[:64]), position[-1])] or ["pass"]
+        assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
 
 
 def main():
@@ -134,9 +150,13 @@ def main():
     files = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                               "--directory", args.site],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # Only to compare the hints with: the page is never served by it.
+    served = subprocess.Popen([args.reversi, "serve", "--port", "0"], stdout=subprocess.PIPE,
+                              stderr=sys.stderr, text=True)
     driver = None
     try:
         port = re.search(r"port (\d+)", files.stdout.readline()).group(1)
+        reference = re.search(r"http://[^ ]+/", served.stdout.readline()).group(0)
         url = f"http://127.0.0.1:{port}/"
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -163,9 +183,11 @@ def main():
             answer = call(driver, "think", engine, middle)
             assert answer["square"] == think(args.reversi, engine, middle)[0], (engine, answer)
         assert re.fullmatch(r"[a-h][1-8]", call(driver, "think", "Bramble", middle)["square"])
+        print("think of the engines as reversi think's")
+        positions = hint_positions() + [middle]
         for engine in ("Kite", "Ember"):
-            check_hints(driver, args.reversi, engine, middle)
-        print("think and hints of the engines as reversi think's")
+            check_hints(driver, reference, engine, positions)
+        print(f"Kite's and Ember's hints as reversi serve's on {len(positions)} positions")
 
         # The hints drawn on the board in a new game with Kite's analysis.
         Select(driver.find_element(By.ID, "play-analysis")).select_by_value("Kite")
@@ -202,6 +224,8 @@ def main():
         if files.poll() is None:
             files.terminate()
             files.wait(timeout=10)
+        served.terminate()
+        served.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
 
 
