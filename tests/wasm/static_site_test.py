@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 from selenium import webdriver
@@ -31,12 +32,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from web_page_test import Game, drawn_board, legal, name, wait_idle  # noqa: E402
 
 
-def call(driver, method, *arguments):
-    """window.reversi.<method>(...) in the page: its JSON, or the error raised."""
-    answer = driver.execute_async_script(
+def attempt(driver, method, *arguments):
+    """window.reversi.<method>(...) in the page: {"ok": its JSON} or {"error": the message}."""
+    return driver.execute_async_script(
         """const [method, args, done] = [arguments[0], arguments[1], arguments[2]];
         window.reversi[method](...args).then((r) => done({ok: r}), (e) => done({error: String(e.message)}));""",
         method, list(arguments))
+
+
+def call(driver, method, *arguments):
+    """window.reversi.<method>(...) in the page: its JSON; fails on an error."""
+    answer = attempt(driver, method, *arguments)
     assert "ok" in answer, f"{method}{arguments}: {answer.get('error')}"
     return answer["ok"]
 
@@ -139,6 +145,83 @@ def check_hints(driver, server, engine, positions):
         assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
 
 
+def served(server, path, body):
+    """{"ok": JSON} or {"error": message} of a POST to `reversi serve`."""
+    request = urllib.request.Request(server + path, method="POST", data=json.dumps(body).encode(),
+                                     headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return {"ok": json.load(response)}
+    except urllib.error.HTTPError as e:
+        return {"error": json.load(e)["error"]}
+
+
+def downloaded_ggf(driver):
+    """The text behind the game-over panel's GGF link (a file made in the page)."""
+    return driver.execute_async_script(
+        """const done = arguments[0];
+        const link = document.getElementById("play-ggf");
+        fetch(link.href).then((r) => r.text()).then((t) => done([link.getAttribute("download"), t]));""")
+
+
+def replay_records(driver, server, ggf, transcript, artifacts):
+    """POST /api/replay in the page as reversi serve answers it, record by
+    record: the same steps, players, result and properties, or the same
+    refusal; then the game's GGF opened on the Replay page and walked."""
+    board = "-" * 27 + "OX" + "-" * 6 + "XO" + "-" * 27
+    later = "---------------------------OOO------XO-------XO------------------"
+    records = [
+        ggf,
+        "1 " + ggf,                                    # a game server's numbered record
+        ggf.replace("(;", "(;\n", 1),
+        "# black: Kite\n# white: human\n# result: black wins 40–24\n" + transcript + "\n",
+        f"# start: {later} X\n# black: (;x\nd3 c5\n",  # a player named like GGF
+        transcript,
+        "f5 d6\r\nC3 d3",
+        "",
+        "   \n",
+        "f5f5",
+        "f5d9",
+        "f5 é",
+        "x",
+        "# start: nonsense\nf5",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[f5]B[d6];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[PA];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[a1];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[z9];)",
+        f"(;GM[Go]BO[8 {board.replace('X', '*')} *];)",
+        f"(;GM[Othello]BO[8 {board} *];)",
+        "(;GM[Othello]B[f5];)",
+        "(;GM[Othello]BO[8 ---",
+        "(;GM[Othello]pb[x];)",
+        f"2 (;GM[Othello]PB[a\\]b]BO[8 {board.replace('X', '*')} O]W[f4//1.5/2];)",
+    ]
+    for record in records:
+        mine = attempt(driver, "request", "POST", "/api/replay", {"record": record})
+        theirs = served(server, "api/replay", {"record": record})
+        assert mine == theirs, f"replay of {record!r}: the page says {mine}, reversi serve {theirs}"
+    print(f"replay: {len(records)} records read as reversi serve reads them")
+
+    driver.get(driver.current_url.split("#")[0] + "#replay")
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    driver.execute_script("document.getElementById('replay-text').value = arguments[0]", ggf)
+    driver.find_element(By.ID, "replay-open").click()
+    steps = len(served(server, "api/replay", {"record": ggf})["ok"]["steps"])
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return document.body.getAttribute('data-replay')") == str(steps))
+    for _ in range(20):
+        driver.find_element(By.ID, "replay-next").click()
+    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "replay-move").text.startswith("Move 20 of"))
+    Select(driver.find_element(By.ID, "replay-analysis")).select_by_value("Kite")
+    for box in ("replay-hints", "replay-graph"):
+        if not driver.find_element(By.ID, box).is_selected():
+            driver.find_element(By.ID, box).click()
+    WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#replay-board .hint-value"))
+    time.sleep(1)
+    assert not driver.find_element(By.ID, "replay-error").text
+    driver.save_screenshot(os.path.join(artifacts, "site-replay.png"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -177,6 +260,10 @@ def main():
             ("Bramble", "Bramble", "zug", False), ("Ember", "灯火", "zug", True)], listed
 
         kite_moves = play_against_kite(driver, args.reversi, 7)
+        ggf_name, ggf = downloaded_ggf(driver)
+        assert re.fullmatch(r"reversi-game-\d+\.ggf", ggf_name), ggf_name
+        assert ggf.startswith("(;GM[Othello]PC[reversi]DT[") and "PB[human]PW[Kite]RE[" in ggf, ggf
+        transcript = driver.find_element(By.ID, "play-transcript").text
         # Every engine's move as reversi think's (Otter's first draw, as in a fresh worker).
         middle = kite_moves[len(kite_moves) // 2][0]
         for engine in ("Kite", "Otter", "Ember"):
@@ -198,6 +285,7 @@ def main():
         driver.find_element(By.ID, "play-new").click()
         WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
         driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
+        replay_records(driver, reference, ggf, transcript, args.artifacts)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(
