@@ -13,6 +13,7 @@
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ bool IsGameRecordName(const std::string& name) {
   size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
   if (digits < 3 || digits >= name.size() || name[digits] != '-') return false;
-  const std::string extension = std::filesystem::path(name).extension().string();
+  const std::string extension = Utf8OfPath(PathFromUtf8(name).extension());
   return extension == ".ggf" || extension == ".txt";
 }
 
@@ -47,7 +48,7 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   }
   if (close(fd) != 0 && !failure) failure = errno;
   if (failure) {
-    unlink(path.c_str());
+    RemoveFile(path);
     if (error) *error = path + ": " + std::strerror(failure);
     return false;
   }
@@ -56,7 +57,7 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
 
 // The first line of a folder's marker: the match that holds it.
 std::string ReadMarker(const std::string& path) {
-  std::ifstream in(std::filesystem::u8path(path));
+  std::ifstream in(PathFromUtf8(path));
   std::string line;
   std::getline(in, line);
   return Printable(line, 200);
@@ -129,12 +130,13 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
     return nullptr;
   };
   std::error_code code;
-  if (fs::exists(dir, code) && !fs::is_directory(dir, code)) return fail("not a folder");
-  fs::create_directories(dir, code);
+  const fs::path folder = PathFromUtf8(dir);
+  if (fs::exists(folder, code) && !fs::is_directory(folder, code)) return fail("not a folder");
+  fs::create_directories(folder, code);
   if (code) return fail("cannot be created: " + code.message());
   // The claim comes before the look at what the folder holds: a match that
   // looked first could find it empty while another one starts filling it.
-  const std::string marker = (fs::path(dir) / kRecordFolderMarker).string();
+  const std::string marker = Utf8OfPath(folder / kRecordFolderMarker);
   const int fd = CreateNewFile(marker);
   if (fd < 0) {
     if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
@@ -148,8 +150,8 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
   const int write_errno = errno;
   close(fd);
   if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  for (fs::directory_iterator it(dir, code), end; !code && it != end; it.increment(code)) {
-    const std::string name = it->path().filename().string();
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
       return fail("already holds game records (" + name +
                   "), which this match's would overwrite or mix with; name a new or empty folder");
@@ -159,15 +161,15 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
   return claim;
 }
 
-RecordFolderClaim::~RecordFolderClaim() { unlink(marker_.c_str()); }
+RecordFolderClaim::~RecordFolderClaim() { RemoveFile(marker_); }
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {
-  const std::filesystem::path base = std::filesystem::path(dir) / stem;
-  const std::string ggf = base.string() + ".ggf";
+  const std::string base = Utf8OfPath(PathFromUtf8(dir) / PathFromUtf8(stem));
+  const std::string ggf = base + ".ggf";
   if (!WriteNewFile(ggf, FormatGgf(record) + "\n", error)) return false;
-  if (!WriteNewFile(base.string() + ".txt", FormatTranscriptFile(record), error)) {
-    unlink(ggf.c_str());
+  if (!WriteNewFile(base + ".txt", FormatTranscriptFile(record), error)) {
+    RemoveFile(ggf);
     return false;
   }
   return true;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/system/path_text.h"
+
 namespace host {
 
 namespace {
@@ -200,7 +202,7 @@ std::string ReleaseOf(const std::string& stamp_text) {
 }
 
 std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<unsigned char> data;
   char buffer[65536];
