@@ -21,6 +21,7 @@
 #include "host/engine_bench/engine_bench.h"
 #include "host/gui_adapters/gtp_adapter.h"
 #include "host/gui_adapters/nboard_adapter.h"
+#include "host/input/text.h"
 #include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
@@ -387,7 +388,11 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     if (command == "serve") return Serve(args, out, err);
     if (command == "perft") return Perft(args, out, err);
     if (command == "bench") return Bench(args, out, err);
-    Usage("unknown command \"" + command + "\"");
+    std::vector<std::string> names;
+    for (const CommandHelp& help : CommandHelps()) names.push_back(help.name);
+    const std::string nearest = Nearest(command, names);
+    Usage("unknown command \"" + command + "\"" +
+          (nearest.empty() ? "" : "; did you mean \"" + nearest + "\"?"));
   } catch (const CommandError& e) {
     out.flush();
     err << "reversi: " << e.what();

@@ -197,6 +197,8 @@ TEST(BadInput, GivesOneLineAndANonZeroStatus) {
   const Case cases[] = {
       {{}, 2, "no command"},
       {{"fly"}, 2, "unknown command \"fly\" (see \"reversi help\")"},
+      {{"thnik", otter, "f5"}, 2, "unknown command \"thnik\"; did you mean \"think\"?"},
+      {{"think", "Ottter", "f5"}, 1, "Ottter: no such plug-in (did you mean Otter? looked in "},
       {{"help", "fly"}, 2, "no command \"fly\""},
       {{"help", "match", "play"}, 2, "help takes one command"},
       {{"think", otter}, 2, "expected: think PLUGIN POSITION"},

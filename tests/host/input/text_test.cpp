@@ -44,4 +44,27 @@ TEST(ReadNumber, EachReaderTakesTheWholeTextOrNothing) {
   EXPECT_FALSE(host::ReadAnyNumber("1.5/"));
 }
 
+// A mistyped command or engine name is answered with the one it most likely meant.
+TEST(Nearest, GuessesOnlyWhatATypoExplains) {
+  const std::vector<std::string> commands = {"think", "play", "match", "tournament", "serve"};
+  const std::vector<std::string> engines = {"Bramble", "Ember", "Kite", "Otter"};
+  struct Case {
+    std::string typed;
+    const std::vector<std::string>& candidates;
+    std::string nearest;
+  } cases[] = {
+      {"thnk", commands, "think"},    // a letter dropped
+      {"thinkk", commands, "think"},  // one added
+      {"mtach", commands, "match"},   // two swapped
+      {"Serve", commands, ""},        // itself, in another case
+      {"xyzzy", commands, ""},        // nothing near
+      {"Kitee", engines, "Kite"},
+      {"kiet", engines, "Kite"},
+      {"EMBR", engines, "Ember"},
+      {"Ot", engines, ""},  // too short to guess from
+      {"tournamnt", commands, "tournament"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::Nearest(c.typed, c.candidates), c.nearest) << c.typed;
+}
+
 }  // namespace
