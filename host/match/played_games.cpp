@@ -131,7 +131,8 @@ bool ReadPlayedGames(const std::string& dir, const std::vector<GameTask>& tasks,
     }
     GameRecord record;
     std::string why;
-    if (!ReadGame(ggf_text, txt_text, *task->second, &record, &why)) return fail("is not read: " + why);
+    if (!ReadGame(ggf_text, txt_text, *task->second, &record, &why))
+      return fail("is not read: " + why);
     (*played)[task->second->number] = std::move(record);
   }
   return true;

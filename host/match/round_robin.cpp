@@ -66,6 +66,7 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
   const auto start = std::chrono::steady_clock::now();
   Standings standings;
   standings.players = players;
+  standings.gauntlet = options.gauntlet;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
   const std::vector<GameTask> schedule = ScheduleRoundRobin(players, options);
   standings.tasks = ShardOf(schedule, options.shard);

@@ -59,8 +59,8 @@ std::string GameName(size_t number, const GameRecord& record);
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options);
 
-// Plays the schedule (options.shard of it, but for options.played), and tells `observers` of it as it goes.  The records
-// folder is claimed first: when it cannot be used no game is played
+// Plays the schedule (options.shard of it, but for options.played), and tells `observers` of it as
+// it goes.  The records folder is claimed first: when it cannot be used no game is played
 // (record_errors and `stopped` say why).  The jobs are capped at what the
 // schedule and the machine can use (LimitJobs).  A record that cannot be
 // written, or a game whose player could not be started, stops the match: no

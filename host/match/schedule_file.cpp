@@ -25,11 +25,10 @@ Json PlayerJson(const PlayerSpec& p) {
   if (!p.plugin.empty()) player["plugin"] = p.plugin;
   if (!p.program.command.empty()) {
     const EngineProgram& e = p.program;
-    Json program = {
-        {"protocol", e.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard"},
-        {"command", e.command},
-        {"name", e.name},
-        {"dir", e.dir}};
+    Json program = {{"protocol", e.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard"},
+                    {"command", e.command},
+                    {"name", e.name},
+                    {"dir", e.dir}};
     program["depth"] = e.depth ? Json(*e.depth) : Json();
     program["time_settings"] = e.time_settings ? Json(*e.time_settings) : Json();
     player["program"] = program;
@@ -75,8 +74,8 @@ Json ScheduleJson(const MatchSchedule& s) {
                      : Json();
   j["openings"] = Json::array();
   for (const Line& line : o.openings) {
-    j["openings"].push_back({{"start", FormatBoard(line.start)},
-                             {"moves", FormatTranscript(line.moves)}});
+    j["openings"].push_back(
+        {{"start", FormatBoard(line.start)}, {"moves", FormatTranscript(line.moves)}});
   }
   return j;
 }
@@ -132,8 +131,8 @@ std::optional<MatchSchedule> ParseSchedule(const std::string& text, std::string*
       o.openings.push_back(*parsed);
     }
     const std::optional<Shard> shard = ParseShard(j.at("shard").get<std::string>());
-    if (!shard || s.players.size() < 2 || o.games_per_pairing < 2 ||
-        o.games_per_pairing % 2 != 0 || o.openings.empty()) {
+    if (!shard || s.players.size() < 2 || o.games_per_pairing < 2 || o.games_per_pairing % 2 != 0 ||
+        o.openings.empty()) {
       if (error) *error = "not a match schedule";
       return std::nullopt;
     }

@@ -9,7 +9,8 @@ std::string FormatForfeits(const Standings& standings) {
     if (!record.forfeit || !record.unplayed.empty()) continue;
     const std::string& loser =
         record.forfeit->loser == game::Colour::Black ? record.black : record.white;
-    text += GameName(standings.tasks[i].number, record) + ": " + loser + " " + record.forfeit->reason + "\n";
+    text += GameName(standings.tasks[i].number, record) + ": " + loser + " " +
+            record.forfeit->reason + "\n";
   }
   return text;
 }
