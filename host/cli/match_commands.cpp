@@ -164,6 +164,11 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
   const bool resume = a.options.count("resume") > 0;
   std::string error;
   options.records_claim = RecordFolderClaim::Claim(dir, MatchName(Labels(players)), &error, resume);
+  std::error_code code;
+  if (!options.records_claim && !resume &&
+      std::filesystem::exists(std::filesystem::u8path(dir) / kScheduleFile, code)) {
+    error += " (or continue that match with --resume)";
+  }
   if (!options.records_claim) Fail(error);
   const MatchSchedule here{kind, players, options};
   const std::optional<MatchSchedule> there = ReadScheduleFile(dir, &error);
@@ -171,9 +176,9 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
   if (!there) {
     // Records of a match of an earlier version, or of none: nothing says
     // which games they are.
-    std::error_code code;
-    for (std::filesystem::directory_iterator it(dir, code), end; resume && !code && it != end;
-         it.increment(code)) {
+    std::error_code listing;
+    for (std::filesystem::directory_iterator it(dir, listing), end; resume && !listing && it != end;
+         it.increment(listing)) {
       if (IsGameRecordName(it->path().filename().string())) {
         Fail("records folder " + dir + ": holds game records but no " + kScheduleFile +
              " to resume them by");
