@@ -106,6 +106,7 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
       continue;
     }
     standings.games[i] = found->second;
+    if (!options.pool.keep_moves) standings.games[i].moves.clear();
     counted[i] = true;
     sprt.GameOver(standings.tasks[i].number, found->second);
     ScoreGame(standings.tasks[i], found->second, &standings);
@@ -127,7 +128,6 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
       tasks, pool,
       [&](size_t k, const GameRecord& record) {
         const size_t index = to_play[k];
-        standings.games[index] = record;
         counted[index] = true;
         const size_t number = standings.tasks[index].number;
         if (!record.unplayed.empty()) {
@@ -151,13 +151,11 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
         }
       },
       [&] { return sprt.decided() || !standings.stopped.empty(); });
-  // The games abandoned (which `done` did not see) keep their records; the
-  // games never started leave the standings.
+  // The records as the pool keeps them (without their moves unless
+  // pool.keep_moves), the abandoned ones, which `done` did not see, among them.
   for (size_t k = 0; k < played.size(); ++k) {
-    if (!counted[to_play[k]]) {
-      standings.games[to_play[k]] = played[k];
-      counted[to_play[k]] = true;
-    }
+    standings.games[to_play[k]] = played[k];
+    counted[to_play[k]] = true;
   }
   std::vector<GameTask> kept_tasks;
   std::vector<GameRecord> kept_games;
