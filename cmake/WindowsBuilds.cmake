@@ -64,6 +64,13 @@ foreach(arch i686 x86_64)
     set(dir win64-host)
     set(worker_only OFF)
   endif()
+  # Only a build with the host's tests uses it (no "unused variable" warning
+  # for the others).
+  set(test_args "")
+  if(REVERSI_TESTS AND NOT worker_only)
+    # The x86_64 DLLs as the host's tests see them under wine.
+    set(test_args -DREVERSI_WINDOWS_PLUGIN_DIR=Z:${CMAKE_BINARY_DIR}/win64/plugins)
+  endif()
   ExternalProject_Add(windows_host_${arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/${dir}
@@ -73,6 +80,7 @@ foreach(arch i686 x86_64)
       -DREVERSI_WINDOWS_HOST=ON
       -DREVERSI_WINDOWS_WORKER_ONLY=${worker_only}
       -DREVERSI_TESTS=${REVERSI_TESTS}
+      ${test_args}
     CMAKE_GENERATOR ${CMAKE_GENERATOR}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON

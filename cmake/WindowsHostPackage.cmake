@@ -11,8 +11,15 @@ set(stage ${OUT}/windows-host-stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/${top})
 file(COPY ${TREE}/bin ${TREE}/plugins DESTINATION ${stage}/${top})
-file(COPY ${TEXTS}/reversi-web.cmd DESTINATION ${stage}/${top}/bin)
-file(COPY ${TEXTS}/README.txt ${TEXTS}/THIRD-PARTY-NOTICES.txt DESTINATION ${stage}/${top})
+# The texts with Windows line ends (cmake/WindowsText.cmake), for the zip
+# and the installer alike.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsText.cmake)
+set(texts ${stage}/texts)
+foreach(text README.txt THIRD-PARTY-NOTICES.txt reversi-web.cmd)
+  windows_text(${TEXTS}/${text} ${texts}/${text})
+endforeach()
+file(COPY ${texts}/reversi-web.cmd DESTINATION ${stage}/${top}/bin)
+file(COPY ${texts}/README.txt ${texts}/THIRD-PARTY-NOTICES.txt DESTINATION ${stage}/${top})
 file(REMOVE ${OUT}/${top}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${top}.zip --format=zip ${top}
   WORKING_DIRECTORY ${stage} RESULT_VARIABLE zipped)
@@ -25,7 +32,7 @@ if(NOT MAKENSIS)
   message(FATAL_ERROR "makensis is missing: run scripts/install-deps.sh release")
 endif()
 set(setup ${OUT}/reversi-${VERSION}-windows-setup.exe)
-execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DTREE=${TREE} -DTEXTS=${TEXTS}
+execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DTREE=${TREE} -DTEXTS=${texts}
                         -DOUTFILE=${setup} ${TEXTS}/installer.nsi
   RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

@@ -10,8 +10,12 @@ foreach(entry IN LISTS plugin_entries)
   # The file as built, byte for byte (install(TARGETS) could strip it again).
   install(FILES $<TARGET_FILE:${name}_plugin> DESTINATION .)
 endforeach()
-install(FILES docs/packaging/windows/README.txt docs/packaging/windows/THIRD-PARTY-NOTICES.txt
-  DESTINATION .)
+include(WindowsText)
+foreach(text README.txt THIRD-PARTY-NOTICES.txt)
+  windows_text(${CMAKE_SOURCE_DIR}/docs/packaging/windows/${text}
+               ${CMAKE_BINARY_DIR}/windows-texts/${text})
+  install(FILES ${CMAKE_BINARY_DIR}/windows-texts/${text} DESTINATION .)
+endforeach()
 
 set(CPACK_PACKAGE_NAME reversi-engines)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -5,6 +5,7 @@
 
 #include "host/lineup/player_kinds.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -63,7 +64,7 @@ std::optional<EngineBench> RunEngineBench(const PlayerSpec& player, std::string*
   std::unique_ptr<Player> engine = OpenPlayer(player, {}, error);
   if (!engine) return std::nullopt;
   EngineBench bench;
-  bench.label = std::filesystem::path(engine->Source()).filename().string();
+  bench.label = Utf8OfPath(PathFromUtf8(engine->Source()).filename());
   uint64_t signature = kFnvOffset;
   const std::vector<std::string>& positions = BenchPositions();
   for (size_t i = 0; i < positions.size(); ++i) {

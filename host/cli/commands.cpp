@@ -127,6 +127,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "name:      " << info.name << "\n";
   out << "interface: " << info.InterfaceName() << "\n";
   out << "version:   " << (info.version ? std::to_string(*info.version) : "none") << "\n";
+  if (!info.machine.empty()) out << "machine:   " << info.machine << " DLL\n";
   out << "build:     " << build << "\n";
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
@@ -238,7 +239,9 @@ int Perft(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // engine programs, engines of the engines file) and every engine of
 // --engines FILE, nothing else.
 int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Parse(args, 1);
+  std::vector<std::string> rest = args;
+  const bool open_page = std::erase(rest, "--open") > 0;  // a flag, without a value
+  const Arguments a = Parse(rest, 1);
   web::ServeOptions options;
   if (a.options.count("port")) {
     const std::string& text = a.options.at("port");
@@ -266,7 +269,7 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (players.empty()) {
     Fail("no plug-ins in " + DescribeFolders(PluginFolders()) + " and no engine named");
   }
-  return web::Serve(players, options, out, err);
+  return web::Serve(players, options, out, err, open_page);
 }
 
 // `bench [ENGINE...]`: the bench positions through each engine's worker.
@@ -306,10 +309,17 @@ int Bench(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return failed ? 1 : 0;
 }
 
+// --help, -h, and on Windows /? as its programs take it.
+bool IsHelpWord(const std::string& arg) {
+#if defined(_WIN32)
+  if (arg == "/?") return true;
+#endif
+  return arg == "--help" || arg == "-h";
+}
+
 // `reversi COMMAND --help` (or -h) anywhere among the arguments.
 bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin() + 1, args.end(),
-                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+  return std::any_of(args.begin() + 1, args.end(), IsHelpWord);
 }
 
 int Help(const std::vector<std::string>& args, std::ostream& out) {
@@ -341,7 +351,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
       out << CommandUsage(*help);
       return 0;
     }
-    if (command == "help" || command == "--help" || command == "-h") return Help(args, out);
+    if (command == "help" || IsHelpWord(command)) return Help(args, out);
     if (command == "--version") {
       out << VersionText() << "\n";
       return 0;

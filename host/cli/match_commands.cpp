@@ -21,6 +21,7 @@
 #include "host/report/match_report.h"
 #include "host/report/progress.h"
 #include "host/system/console.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -166,7 +167,7 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
   options.records_claim = RecordFolderClaim::Claim(dir, MatchName(Labels(players)), &error, resume);
   std::error_code code;
   if (!options.records_claim && !resume &&
-      std::filesystem::exists(std::filesystem::u8path(dir) / kScheduleFile, code)) {
+      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code)) {
     error += " (or continue that match with --resume)";
   }
   if (!options.records_claim) Fail(error);
@@ -177,9 +178,9 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
     // Records of a match of an earlier version, or of none: nothing says
     // which games they are.
     std::error_code listing;
-    for (std::filesystem::directory_iterator it(dir, listing), end; resume && !listing && it != end;
-         it.increment(listing)) {
-      if (IsGameRecordName(it->path().filename().string())) {
+    for (std::filesystem::directory_iterator it(PathFromUtf8(dir), listing), end;
+         resume && !listing && it != end; it.increment(listing)) {
+      if (IsGameRecordName(Utf8OfPath(it->path().filename()))) {
         Fail("records folder " + dir + ": holds game records but no " + kScheduleFile +
              " to resume them by");
       }

@@ -19,6 +19,7 @@
 #include "host/match/referee.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -263,7 +264,7 @@ class HumanPlayer : public Player {
     record.start = game.start;
     record.moves = view_.moves();
     record.final = game.current;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     file << FormatGgf(record) << '\n';
     file.close();
     if (!file) {

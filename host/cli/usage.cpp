@@ -17,9 +17,10 @@ constexpr const char* kPluginTerm =
 
 constexpr const char* kPlayerTerm =
     "PLAYER: a PLUGIN, an engine program gtp:COMMAND or nboard:COMMAND, with\n"
-    "  settings if need be (nboard[depth=4,dir=/opt/engine,name=Mine]:COMMAND), or\n"
+    "  settings if need be (nboard[depth=4,dir=" REVERSI_FOLDER_EXAMPLE
+    ",name=Mine]:COMMAND), or\n"
     "  the name of an engine in the engines file (--engines FILE, by default\n"
-    "  ~/.config/reversi/engines.json; the README shows both)\n";
+    "  " REVERSI_ENGINES_FILE_EXAMPLE "; the README shows both)\n";
 
 constexpr const char* kPositionTerm =
     "POSITION: a transcript (f5d6c3), 64 squares and the side to move\n"
@@ -112,8 +113,10 @@ const std::vector<CommandHelp>& Commands() {
         {"listen", "ADDRESS", "the address to listen on (default 127.0.0.1: this\nmachine only)"},
         {"jobs", "N", "games of a watched match played at once"},
         {"time-limit", "SECONDS", "per engine move, in games, matches and hints\n(default 10)"},
-        {"engines", "FILE", "named engine programs (see PLAYER), every one\noffered"}},
-       "reversi serve 'nboard:edax -nboard'   (then open http://127.0.0.1:8088/)",
+        {"engines", "FILE", "named engine programs (see PLAYER), every one\noffered"},
+        {"open", "", "open the page in the browser once the server listens"}},
+       "reversi serve " REVERSI_QUOTE "nboard:edax -nboard" REVERSI_QUOTE
+       "   (then open http://127.0.0.1:8088/)",
        {"PLAYER...: offered besides the plug-ins of the plug-ins folder (and\n"
         "  the engines of --engines FILE); an NBoard engine gives hints and\n"
         "  graphs from its evals, a GTP engine plays only\n",

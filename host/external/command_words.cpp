@@ -4,6 +4,15 @@ namespace host {
 
 std::optional<std::vector<std::string>> SplitCommandWords(const std::string& text,
                                                           std::string* error) {
+#if defined(_WIN32)
+  return SplitWindowsCommandWords(text, error);
+#else
+  return SplitPosixCommandWords(text, error);
+#endif
+}
+
+std::optional<std::vector<std::string>> SplitPosixCommandWords(const std::string& text,
+                                                               std::string* error) {
   std::vector<std::string> words;
   std::string word;
   bool in_word = false;  // "" is a word too

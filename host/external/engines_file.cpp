@@ -7,6 +7,8 @@
 
 #include "host/external/engine_program.h"
 #include "host/input/text.h"
+#include "host/system/arguments.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -88,7 +90,7 @@ std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
     if (error) *error = path + ": " + why;
     return std::nullopt;
   };
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) return fail("cannot be read");
   // Read, not measured: a device or a pipe (/dev/zero, a FIFO) has no size
   // to ask for and may never end.
@@ -114,12 +116,20 @@ std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
 }
 
 std::string DefaultEnginesFile() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-    return std::string(config) + "/reversi/engines.json";
+#if defined(_WIN32)
+  // Each user's roaming settings, where Windows programs keep theirs; HOME
+  // and XDG_CONFIG_HOME are not set there.
+  if (const auto data = EnvironmentValue("APPDATA"); data && !data->empty()) {
+    return *data + "\\reversi\\engines.json";
   }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.config/reversi/engines.json";
+#else
+  if (const auto config = EnvironmentValue("XDG_CONFIG_HOME"); config && !config->empty()) {
+    return *config + "/reversi/engines.json";
   }
+  if (const auto home = EnvironmentValue("HOME"); home && !home->empty()) {
+    return *home + "/.config/reversi/engines.json";
+  }
+#endif
   return "";
 }
 

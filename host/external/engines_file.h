@@ -26,8 +26,9 @@ struct NamedEngine {
 std::optional<std::vector<NamedEngine>> LoadEnginesFile(const std::string& path,
                                                         std::string* error);
 
-// $XDG_CONFIG_HOME/reversi/engines.json, or ~/.config/reversi/engines.json;
-// empty when neither variable is set.
+// Linux: $XDG_CONFIG_HOME/reversi/engines.json, or
+// ~/.config/reversi/engines.json.  Windows: %APPDATA%\reversi\engines.json.
+// Empty when the variables are not set.
 std::string DefaultEnginesFile();
 
 // The engine called `name` (case does not matter), or nullptr.

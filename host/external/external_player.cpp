@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/external/command_words.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -11,12 +12,12 @@ std::string ExternalLabel(const EngineProgram& program) {
   if (!program.name.empty()) return program.name;
   const std::optional<std::vector<std::string>> words = SplitCommandWords(program.command, nullptr);
   if (!words) return "external";
-  std::string label = std::filesystem::path((*words)[0]).filename().string();
+  std::string label = Utf8OfPath(PathFromUtf8((*words)[0]).filename());
   for (size_t i = 1; i < words->size(); ++i) {
     const std::string& word = (*words)[i];
     if (word.empty() || word[0] == '-') continue;
     label += '-';
-    label += std::filesystem::path(word).stem().string();
+    label += Utf8OfPath(PathFromUtf8(word).stem());
   }
   return label.empty() ? "external" : label;
 }
@@ -30,7 +31,7 @@ std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& spec, std:
   }
   std::error_code ignored;
   const std::string& dir = spec.program.dir;
-  if (!dir.empty() && !std::filesystem::is_directory(dir, ignored)) {
+  if (!dir.empty() && !std::filesystem::is_directory(PathFromUtf8(dir), ignored)) {
     if (error) *error = spec.source + ": the working directory " + dir + " is not a folder";
     return std::nullopt;
   }

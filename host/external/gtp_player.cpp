@@ -7,6 +7,7 @@
 
 #include "host/input/text.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -87,7 +88,7 @@ std::unique_ptr<GtpPlayer> GtpPlayer::Open(const std::string& player_arg,
     return failed(player->session_.failure()->reason);
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }

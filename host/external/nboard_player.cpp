@@ -6,6 +6,7 @@
 #include "host/input/read_number.h"
 #include "host/input/text.h"
 #include "host/notation/ggf.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -54,7 +55,7 @@ std::unique_ptr<NboardPlayer> NboardPlayer::Open(const std::string& player_arg,
     return nullptr;
   }
   if (player->name_.empty()) {
-    player->name_ = std::filesystem::path(argv[0]).filename().string();
+    player->name_ = Utf8OfPath(PathFromUtf8(argv[0]).filename());
   }
   return player;
 }

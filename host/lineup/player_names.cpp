@@ -7,6 +7,7 @@
 #include "host/external/engines_file.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -17,7 +18,8 @@ namespace {
 bool LoadEngines(const EnginesFile& file, std::optional<std::vector<NamedEngine>>* engines,
                  std::string* error) {
   std::error_code ignored;
-  if (file.path.empty() || (!file.given && !std::filesystem::exists(file.path, ignored))) {
+  if (file.path.empty() ||
+      (!file.given && !std::filesystem::exists(PathFromUtf8(file.path), ignored))) {
     engines->reset();
     return true;
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/input/bounded_line.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -77,7 +78,7 @@ std::optional<std::vector<Line>> ReadOpenings(std::istream& in, const std::strin
 }  // namespace
 
 std::optional<std::vector<Line>> LoadOpenings(const std::string& path, std::string* error) {
-  std::ifstream in(path);
+  std::ifstream in(PathFromUtf8(path));
   if (!in) {
     if (error) *error = path + ": cannot be read";
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "host/match/records.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -97,16 +98,16 @@ bool ReadPlayedGames(const std::string& dir, const std::vector<GameTask>& tasks,
   for (const GameTask& task : tasks) by_number[task.number] = &task;
   std::error_code code;
   std::vector<fs::path> files;
-  for (fs::directory_iterator it(fs::u8path(dir), code), end; !code && it != end;
+  for (fs::directory_iterator it(PathFromUtf8(dir), code), end; !code && it != end;
        it.increment(code)) {
-    if (IsGameRecordName(it->path().filename().string())) files.push_back(it->path());
+    if (IsGameRecordName(Utf8OfPath(it->path().filename()))) files.push_back(it->path());
   }
   if (code) {
     *error = "records folder " + dir + ": cannot be read: " + code.message();
     return false;
   }
   for (const fs::path& path : files) {
-    const std::string name = path.filename().string();
+    const std::string name = Utf8OfPath(path.filename());
     fs::path ggf = path;
     ggf.replace_extension(".ggf");
     fs::path txt = path;

@@ -14,6 +14,7 @@
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
+#include "host/system/path_text.h"
 #include "host/system/this_process.h"
 
 namespace host {
@@ -22,7 +23,7 @@ bool IsGameRecordName(const std::string& name) {
   size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
   if (digits < 3 || digits >= name.size() || name[digits] != '-') return false;
-  const std::string extension = std::filesystem::path(name).extension().string();
+  const std::string extension = Utf8OfPath(PathFromUtf8(name).extension());
   return extension == ".ggf" || extension == ".txt";
 }
 
@@ -35,7 +36,7 @@ struct Marker {
 };
 
 Marker ReadMarker(const std::string& path) {
-  std::ifstream in(std::filesystem::u8path(path));
+  std::ifstream in(PathFromUtf8(path));
   Marker marker;
   std::getline(in, marker.match);
   std::string host;
@@ -74,7 +75,7 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   }
   if (close(fd) != 0 && !failure) failure = errno;
   if (failure) {
-    unlink(path.c_str());
+    RemoveFile(path);
     if (error) *error = path + ": " + std::strerror(failure);
     return false;
   }
@@ -146,16 +147,17 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
     return nullptr;
   };
   std::error_code code;
-  if (fs::exists(dir, code) && !fs::is_directory(dir, code)) return fail("not a folder");
-  fs::create_directories(dir, code);
+  const fs::path folder = PathFromUtf8(dir);
+  if (fs::exists(folder, code) && !fs::is_directory(folder, code)) return fail("not a folder");
+  fs::create_directories(folder, code);
   if (code) return fail("cannot be created: " + code.message());
   // The claim comes before the look at what the folder holds: a match that
   // looked first could find it empty while another one starts filling it.
-  const std::string marker = (fs::path(dir) / kRecordFolderMarker).string();
+  const std::string marker = Utf8OfPath(folder / kRecordFolderMarker);
   int fd = CreateNewFile(marker);
   if (fd < 0 && errno == EEXIST && resume) {
     // A resumed match takes over the marker its killed run left behind.
-    if (IsStale(ReadMarker(marker)) && unlink(marker.c_str()) == 0) fd = CreateNewFile(marker);
+    if (IsStale(ReadMarker(marker)) && RemoveFile(marker)) fd = CreateNewFile(marker);
   }
   if (fd < 0) {
     if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
@@ -169,9 +171,9 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
   const int write_errno = errno;
   close(fd);
   if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  for (fs::directory_iterator it(dir, code), end; !resume && !code && it != end;
+  for (fs::directory_iterator it(folder, code), end; !resume && !code && it != end;
        it.increment(code)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
       return fail("already holds game records (" + name +
                   "), which this match's would overwrite or mix with; name a new or empty folder");
@@ -181,15 +183,15 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
   return claim;
 }
 
-RecordFolderClaim::~RecordFolderClaim() { unlink(marker_.c_str()); }
+RecordFolderClaim::~RecordFolderClaim() { RemoveFile(marker_); }
 
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error) {
-  const std::filesystem::path base = std::filesystem::path(dir) / stem;
-  const std::string ggf = base.string() + ".ggf";
+  const std::string base = Utf8OfPath(PathFromUtf8(dir) / PathFromUtf8(stem));
+  const std::string ggf = base + ".ggf";
   if (!WriteNewFile(ggf, FormatGgf(record) + "\n", error)) return false;
-  if (!WriteNewFile(base.string() + ".txt", FormatTranscriptFile(record), error)) {
-    unlink(ggf.c_str());
+  if (!WriteNewFile(base + ".txt", FormatTranscriptFile(record), error)) {
+    RemoveFile(ggf);
     return false;
   }
   return true;

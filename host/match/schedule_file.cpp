@@ -7,6 +7,7 @@
 
 #include "host/input/printable.h"
 #include "host/match/records.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -189,19 +190,19 @@ std::string ScheduleDifference(const MatchSchedule& here, const MatchSchedule& f
 }
 
 bool WriteScheduleFile(const std::string& dir, const MatchSchedule& schedule, std::string* error) {
-  return WriteNewFile((std::filesystem::u8path(dir) / kScheduleFile).string(),
-                      FormatSchedule(schedule), error);
+  return WriteNewFile(Utf8OfPath(PathFromUtf8(dir) / kScheduleFile), FormatSchedule(schedule),
+                      error);
 }
 
 std::optional<MatchSchedule> ReadScheduleFile(const std::string& dir, std::string* error) {
   namespace fs = std::filesystem;
-  const fs::path path = fs::u8path(dir) / kScheduleFile;
+  const fs::path path = PathFromUtf8(dir) / kScheduleFile;
   std::error_code code;
   if (error) error->clear();
   if (!fs::exists(path, code)) return std::nullopt;
   const std::uintmax_t size = fs::file_size(path, code);
   if (code || size > kMaxScheduleBytes) {
-    if (error) *error = path.string() + ": not a match schedule";
+    if (error) *error = Utf8OfPath(path) + ": not a match schedule";
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -209,7 +210,7 @@ std::optional<MatchSchedule> ReadScheduleFile(const std::string& dir, std::strin
   text << in.rdbuf();
   std::string why;
   std::optional<MatchSchedule> schedule = ParseSchedule(text.str(), &why);
-  if (!schedule && error) *error = path.string() + ": " + why;
+  if (!schedule && error) *error = Utf8OfPath(path) + ": " + why;
   return schedule;
 }
 

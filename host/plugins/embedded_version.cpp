@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/system/path_text.h"
+
 namespace host {
 
 namespace {
@@ -200,13 +202,19 @@ std::string ReleaseOf(const std::string& stamp_text) {
 }
 
 std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<unsigned char> data;
   char buffer[65536];
+  bool whole = true;
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     data.insert(data.end(), buffer, buffer + in.gcount());
-    if (data.size() > kMaxFileBytes) return EmbeddedVersion{};
+    if (data.size() > kMaxFileBytes) {
+      // Too large for a plug-in: what kind of file it is still shows in
+      // its headers at the start, but its version is not looked for.
+      whole = false;
+      break;
+    }
   }
   const Bytes file(std::move(data));
   EmbeddedVersion version;
@@ -214,11 +222,11 @@ std::optional<EmbeddedVersion> ReadEmbeddedVersion(const std::string& path) {
                                           "ELF",
                                           4)) {
     version.format = BinaryFormat::kElf;
-    version.text = ElfVersion(file);
+    if (whole) version.text = ElfVersion(file);
     version.program = IsElfProgram(file);
   } else if (file.View(0, 2) == "MZ") {
     version.format = BinaryFormat::kPe;
-    version.text = PeVersion(file);
+    if (whole) version.text = PeVersion(file);
     version.program = IsPeProgram(file);
   }
   return version;

@@ -10,6 +10,7 @@
 #include "host/plugins/plugin_text.h"
 #include "host/plugins/rvs_codec.h"
 #include "host/plugins/zug_codec.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -39,11 +40,12 @@ std::vector<std::string> PluginInfo::ExportNames() const {
   return names;
 }
 
-std::string PluginInfo::FileName() const { return std::filesystem::path(path).filename().string(); }
+std::string PluginInfo::FileName() const { return Utf8OfPath(PathFromUtf8(path).filename()); }
 
 std::string PluginInfo::Describe() const {
   std::string text = FileName() + ": " + name + ", " + InterfaceName() + " interface";
   if (version) text += " version " + std::to_string(*version);
+  if (!machine.empty()) text += ", " + machine + " DLL";
   return text;
 }
 
@@ -61,9 +63,9 @@ std::string PluginInfo::VersionText() const {
 std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& options,
                                      std::string* error) {
   std::error_code ignored;
-  const std::string absolute = std::filesystem::absolute(path, ignored).string();
-  if (!std::filesystem::is_regular_file(absolute, ignored)) {
-    const bool exists = std::filesystem::exists(absolute, ignored);
+  const std::string absolute = Utf8OfPath(std::filesystem::absolute(PathFromUtf8(path), ignored));
+  if (!std::filesystem::is_regular_file(PathFromUtf8(absolute), ignored)) {
+    const bool exists = std::filesystem::exists(PathFromUtf8(absolute), ignored);
     if (error) *error = path + (exists ? ": not a file" : ": no such file");
     return nullptr;
   }
@@ -117,7 +119,12 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.exports = introduction->exports;
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
-  if (info.name.empty()) info.name = std::filesystem::path(absolute).stem().string();
+  if (info.name.empty()) info.name = Utf8OfPath(PathFromUtf8(absolute).stem());
+#if defined(_WIN32)
+  if (const std::optional<uint16_t> machine = PeMachine(absolute)) {
+    info.machine = DescribePeMachine(*machine);
+  }
+#endif
   if (const std::optional<EmbeddedVersion> stamp = ReadEmbeddedVersion(absolute);
       stamp && stamp->text)
     info.release = ReleaseOf(*stamp->text);

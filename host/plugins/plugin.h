@@ -26,12 +26,15 @@ struct PluginInfo {
   // The release the file was built as, from its version stamp ("1.1.0");
   // empty for a plug-in that carries none.
   std::string release;
+  // Windows: the DLL's machine ("64-bit (x86-64)"), since both kinds load.
+  std::string machine;
 
   bool Has(ExportBit bit) const { return (exports & bit) != 0; }
   std::vector<std::string> ExportNames() const;
   std::string InterfaceName() const { return interface == Interface::kRvs ? "Rvs" : "zug"; }
   std::string FileName() const;
-  // "Kite.rvs: <name>, Rvs interface version 1"
+  // "Kite.rvs: <name>, Rvs interface version 1", and on Windows
+  // ", 64-bit (x86-64) DLL"
   std::string Describe() const;
   // "1.1.0 (Rvs 103)"; "Rvs 103" without a stamp, "zug" without either.
   std::string VersionText() const;

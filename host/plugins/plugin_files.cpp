@@ -8,6 +8,8 @@
 
 #include "host/input/text.h"
 #include "host/process/program_location.h"
+#include "host/system/arguments.h"
+#include "host/system/path_text.h"
 #include "host/system/paths.h"
 
 namespace host {
@@ -21,11 +23,11 @@ std::vector<std::string>& ExtraFolders() {
   return folders;
 }
 
-std::vector<std::string> SplitPath(const char* text) {
+std::vector<std::string> SplitPath(const std::optional<std::string>& list) {
   std::vector<std::string> parts;
-  if (!text) return parts;
+  if (!list) return parts;
   std::string part;
-  for (const char* c = text;; ++c) {
+  for (const char* c = list->c_str();; ++c) {
     if (*c == kFolderListSeparator || *c == '\0') {
       if (!part.empty()) parts.push_back(part);  // an empty entry is no folder
       part.clear();
@@ -42,25 +44,39 @@ bool IsPluginExtension(const std::string& extension) {
 }
 
 // "kite" names Kite.rvs, and "kite.RVS" does too.
-bool NamesFileIgnoringCase(const std::string& name, const fs::path& file) {
+bool NamesFileIgnoringCase(const std::string& name, const std::string& path) {
+  const fs::path file = PathFromUtf8(path);
   const std::string wanted = Lower(name);
-  return wanted == Lower(file.filename().string()) || wanted == Lower(file.stem().string());
+  return wanted == Lower(Utf8OfPath(file.filename())) || wanted == Lower(Utf8OfPath(file.stem()));
 }
 
 std::string FileNames(const std::vector<std::string>& paths) {
   std::string names;
   for (const std::string& path : paths) {
     if (!names.empty()) names += ", ";
-    names += fs::path(path).filename().string();
+    names += Utf8OfPath(PathFromUtf8(path).filename());
   }
   return names;
+}
+
+// The file as its folder spells it: a system that ignores case finds
+// "kite.rvs" as Kite.rvs, and the messages name the file as it is.
+fs::path AsSpelledInFolder(const fs::path& file) {
+  std::error_code error;
+  const std::string wanted = Lower(Utf8OfPath(file.filename()));
+  for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
+    const fs::path name = entry.path().filename();
+    if (name == file.filename()) return file;
+    if (Lower(Utf8OfPath(name)) == wanted) return file.parent_path() / name;
+  }
+  return file;
 }
 
 }  // namespace
 
 std::vector<std::string> PluginFolders() {
   std::vector<std::string> folders = ExtraFolders();
-  for (const std::string& folder : SplitPath(std::getenv("REVERSI_PLUGIN_PATH"))) {
+  for (const std::string& folder : SplitPath(EnvironmentValue("REVERSI_PLUGIN_PATH"))) {
     folders.push_back(folder);
   }
   for (const std::string& folder : BundledPluginFolders()) folders.push_back(folder);
@@ -72,9 +88,9 @@ void SetExtraPluginFolders(const std::vector<std::string>& folders) { ExtraFolde
 std::vector<std::string> FindPlugins(const std::string& dir) {
   std::vector<std::string> plugins;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-    if (IsPluginExtension(entry.path().extension().string()) && entry.is_regular_file(error)) {
-      plugins.push_back(entry.path().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(dir), error)) {
+    if (IsPluginExtension(Utf8OfPath(entry.path().extension())) && entry.is_regular_file(error)) {
+      plugins.push_back(Utf8OfPath(entry.path()));
     }
   }
   std::sort(plugins.begin(), plugins.end());
@@ -86,7 +102,7 @@ std::vector<std::string> FindPluginsIn(const std::vector<std::string>& folders) 
   std::set<std::string> names;
   for (const std::string& folder : folders) {
     for (const std::string& path : FindPlugins(folder)) {
-      if (names.insert(fs::path(path).filename().string()).second) plugins.push_back(path);
+      if (names.insert(Utf8OfPath(PathFromUtf8(path).filename())).second) plugins.push_back(path);
     }
   }
   return plugins;
@@ -107,20 +123,20 @@ std::optional<std::string> ResolvePluginIn(const std::string& name,
                                            const std::vector<std::string>& folders,
                                            std::string* error) {
   std::error_code ignored;
-  if (fs::is_regular_file(name, ignored)) return name;
+  if (fs::is_regular_file(PathFromUtf8(name), ignored)) return name;
   // A bare name that is also a folder here ("kite" in the source tree) is
   // still looked up among the plug-ins.
   if (name.empty() || name.find_first_of(kPathSeparators) != std::string::npos) {
     if (error) {
       *error = (name.empty() ? std::string("\"\"") : name) +
-               (fs::exists(name, ignored) ? ": not a file" : ": no such file");
+               (fs::exists(PathFromUtf8(name), ignored) ? ": not a file" : ": no such file");
     }
     return std::nullopt;
   }
   for (const std::string& folder : folders) {
     for (const char* suffix : {"", ".rvs", ".zug"}) {
-      const fs::path candidate = fs::path(folder) / (name + suffix);
-      if (fs::is_regular_file(candidate, ignored)) return candidate.string();
+      const fs::path candidate = PathFromUtf8(folder) / PathFromUtf8(name + suffix);
+      if (fs::is_regular_file(candidate, ignored)) return Utf8OfPath(AsSpelledInFolder(candidate));
     }
   }
   for (const std::string& folder : folders) {

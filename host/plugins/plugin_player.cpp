@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "host/system/path_text.h"
+
 namespace host {
 
 PlayerSpec PluginSpec(const std::string& path) {
@@ -16,7 +18,7 @@ PlayerSpec PluginSpec(const std::string& path) {
 const PlayerKind& PluginKind() {
   static const PlayerKind kind{
       "plug-in",
-      [](const PlayerSpec& spec) { return std::filesystem::path(spec.plugin).stem().string(); },
+      [](const PlayerSpec& spec) { return Utf8OfPath(PathFromUtf8(spec.plugin).stem()); },
       [](const PlayerSpec& spec, const PlayerOptions& options,
          std::string* error) -> std::unique_ptr<Player> {
         Plugin::Options plugin_options;

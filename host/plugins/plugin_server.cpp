@@ -8,6 +8,7 @@
 #include "host/plugins/own_move_values.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/wire.h"
+#include "host/system/path_text.h"
 #include "host/system/shared_library.h"
 #include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
@@ -151,8 +152,7 @@ int ServePlugin(Channel& host_channel, const std::string& path) {
 
   if (plugin.rvs_think && plugin.zug_think) {
     // Both think exports: the file extension says which interface is meant.
-    plugin.interface =
-        std::filesystem::path(path).extension() == ".zug" ? Interface::kZug : Interface::kRvs;
+    plugin.interface = PathFromUtf8(path).extension() == ".zug" ? Interface::kZug : Interface::kRvs;
   } else if (plugin.rvs_think) {
     plugin.interface = Interface::kRvs;
   } else if (plugin.zug_think) {

@@ -20,6 +20,7 @@
 
 #include "host/process/child_process.h"
 #include "host/system/system_error.h"
+#include "host/system/wide_text.h"
 
 namespace host {
 
@@ -41,15 +42,6 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
 }
 
 void EndOnAbort(int) { TerminateProcess(GetCurrentProcess(), kAbortCode); }
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 // One argument as the C run-time's command-line parser reads it back.
 void AppendQuoted(std::wstring* line, const std::wstring& word) {
@@ -211,14 +203,15 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   // without a folder is looked up as the system does (its folder, the
   // current one, the system's, then PATH; ".exe" may be left out).
   std::wstring command_line;
-  const std::wstring program = Wide(launch.program);
+  const std::wstring program = WideFromUtf8(launch.program);
   AppendQuoted(&command_line, engine ? program : L"reversi-worker");
-  for (const std::string& argument : launch.arguments) AppendQuoted(&command_line, Wide(argument));
+  for (const std::string& argument : launch.arguments)
+    AppendQuoted(&command_line, WideFromUtf8(argument));
   std::wstring environment;
   DWORD flags = CREATE_SUSPENDED | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
   if (have_list) flags |= EXTENDED_STARTUPINFO_PRESENT;
   if (!engine) environment = WorkerEnvironment(to_child[0], from_child[1]);
-  const std::wstring directory = Wide(launch.directory);
+  const std::wstring directory = WideFromUtf8(launch.directory);
   PROCESS_INFORMATION info{};
   BOOL started = FALSE;
   DWORD start_error = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/process/program_location.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ std::string ProgramFolder() {
     if (length == 0) return {};
     if (length < name.size()) {
       name.resize(length);
-      return std::filesystem::path(name).parent_path().string();
+      return Utf8OfPath(std::filesystem::path(name).parent_path());
     }
     if (name.size() >= 32768) return {};
     name.resize(name.size() * 2);
@@ -26,7 +27,7 @@ std::string ProgramFileName(const std::string& stem) { return stem + ".exe"; }
 
 bool IsRunnableFile(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+  return std::filesystem::is_regular_file(PathFromUtf8(path), error);
 }
 
 }  // namespace host

@@ -14,4 +14,7 @@ int CreateNewFile(const std::string& path);
 // place) by a name that does not exist; its descriptor, or -1 with errno.
 int CreateUniqueFile(std::string* pattern);
 
+// Removes the file `path` (UTF-8); false with errno if it cannot.
+bool RemoveFile(const std::string& path);
+
 }  // namespace host

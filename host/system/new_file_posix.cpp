@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "host/system/new_file.h"
 
@@ -10,5 +11,7 @@ int CreateNewFile(const std::string& path) {
 }
 
 int CreateUniqueFile(std::string* pattern) { return mkstemp(pattern->data()); }
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 }  // namespace host

@@ -7,16 +7,19 @@
 #include <random>
 
 #include "host/system/new_file.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
 int CreateNewFile(const std::string& path) {
   // Paths are UTF-8 here; the C library's narrow calls would read them in
   // the ANSI code page.
-  const std::wstring wide = std::filesystem::u8path(path).wstring();
+  const std::wstring wide = PathFromUtf8(path).wstring();
   return _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                 _S_IREAD | _S_IWRITE);
 }
+
+bool RemoveFile(const std::string& path) { return _wunlink(PathFromUtf8(path).c_str()) == 0; }
 
 int CreateUniqueFile(std::string* pattern) {
   const size_t stem = pattern->size() >= 6 ? pattern->size() - 6 : pattern->size();

@@ -12,6 +12,18 @@ namespace host {
 #define REVERSI_FOLDER_LIST_EXAMPLE "DIR:DIR..."
 #endif
 
+// The help's examples, as this system's shell reads them: cmd.exe groups
+// words with double quotes only, and paths have drive letters there.
+#if defined(_WIN32)
+#define REVERSI_QUOTE "\""
+#define REVERSI_FOLDER_EXAMPLE "C:\\Engines"
+#define REVERSI_ENGINES_FILE_EXAMPLE "%APPDATA%\\reversi\\engines.json"
+#else
+#define REVERSI_QUOTE "'"
+#define REVERSI_FOLDER_EXAMPLE "/opt/engine"
+#define REVERSI_ENGINES_FILE_EXAMPLE "~/.config/reversi/engines.json"
+#endif
+
 #if defined(_WIN32)
 inline constexpr char kFolderListSeparator = ';';
 inline constexpr const char* kPathSeparators = "/\\";

@@ -3,17 +3,11 @@
 #include <cstdio>
 
 #include "host/system/system_error.h"
+#include "host/system/wide_text.h"
 
 namespace host {
 
 namespace {
-
-std::string Utf8(const wchar_t* text, int length) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
-}
 
 std::string Hex(uint32_t code) {
   char text[16];
@@ -72,7 +66,7 @@ std::string SystemErrorText(uint32_t code) {
   }
   std::string words;
   if (length > 0 && text) {
-    words = Utf8(text, static_cast<int>(length));
+    words = Utf8FromWide(std::wstring_view(text, length));
     while (!words.empty() &&
            (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
       words.pop_back();

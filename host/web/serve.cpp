@@ -1,5 +1,6 @@
 #include "host/web/serve.h"
 
+#include "host/system/browser.h"
 #include "host/system/random_bytes.h"
 #include "host/web/request_origin.h"
 
@@ -12,7 +13,7 @@ constexpr size_t kServeTokenBytes = 24;
 }  // namespace
 
 int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, std::ostream& out,
-          std::ostream& err) {
+          std::ostream& err, bool open_page) {
   std::vector<std::string> skipped;
   EngineRoster roster = EngineRoster::Load(players, &skipped);
   for (const std::string& reason : skipped) err << "reversi: left out: " << reason << "\n";
@@ -33,15 +34,19 @@ int Serve(const std::vector<PlayerSpec>& players, const ServeOptions& options, s
   const bool ipv6 = options.listen.find(':') != std::string::npos;
   const std::string host = ipv6 ? "[" + options.listen + "]" : options.listen;
   // Ctrl-C ends the process; the engines' processes end with it.  The
-  // token appears here and nowhere else.
-  out << "serving on http://" << host << ":" << port << "/"
-      << (open_network ? "?token=" + serving.token : "") << " (Ctrl-C stops)" << std::endl;
+  // token appears here (and with --open in the browser's address) and
+  // nowhere else.
+  const std::string url = "http://" + host + ":" + std::to_string(port) + "/" +
+                          (open_network ? "?token=" + serving.token : "");
+  out << "serving on " << url << " (Ctrl-C stops)" << std::endl;
   if (open_network) {
     out << "reversi: " << options.listen
         << " is reachable from other machines: every request needs the token of the address "
            "above (kept in a cookie once opened); whoever has it can play and start matches"
         << std::endl;
   }
+  // Listening already: the browser's request waits until it is served.
+  if (std::string why; open_page && !OpenInBrowser(url, &why)) err << "reversi: " << why << "\n";
   server.Run();
   return 0;
 }

@@ -9,14 +9,17 @@
 #include "host/match/game_pool.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/child_process.h"
+#include "host/system/arguments.h"
 
 int main(int argc, char** argv) {
-  const std::string role = argc > 1 ? argv[1] : "";
+  // The plug-in's path in UTF-8, whatever its characters.
+  const std::vector<std::string> arguments = host::ProgramArguments(argc, argv);
+  const std::string role = arguments.empty() ? "" : arguments[0];
   int code = 2;
-  if (role == "plugin" && argc == 3) {
+  if (role == "plugin" && arguments.size() == 2) {
     host::Channel to_host = host::ChannelToHost();
-    code = host::ServePlugin(to_host, argv[2]);
-  } else if (role == "game" && argc == 2) {
+    code = host::ServePlugin(to_host, arguments[1]);
+  } else if (role == "game" && arguments.size() == 1) {
     host::Channel to_host = host::ChannelToHost();
     code = host::ServeGame(to_host);
   } else {

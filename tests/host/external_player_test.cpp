@@ -85,6 +85,40 @@ TEST(CommandWords, SplitLikeAShellWithoutOne) {
   }
 }
 
+TEST(CommandWords, SplitAsWindowsReadsACommandLine) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      // Backslashes are path separators, in the program's name and after it.
+      {R"(C:\users\me\bin\reversi.exe nboard Otter)",
+       {R"(C:\users\me\bin\reversi.exe)", "nboard", "Otter"}},
+      {R"("C:\Program Files\Edax\edax.exe" -nboard -n 2)",
+       {R"(C:\Program Files\Edax\edax.exe)", "-nboard", "-n", "2"}},
+      {R"(e "C:\My Engines\Kite.rvs" \\server\share\)",
+       {"e", R"(C:\My Engines\Kite.rvs)", R"(\\server\share\)"}},
+      // Before a quote: 2n backslashes give n and a grouping quote, 2n+1 a
+      // literal quote; "" inside quotes is a quote.
+      {R"(e a\"b "c\\" "d""e" "")", {"e", "a\"b", "c\\", "d\"e", ""}},
+      {R"(e "C:\Dir\\" next)", {"e", "C:\\Dir\\", "next"}},
+      // The program's name takes no escapes; single quotes are characters.
+      {R"(C:\a\"b c"\d.exe 'x y')", {R"(C:\a\b c\d.exe)", "'x", "y'"}},
+      {"  edax\t -nboard  ", {"edax", "-nboard"}},
+      {"e \"open to the end", {"e", "open to the end"}},  // closed at the end, as Windows does
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto words = host::SplitWindowsCommandWords(c.text, &error);
+    ASSERT_TRUE(words) << c.text << ": " << error;
+    EXPECT_EQ(*words, c.words) << c.text;
+  }
+  for (const char* none : {"", "   "}) {
+    std::string error;
+    EXPECT_FALSE(host::SplitWindowsCommandWords(none, &error)) << none;
+    EXPECT_EQ(error, "no program named");
+  }
+}
+
 TEST(ExternalLabel, ProgramAndItsNonOptionWords) {
   EXPECT_EQ(host_test::Player("gtp:/usr/games/gtp-rhino").label, "gtp-rhino");
   EXPECT_EQ(host_test::Player("nboard:reversi nboard build/Kite.rvs").label, "reversi-nboard-Kite");

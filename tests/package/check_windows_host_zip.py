@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows host's zip: exactly the Windows tree, the readme, the notices
-and the web page's launcher, the programs byte for byte those the wine tests
-ran; unpacked anywhere, reversi.exe finds its workers and plug-ins by itself.
+and the web page's launcher (the texts with Windows line ends, the readme and
+notices UTF-8 with a byte order mark), the programs byte for byte those the
+wine tests ran; unpacked anywhere, reversi.exe finds its workers and plug-ins by itself.
   check_windows_host_zip.py ZIP TREE RUN_WINE
 (RUN_WINE with $WINEPREFIX set: tests/wine/run_wine.sh.)
 """
@@ -10,6 +11,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+
+from windows_texts import windows_text_faults
 
 ENGINES = ["Bramble.zug", "Ember.zug", "Kite.rvs", "Otter.rvs"]
 
@@ -31,7 +34,10 @@ def main():
             if os.path.exists(built):
                 with open(built, "rb") as f:
                     assert z.read(name) == f.read(), f"{name} is not the file the tests ran"
-        notices = z.read(f"{top}/THIRD-PARTY-NOTICES.txt").decode()
+        for text in ("README.txt", "THIRD-PARTY-NOTICES.txt", "bin/reversi-web.cmd"):
+            faults = windows_text_faults(text, z.read(f"{top}/{text}"))
+            assert not faults, faults
+        notices = z.read(f"{top}/THIRD-PARTY-NOTICES.txt").decode("utf-8-sig")
         for needed in ("GCC Runtime Library Exception", "winpthreads", "cpp-httplib",
                        "nlohmann/json"):
             assert needed in notices, f"the notices do not name {needed}"

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import zipfile
 
+from windows_texts import windows_text_faults
+
 MACHINE = {"i686": "pei-i386", "x86_64": "pei-x86-64"}
 
 
@@ -28,8 +30,14 @@ def main():
     win_build, arch, reversi, check_dll = sys.argv[1:5]
     plugins = dict(entry.split(":", 1) for entry in sys.argv[5:])
     objdump = f"{arch}-w64-mingw32-objdump"
-    run("cpack", "-G", "ZIP", cwd=win_build)
     packages = os.path.join(win_build, "packages")
+    # A zip of an earlier version (the build folder outlives version numbers)
+    # is no zip of this one.
+    if os.path.isdir(packages):
+        for old in os.listdir(packages):
+            if old.endswith(f"-windows-{arch}.zip"):
+                os.remove(os.path.join(packages, old))
+    run("cpack", "-G", "ZIP", cwd=win_build)
     [zip_name] = [f for f in os.listdir(packages) if f.endswith(f"-windows-{arch}.zip")]
     failures = []
     with tempfile.TemporaryDirectory() as work, zipfile.ZipFile(os.path.join(packages, zip_name)) as z:
@@ -62,7 +70,10 @@ def main():
             info = run(reversi, "info", dll)
             if not re.search(rf"^build:     {engine}, {interface} plug-in, version \d+\.\d+\.\d+ \(", info, re.M):
                 failures.append(f"{file_name}: no version resource naming it: {info}")
-        readme = open(os.path.join(work, top, "README.txt"), encoding="utf-8").read()
+        for text in ("README.txt", "THIRD-PARTY-NOTICES.txt"):
+            with open(os.path.join(work, top, text), "rb") as f:
+                failures += windows_text_faults(text, f.read())
+        readme = open(os.path.join(work, top, "README.txt"), encoding="utf-8-sig").read()
         for needed in ("HKEY_CURRENT_USER\\Software\\Larchwood\\ZUG\\Bramble", "AllSettingForWinDepth", *plugins):
             if needed not in readme:
                 failures.append(f"README.txt does not mention {needed}")

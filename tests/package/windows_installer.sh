@@ -3,8 +3,11 @@
 # test prefix):
 #   windows_installer.sh SETUP_EXE TEST_PREFIX WORK
 # installs silently, runs "reversi --version" through the user's PATH from the
-# installed place, uninstalls silently and finds nothing of it left: no file,
-# no Start-menu entry, no registry key, no PATH entry.
+# installed place, finds the Start-menu entries and the uninstall entry's
+# publisher and size; the uninstaller refuses (status 2, nothing removed)
+# while reversi.exe serve runs from the installed place; once it has ended,
+# uninstalls silently and finds nothing of it left: no file, no Start-menu
+# entry, no registry key, no PATH entry.
 set -euo pipefail
 setup=$1 source_prefix=$2 work=$3
 rm -rf "$work"
@@ -37,7 +40,9 @@ for file in bin/reversi.exe bin/reversi-worker.exe bin/reversi-worker-i686.exe p
   plugins/i686/Kite.rvs Uninstall.exe; do
   [ -f "$installed/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
-[ -f "$menu/Reversi web page.lnk" ] || { echo "no Start-menu entry for the web page" >&2; exit 1; }
+for entry in "Reversi web page" "Reversi command prompt" "Uninstall Reversi"; do
+  [ -f "$menu/$entry.lnk" ] || { echo "no Start-menu entry \"$entry\"" >&2; exit 1; }
+done
 version=$(cd "$work" && "$wine" cmd /c reversi --version | tr -d '\r')
 echo "$version" | grep -Eq '^reversi [0-9]+\.[0-9]+\.[0-9]+ ' ||
   { echo "reversi --version through PATH: \"$version\"" >&2; exit 1; }
@@ -46,7 +51,36 @@ case "$path" in
   *'\AppData\Local\Programs\Reversi\bin'*) ;;
   *) echo "the user's PATH lacks the installed bin folder: \"$path\"" >&2; exit 1 ;;
 esac
-"$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Reversi' >/dev/null
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Reversi'
+entry=$("$wine" reg query "$key" | tr -d '\r')
+for value in 'Publisher +REG_SZ +The Reversi developers' 'EstimatedSize +REG_DWORD +0x[0-9a-f]+'; do
+  echo "$entry" | grep -Eq "^ +$value\$" ||
+    { echo "the uninstall entry lacks \"$value\":" >&2; echo "$entry" >&2; exit 1; }
+done
+size_kib=$(( $(echo "$entry" | sed -n 's/^ *EstimatedSize *REG_DWORD *//p') ))
+actual_kib=$(du -sk "$installed" | cut -f1)
+[ "$size_kib" -gt $((actual_kib / 2)) ] && [ "$size_kib" -lt $((actual_kib * 2)) ] ||
+  { echo "EstimatedSize $size_kib KiB, the installed tree $actual_kib KiB" >&2; exit 1; }
+
+# While the installed reversi.exe runs: refused, nothing removed.  In place
+# (_?=), so that the status is the uninstaller's own.
+"$wine" "$installed/bin/reversi.exe" serve --port 0 >"$work/serve.out" 2>&1 &
+server=$!
+for _ in $(seq 600); do
+  grep -q 'serving on' "$work/serve.out" && break
+  sleep 0.2
+done
+grep -q 'serving on' "$work/serve.out" || { echo "serve did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+status=0
+"$wine" "$installed/Uninstall.exe" /S "_?=$(winepath="$installed"; "$wine" winepath -w "$winepath" 2>/dev/null | tr -d '\r')" || status=$?
+kill "$server"
+wait "$server" 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+[ "$status" -eq 2 ] || { echo "uninstalling while reversi.exe runs: status $status, not 2" >&2; exit 1; }
+for file in bin/reversi.exe plugins/Kite.rvs Uninstall.exe; do
+  [ -f "$installed/$file" ] || { echo "removed while reversi.exe ran: $file" >&2; exit 1; }
+done
+"$wine" reg query "$key" >/dev/null || { echo "the uninstall entry removed while reversi.exe ran" >&2; exit 1; }
 
 "$wine" "$installed/Uninstall.exe" /S
 /usr/lib/wine/wineserver -w
@@ -63,4 +97,4 @@ if grep -qi 'Programs\\\\Reversi\|Uninstall\\\\Reversi' "$WINEPREFIX/user.reg"; 
   echo "registry entries left behind" >&2
   exit 1
 fi
-echo "installed ($version, through PATH), uninstalled, nothing left behind"
+echo "installed ($version, through PATH); uninstalling refused while reversi.exe ran; uninstalled, nothing left behind"

@@ -12,13 +12,14 @@ add_test(NAME wine_host_unit_tests
 set_tests_properties(wine_host_unit_tests PROPERTIES
   FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)
 
-foreach(check match protocols serve broken killed i686)
+foreach(check match protocols serve broken killed i686 unicode console programs)
   add_test(NAME wine_host_${check}
     COMMAND ${CMAKE_COMMAND} -E env ${wine_env}
             ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_host.py ${check}
             --tree ${WINDOWS_TREE_DIR} --linux-reversi $<TARGET_FILE:reversi>
             --broken ${WIN64_HOST_BUILD_DIR}/tests/windows_host/plugins
-            --work ${CMAKE_CURRENT_BINARY_DIR}/${check})
+            --work ${CMAKE_CURRENT_BINARY_DIR}/${check}
+            --console-driver ${WIN64_HOST_BUILD_DIR}/bin/console_driver.exe)
   if(check STREQUAL "i686")
     set_tests_properties(wine_host_${check} PROPERTIES
       FIXTURES_REQUIRED "wine;i386" LABELS "windows;i686" TIMEOUT 900)
