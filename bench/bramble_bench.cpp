@@ -123,14 +123,17 @@ BENCHMARK(BM_Plain17EmptyDepth6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain21EmptyDepth5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainEarlyMidgame)->Unit(benchmark::kMillisecond);
 
-// One FFO position (argument 0 to 6 for #40 to #46) answered in exact mode:
-// AllSettingDepth 24.  Reports the move (0-based x * 8 + y) and the final
-// balance found.
+// One FFO position (argument 40 to 49 for #40 to #49) answered in exact mode,
+// with AllSettingDepth and AllSettingForWinDepth set to its number of empty
+// squares.  Reports the move (0-based x * 8 + y), the final balance found,
+// the empty squares and the nodes of one answer.
 void BM_ExactFfo(benchmark::State& state) {
   UseDefaultSettings();
-  AllSettingDepth = 24;
-  AllSettingForWinDepth = 24;
-  const ZugPosition p = ToZug(kFfoEndgames[state.range(0)]);
+  const char* text = kFfoEndgames[state.range(0) - 40];
+  const int empties = static_cast<int>(std::count(text, text + 64, '-'));
+  AllSettingDepth = empties;
+  AllSettingForWinDepth = empties;
+  const ZugPosition p = ToZug(text);
   BrambleNodes = 0;
   int64_t moves = 0;
   int32_t x = -1, y = -1;
@@ -139,6 +142,7 @@ void BM_ExactFfo(benchmark::State& state) {
     ++moves;
   }
   AddNodeCounters(state, BrambleNodes, moves);
+  state.counters["empties"] = empties;
   BrambleOwnCode = 1;
   BrambleBoard board;
   ConvertZugBoard(&board, p.cells);
@@ -147,7 +151,7 @@ void BM_ExactFfo(benchmark::State& state) {
   state.counters["balance"] = SolveExactBalance(bits.own, bits.opponent, -65, 65);
   UseDefaultSettings();
 }
-BENCHMARK(BM_ExactFfo)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactFfo)->DenseRange(40, 49)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The hot routines alone, over the 21-empty and early positions.
 struct Root {

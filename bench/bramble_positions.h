@@ -66,7 +66,7 @@ inline const char* const kEarlyMidgame[] = {
     "-----------X-------X-------XO------XXOO-----XO-----OOX-----O----",
 };
 
-// FFO endgame test positions #40 to #46 (20 to 24 empty squares), with the
+// FFO endgame test positions #40 to #49 (20 to 26 empty squares), with the
 // side to move as 'X': solved exactly once the exact read-ahead is raised.
 inline const char* const kFfoEndgames[] = {
     "O--OOOOX-OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX---OOOOX----O--X--------",  // #40, 20 empty
@@ -76,6 +76,9 @@ inline const char* const kFfoEndgames[] = {
     "--X-O-X---X-OX-X-XXOOOXXXXXXOOOXXXXXOO--OOXXOX----OOOO-----OOO--",  // #44, 23 empty
     "---XXXX-X-XXXO--XXOXOO--XXXOXO--XXOXXO---OXXXOO-O-OOOO------OO--",  // #45, 24 empty
     "---XXX----OOOX----OOOXX--OOOOXXX--OOOOXX--OXOXXX--XXOO---XXXX-O-",  // #46, 24 empty
+    "-XXXXX----XXXX---XXXXO--OOOOOO---XOXXO--XXXOXO----XXOO----OOOO--",  // #47, 25 empty
+    "-----O--O-OOO---OOOOXX--OXOXXOO-OXXOOO--OXXOO-----XXXO---OOOOOO-",  // #48, 25 empty
+    "--OX-O----XXOO--OOOOOXX-OOOOOX--OOOXOXX-OOOOXX-----OOX----X-O---",  // #49, 26 empty
 };
 
 }  // namespace bramble_bench

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "bramble/bramble_bitboard.h"
+#include "bramble/bramble_last_flips.h"
 #include "bramble/bramble_search.h"
 
 namespace {
@@ -16,9 +17,11 @@ constexpr int kNoMoveTaken = -30000;
 // table and without sorting, squares in odd regions first.
 constexpr int kShallowEmpties = 6;
 // From this many empty squares on, where nodes are few and their subtrees
-// large, the moves are ordered by a one-ply look-ahead at the mobilities.
+// large, a one-ply look-ahead at the mobilities adds to the ordering by
+// replies, with this weight (16 is one reply).
 constexpr int kLookAheadOrderEmpties = 12;
 constexpr int kLookAheadPlies = 1;
+constexpr int kLookAheadWeight = 8;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
 constexpr int kChildLookUpEmpties = 12;
@@ -113,8 +116,10 @@ struct TableEntry {
 };
 
 // Two entries a slot: a new position replaces the one with fewer empty
-// squares (or one of an earlier call), so deep results survive.
-constexpr int kTableBits = 18;
+// squares (or one of an earlier call), so deep results survive.  A larger
+// table keeps more positions but misses the processor's caches more often:
+// 2^17 slots (6 MiB) solve fastest.
+constexpr int kTableBits = 17;
 TableEntry Table[2u << kTableBits];
 uint8_t CurrentStamp = 0;
 
@@ -191,13 +196,14 @@ inline uint64_t Flips(uint64_t mover, uint64_t other, int square) {
 }
 
 // The game's last empty square: the mover plays it if it can, else the
-// other side, else it stays empty.  `mover` and `other` fill the other 63.
-inline int LastSquare(uint64_t mover, uint64_t other, int square) {
+// other side, else it stays empty.  The other side holds every square that
+// is neither `square` nor the mover's.
+inline int LastSquare(uint64_t mover, int square) {
   BRAMBLE_COUNT_NODE();
   const int balance = 2 * CountBits(mover) - 63;
-  int flipped = CountBits(Flips(mover, other, square));
+  int flipped = LastFlipCount(mover, square);
   if (flipped) return balance + 2 * flipped + 1;
-  flipped = CountBits(Flips(other, mover, square));
+  flipped = LastFlipCount(~mover, square);
   if (flipped) return balance - 2 * flipped - 1;
   return balance;
 }
@@ -207,11 +213,11 @@ int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, boo
   BRAMBLE_COUNT_NODE();
   int best = -kInfinity;
   if (const uint64_t f = Flips(mover, other, first)) {
-    best = -LastSquare(other & ~f, mover | f | BitOf(first), second);
+    best = -LastSquare(other & ~f, second);
     if (best >= beta) return best;
   }
   if (const uint64_t f = Flips(mover, other, second)) {
-    const int v = -LastSquare(other & ~f, mover | f | BitOf(second), first);
+    const int v = -LastSquare(other & ~f, first);
     if (v > best) best = v;
   }
   if (best != -kInfinity) return best;
@@ -228,7 +234,7 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
     const int first = std::countr_zero(empty);
     return LastTwo(mover, other, beta, first, std::countr_zero(empty & (empty - 1)), passed);
   }
-  if (empties == 1) return LastSquare(mover, other, std::countr_zero(empty));
+  if (empties == 1) return LastSquare(mover, std::countr_zero(empty));
   BRAMBLE_COUNT_NODE();
   if (empties == 0) return FinalBalance(mover, other);
   int best = -kInfinity;
@@ -303,7 +309,9 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
   }
 
   // The other side's stable discs cap the mover's final balance.
-  if (alpha >= kStabilityAlpha) {
+  // Counted only where it can cut: were every disc of the other side
+  // stable, the cap would reach alpha.
+  if (alpha >= kStabilityAlpha && 64 - 2 * CountBits(other) <= alpha) {
     const int cap = 64 - 2 * CountBits(StableDiscs(other, mover | other));
     if (cap <= alpha) return cap;
   }
@@ -336,16 +344,17 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
       }
     }
     const int parity = (odd & BitOf(square)) ? 4 : 0;
+    // Fewest replies first (corners count twice), odd regions before even.
+    const uint64_t replies = LegalMoves(c.mover, c.other);
+    const uint64_t open = ~(c.mover | c.other);
+    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
+              CountBits(NeighbourSquares(c.other) & open) + parity +
+              ((kCorners & BitOf(square)) ? 2 : 0);
     if (empties >= kLookAheadOrderEmpties) {
-      // The look-ahead scores the child for the side that replies.
-      c.order = -64 * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000) + parity;
-    } else {
-      // Fewest replies first (corners count twice), odd regions before even.
-      const uint64_t replies = LegalMoves(c.mover, c.other);
-      const uint64_t open = ~(c.mover | c.other);
-      c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
-                CountBits(NeighbourSquares(c.other) & open) + parity +
-                ((kCorners & BitOf(square)) ? 2 : 0);
+      // Far from the end the replies alone mislead on some positions: the
+      // look-ahead, scored for the side that replies, corrects them.
+      c.order -=
+          kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
     }
     if (square == table_move) c.order = 1 << 20;
   }

@@ -46,11 +46,14 @@ uint64_t HashedPerft(const Position& p, int depth, size_t table_bytes) {
 }
 
 size_t DefaultPerftTableBytes(int depth) {
-  // The positions worth keeping grow about sevenfold a ply.  A small table
-  // for the small depths: clearing a large one would cost more than the walk.
+  // The positions worth keeping grow about sevenfold a ply, but up to depth
+  // 14 a larger table than these saves no walking time, while faulting in
+  // its pages costs system time (perft 13: 0.8 s more with 1 GiB than with
+  // 256 MiB).  From depth 15 on the large table walks faster.
   constexpr size_t kMiB = size_t{1} << 20;
   if (depth <= 11) return 16 * kMiB;
-  if (depth == 12) return 256 * kMiB;
+  if (depth == 12) return 64 * kMiB;
+  if (depth <= 14) return 256 * kMiB;
   return 1024 * kMiB;
 }
 

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "game/game_perft.h"
-#include "host/bench/engine_bench.h"
 #include "host/cli/arguments.h"
 #include "host/cli/global_options.h"
 #include "host/cli/match_commands.h"
@@ -19,6 +18,9 @@
 #include "host/cli/report_command.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
+#include "host/engine_bench/engine_bench.h"
+#include "host/gui_adapters/gtp_adapter.h"
+#include "host/gui_adapters/nboard_adapter.h"
 #include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
@@ -26,8 +28,6 @@
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
-#include "host/protocols/gtp_adapter.h"
-#include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
 #include "host/system/memory.h"
 #include "host/web/serve.h"

@@ -14,6 +14,7 @@
 #include "bramble/bramble_bitboard.h"
 #include "bramble/bramble_endgame.h"
 #include "bramble/bramble_evaluate.h"
+#include "bramble/bramble_last_flips.h"
 #include "bramble/bramble_search.h"
 #include "bramble/bramble_think.h"
 #include "host/plugins/rvs_codec.h"
@@ -106,6 +107,23 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
   }
 }
 
+// On a board full but for one square, the tables count what the rays turn:
+// every square, for random fillings with few, half and most discs the mover's.
+TEST(BrambleBitboard, LastFlipCountAsTheRays) {
+  std::mt19937_64 rng(11);
+  for (int n = 0; n < 3000; ++n) {
+    uint64_t mover = rng();
+    if (n % 3 == 1) mover &= rng() & rng();
+    if (n % 3 == 2) mover |= rng() | rng();
+    for (int square = 0; square < 64; ++square) {
+      const uint64_t own = mover & ~BitOf(square);
+      const uint64_t other = ~own & ~BitOf(square);
+      ASSERT_EQ(LastFlipCount(own, square), CountBits(FlippedBy(own, other, square)))
+          << std::hex << own << " " << std::dec << square;
+    }
+  }
+}
+
 TEST(BrambleEvaluateBits, EqualsTheMailboxEvaluationOnRandomBoardsAndLists) {
   std::mt19937 rng(11);
   // Dense and sparse boards, and boards whose corners are mostly empty so
@@ -188,6 +206,83 @@ TEST(SolveExactBalance, AgreesWithThePlainSolverInsideAndOutsideTheWindow) {
   EXPECT_GT(cut, 0);
 }
 
+// Positions of 15 to 17 empty squares, where the exact search runs once the
+// exact read-ahead is raised, on which the plain solver still finishes in a
+// moment: the side to move ('X') or the other has few discs, so the games
+// are short.  Each string lists a1, b1, ..., h8, '.' empty.
+constexpr const char* kManyEmpties[] = {
+    "..XXXXX.XXXXX...XXXXXX..XXXXXXOXXXXXXX..XXXXXXOX.XXXXXXX.XXX..X.",  // 15 empty
+    "X.X.XX...XX.X...X.OXOX..XXXXXX..XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX.",  // 15
+    ".OOOOO..OOOOOOO..OOOOOOO..OOOOOOOOOOOOOOX.OOOOOOO....OOO....XOOO",  // 16
+    ".X..XXXXX.XXXXXX.XXXXXXX.XXXXXXX.X.XXXXXXXXXXXX..XOOXXX..X.X...X",  // 16
+    ".X.O...X.X.X.XXXXXXO.XXX.X.XXXXXXOXXXXXX.X.XXXXXXOXXXXXX.O.O.XX.",  // 17
+    // From a random game, both sides with many discs.
+    "XXOOO..O.XOOOOO.OOOXOOXXOOOXOX.OXOOOXXO.XXOX.X..XXOXXX...X.XXX..",  // 15
+};
+
+game::Position PositionFromText(const char* text) {
+  const bramble_test::Picture rows = {text,      text + 8,  text + 16, text + 24,
+                                      text + 32, text + 40, text + 48, text + 56};
+  return bramble_test::PositionFromPicture(rows);
+}
+
+TEST(SolveExactBalance, AgreesWithThePlainSolverFrom15To17Empties) {
+  for (const char* text : kManyEmpties) {
+    const game::Position position = PositionFromText(text);
+    BrambleBoard board = BoardFromPosition(position, game::Colour::Black);
+    CandidateList list = EmptySquares(board);
+    const int truth = BrambleExactSolve(&board, &list, 1, kBrambleNodeStart, 0);
+    const BitPosition p = ToBitPosition(&board);
+    EXPECT_EQ(SolveExactBalance(p.own, p.opponent, -65, 65), truth) << text;
+    // Null windows just below, at and just above the value.
+    for (int alpha : {truth - 1, truth, truth + 1}) {
+      const int v = SolveExactBalance(p.own, p.opponent, alpha, alpha + 1);
+      if (truth <= alpha) {
+        EXPECT_TRUE(v <= alpha && v >= truth) << text << " alpha " << alpha;
+      } else {
+        EXPECT_TRUE(v >= alpha + 1 && v <= truth) << text << " alpha " << alpha;
+      }
+    }
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// FFO endgame position #40 (20 empty squares, 'X' to move): the published
+// final balance of each move, confirmed with two null windows each.  Every
+// game line ends on a full board, so counting empty squares for the winner
+// or for nobody gives the same.  Left out under the sanitizers, where it
+// takes too long.
+TEST(SolveExactBalance, ScoresEachMoveOfFfoPosition40AsPublished) {
+  if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers";
+  const game::Position position =
+      PositionFromText("O..OOOOX.OOOOOOXOOXXOOOXOOXOOOXXOOOOOOXX...OOOOX....O..X........");
+  const BrambleBoard board = BoardFromPosition(position, game::Colour::Black);
+  const BitPosition p = ToBitPosition(&board);
+  EXPECT_EQ(SolveExactBalance(p.own, p.opponent, -65, 65), 38);
+  const struct {
+    const char* move;
+    int score;
+  } published[] = {{"a2", 38}, {"c7", 36}, {"d8", 34}, {"c1", 30}, {"b1", 30},
+                   {"g7", 28}, {"d7", 28}, {"c6", 28}, {"f7", 26}, {"a6", 24}};
+  for (const auto& m : published) {
+    const int square = BitSquare(m.move[0] - 'a' + 1, m.move[1] - '0');
+    const uint64_t flipped = FlippedBy(p.own, p.opponent, square);
+    ASSERT_NE(flipped, 0u) << m.move;
+    const uint64_t mover = p.opponent & ~flipped;
+    const uint64_t other = p.own | flipped | BitOf(square);
+    // The reply's balance is minus ours: above -score - 1, at most -score.
+    EXPECT_GE(SolveExactBalance(mover, other, -m.score - 1, -m.score), -m.score) << m.move;
+    EXPECT_LE(SolveExactBalance(mover, other, -m.score, -m.score + 1), -m.score) << m.move;
+  }
+}
+
 // One answer of a think routine: the square, the remark and the generator's
 // next draw, which tells whether both drew as often.
 struct Answer {
@@ -227,6 +322,13 @@ TEST(BrambleThink, AnswersAsThePlainSearchesInExactMode) {
         test_support::RandomPositionsWithEmpties(700 + empties, ExactCount(empties), empties),
         "exact " + std::to_string(empties));
   }
+}
+
+TEST(BrambleThink, AnswersAsThePlainSearchesInExactModeFrom15To17Empties) {
+  const SettingsGuard settings(5, 24, 24);
+  std::vector<game::Position> positions;
+  for (const char* text : kManyEmpties) positions.push_back(PositionFromText(text));
+  ExpectSameAnswers(positions, "exact, many empty squares");
 }
 
 // Midgame mode draws at every tie; equal draws show equal values.  Win/loss
