@@ -1,6 +1,7 @@
 #include "host/cli/commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -30,6 +31,7 @@
 #include "host/plugins/plugin_player.h"
 #include "host/system/console.h"
 #include "host/system/memory.h"
+#include "host/system/reader_gone.h"
 #include "host/web/serve.h"
 
 namespace host {
@@ -132,6 +134,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
   out << "\n";
+  out << "sandbox:   " << info.sandbox << "\n";
   return 0;
 }
 
@@ -179,14 +182,32 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
   PlayerOptions options;
-  options.time_limit = TimeLimit(a);
+  // A hung engine is ended at the limit (and restarted), never waited for.
+  options.time_limit = TimeLimit(a).value_or(kAdapterTimeLimit);
   const PlayerSpec player = PluginSpec(PluginPath(a.positional[0]));
   EngineSlot engine(
       [player, options](std::string* error) { return OpenPlayer(player, options, error); });
   std::string error;
   if (!engine.Open(&error)) Fail(error);
-  // A GUI that is gone shows up as a failed write, which ends the session.
+  // A GUI that is gone shows up as a failed write, which ends the session;
+  // one that goes during a search ends the search and the session at once
+  // (the engine's worker dies with us), for nobody is left to answer.  The
+  // end of the input alone lets the search in hand finish (within the time
+  // limit): a script may still read its answer.
   IgnoreBrokenPipes();
+  std::atomic<bool> searching = false;
+  std::atomic<bool> gone = false;
+  std::optional<ReaderGoneWatch> watch;
+  if (&out == &std::cout) {
+    engine.OnSearch([&](bool starts) {
+      searching = starts;
+      if (starts && gone) std::_Exit(0);
+    });
+    watch.emplace([&] {
+      gone = true;
+      if (searching) std::_Exit(0);
+    });
+  }
   return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
 }
 
@@ -343,6 +364,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     const GlobalOptions global = SplitGlobalOptions(all_args);
     if (!global.error.empty()) Usage(global.error);
     SetExtraPluginFolders(global.plugin_folders);
+    SetWorkerSandbox(global.sandbox);
     const std::vector<std::string>& args = global.rest;
     if (args.empty()) Usage("no command");
     const std::string& command = args[0];

@@ -124,17 +124,19 @@ const std::vector<CommandHelp>& Commands() {
       {"nboard",
        "an engine for a GUI, speaking the NBoard protocol",
        "reversi nboard PLUGIN [--time-limit SECONDS]",
-       {{"time-limit", "SECONDS", "per move; an engine that exceeds it is restarted"}},
+       {{"time-limit", "SECONDS",
+         "per move (default 60); an engine that exceeds it is ended\nand restarted"}},
        "reversi nboard Kite   (the engine command to give the GUI)",
        {kPluginTerm}},
       {"gtp",
        "an engine for a GUI, speaking GTP",
        "reversi gtp PLUGIN [--time-limit SECONDS]",
-       {{"time-limit", "SECONDS", "per move; an engine that exceeds it is restarted"}},
+       {{"time-limit", "SECONDS",
+         "per move (default 60); an engine that exceeds it is ended\nand restarted"}},
        "reversi gtp Otter   (the engine command to give the GUI)",
        {kPluginTerm}},
       {"info",
-       "what a plug-in file is: its name, interface, version and exports",
+       "what a plug-in file is: its name, interface, version, exports and sandbox",
        "reversi info PLUGIN",
        {},
        "reversi info Bramble",
@@ -233,6 +235,7 @@ std::vector<std::string> FlagOptions(const std::string& command) {
 std::string UsageOverview() {
   std::string text =
       "usage: reversi [--plugins DIR] COMMAND [ARGUMENTS] [OPTIONS]\n"
+      "               [--sandbox on|off] [--memory-limit SIZE]\n"
       "       reversi --version\n"
       "\n"
       "commands:\n";
@@ -251,6 +254,11 @@ std::string UsageOverview() {
   text += kPositionTerm;
   text +=
       "\n"
+      "Every plug-in runs in a sandbox (\"reversi info PLUGIN\" shows what holds): it\n"
+      "reads only its own folder, the host's and the system's libraries, writes only\n"
+      "the plug-ins' settings, starts no process and opens no network connection.\n"
+      "--sandbox off lets plug-ins do anything you may; --memory-limit SIZE (2G by\n"
+      "default; 512M, none) bounds a plug-in's address space.\n"
       "Exit status: 0 done, 1 failed (one line on standard error says why), 2 wrong\n"
       "usage, 130 a match or tournament stopped by Ctrl-C (its report is printed).\n";
   return text;

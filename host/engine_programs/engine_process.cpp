@@ -1,5 +1,7 @@
 #include "host/engine_programs/engine_process.h"
 
+#include "host/process/sandbox.h"
+
 namespace host {
 
 namespace {
@@ -12,7 +14,7 @@ std::string WithoutCarriageReturn(std::string line) {
 }  // namespace
 
 bool EngineProcess::Start(const std::vector<std::string>& argv, const std::string& dir,
-                          std::string* error) {
+                          bool sandboxed, std::string* error) {
   if (argv.empty() || argv[0].empty()) {
     if (error) *error = "no program named";
     return false;
@@ -22,6 +24,15 @@ bool EngineProcess::Start(const std::vector<std::string>& argv, const std::strin
   launch.program = argv[0];
   launch.arguments.assign(argv.begin() + 1, argv.end());
   launch.directory = dir;
+#if defined(_WIN32)
+  if (sandboxed && WorkerSandbox().on) {
+    if (error) *error = "sandbox=on: engine programs have no sandbox on Windows";
+    return false;
+  }
+#endif
+  const SandboxPolicy sandbox = WorkerSandbox();
+  launch.sandboxed = sandboxed && sandbox.on;
+  launch.memory_limit = sandbox.memory_limit;
   buffer_.clear();
   output_ended_ = false;
   return process_.Start(launch, error);

@@ -22,7 +22,10 @@ class EngineProcess {
   // Starts argv[0] (searched in PATH when it has no folder) in the folder
   // `dir` (empty: the host's own).  False and a one-line error when it
   // cannot be run.
-  bool Start(const std::vector<std::string>& argv, const std::string& dir, std::string* error);
+  // `sandboxed`: in its sandbox (EngineProgram::sandboxed), unless the
+  // command line turned the sandbox off.
+  bool Start(const std::vector<std::string>& argv, const std::string& dir, bool sandboxed,
+             std::string* error);
 
   // Writes `line` and a newline.  False when the program no longer reads.
   bool Send(const std::string& line);

@@ -64,8 +64,11 @@ bool ApplyEngineSetting(const std::string& key, const std::string& value, Engine
   } else if (key == "dir") {
     if (value.empty()) return fail("dir= needs a folder");
     program.dir = value;
+  } else if (key == "sandbox") {
+    if (value != "on" && value != "off") return fail("sandbox=" + value + ": sandbox is on or off");
+    program.sandboxed = value == "on";
   } else {
-    return fail("unknown setting \"" + key + "\" (settings: name, depth, time, dir)");
+    return fail("unknown setting \"" + key + "\" (settings: name, depth, time, dir, sandbox)");
   }
   return true;
 }
@@ -127,6 +130,7 @@ std::string FormatEngineProgram(const EngineProgram& program) {
                        std::to_string(t[2]));
   }
   if (!program.dir.empty()) settings.push_back("dir=" + program.dir);
+  if (program.sandboxed) settings.push_back("sandbox=on");
   std::string text = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
   if (!settings.empty()) {
     text += "[";

@@ -1,7 +1,7 @@
 #pragma once
 // An engine program as the command line gives it: "gtp:COMMAND",
 // "nboard:COMMAND", or with settings,
-// "nboard[depth=4,dir=/opt/engine,name=Mine]:COMMAND".  The engines file
+// "nboard[depth=4,dir=/opt/engine,name=Mine,sandbox=on]:COMMAND".  The engines file
 // gives the same settings as JSON (host/external/engines_file.h); both are
 // checked by ApplyEngineSetting.
 #include <optional>
@@ -19,7 +19,7 @@ bool NamesEngineProgram(const std::string& text);
 // argument or setting.
 std::optional<EngineProgram> ParseEngineProgram(const std::string& text, std::string* error);
 
-// Sets `key` ("name", "depth", "time", "dir") of `program` from `value`;
+// Sets `key` ("name", "depth", "time", "dir", "sandbox") of `program` from `value`;
 // false and a one-line `error` when the key is unknown, does not belong to
 // the program's protocol, or the value is wrong.
 bool ApplyEngineSetting(const std::string& key, const std::string& value, EngineProgram& program,

@@ -39,9 +39,11 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
     return std::nullopt;
   }
   for (const auto& [key, value] : entry.items()) {
-    static const char* const known[] = {"name", "protocol", "command", "depth", "time", "dir"};
+    static const char* const known[] = {"name", "protocol", "command", "depth",
+                                        "time", "dir",      "sandbox"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
-      *error = "unknown key \"" + key + "\" (keys: name, protocol, command, depth, time, dir)";
+      *error =
+          "unknown key \"" + key + "\" (keys: name, protocol, command, depth, time, dir, sandbox)";
       return std::nullopt;
     }
   }
@@ -70,7 +72,7 @@ std::optional<NamedEngine> Entry(const Json& entry, std::string* error) {
     const std::string depth = std::to_string(entry["depth"].get<long long>());
     if (!ApplyEngineSetting("depth", depth, program, error)) return std::nullopt;
   }
-  for (const char* key : {"time", "dir"}) {
+  for (const char* key : {"time", "dir", "sandbox"}) {
     std::string why;
     const std::optional<std::string> value = Text(entry, key, false, &why);
     if (!why.empty()) {

@@ -5,7 +5,8 @@
 //     "depth": 10, "dir": "/opt/edax"},
 //    {"name": "rhino", "protocol": "gtp", "command": "gtp-rhino", "time": "300/0/0"}]
 // "name", "protocol" and "command" are needed; "depth" (NBoard), "time"
-// (GTP, MAIN/BYO/STONES) and "dir" (working directory, any characters) are
+// (GTP, MAIN/BYO/STONES), "dir" (working directory, any characters) and
+// "sandbox" ("on": the program in a sandbox, host/player/player_spec.h) are
 // optional.
 #include <optional>
 #include <string>

@@ -43,11 +43,11 @@ std::unique_ptr<Player> OpenProgram(const PlayerSpec& spec, const PlayerOptions&
 // request, and what their failures look like.
 class ExternalSession {
  public:
-  ExternalSession(const std::vector<std::string>& argv, const std::string& dir,
+  ExternalSession(const std::vector<std::string>& argv, const std::string& dir, bool sandboxed,
                   std::optional<double> time_limit)
-      : argv_(argv), dir_(dir), time_limit_(time_limit) {}
+      : argv_(argv), dir_(dir), sandboxed_(sandboxed), time_limit_(time_limit) {}
 
-  bool Start(std::string* error) { return process_.Start(argv_, dir_, error); }
+  bool Start(std::string* error) { return process_.Start(argv_, dir_, sandboxed_, error); }
   EngineProcess& process() { return process_; }
 
   // The deadline of a request that starts now (none without a time limit).
@@ -72,6 +72,7 @@ class ExternalSession {
  private:
   std::vector<std::string> argv_;
   std::string dir_;
+  bool sandboxed_ = false;
   std::optional<double> time_limit_;
   EngineProcess process_;
   std::optional<MoveAnswer> failure_;

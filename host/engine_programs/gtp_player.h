@@ -44,7 +44,7 @@ class GtpPlayer : public Player {
  private:
   GtpPlayer(const std::string& player_arg, const EngineProgram& program,
             const std::vector<std::string>& argv, std::optional<double> time_limit)
-      : player_arg_(player_arg), session_(argv, program.dir, time_limit) {}
+      : player_arg_(player_arg), session_(argv, program.dir, program.sandboxed, time_limit) {}
 
   // Sends a command and reads its response; nullopt once the program failed.
   std::optional<Response> Command(const std::string& command,

@@ -54,7 +54,9 @@ class NboardPlayer : public Player {
  private:
   NboardPlayer(const std::string& player_arg, const EngineProgram& program,
                const std::vector<std::string>& argv, std::optional<double> time_limit)
-      : player_arg_(player_arg), depth_(program.depth), session_(argv, program.dir, time_limit) {}
+      : player_arg_(player_arg),
+        depth_(program.depth),
+        session_(argv, program.dir, program.sandboxed, time_limit) {}
 
   // "ping N", then reads up to "pong N" (or a later number); other lines
   // only update the name.  False once the program failed.

@@ -39,7 +39,9 @@ MoveAnswer EngineSlot::Move(const GameSoFar& game) {
   MoveAnswer answer;
   Player* player = Current(&answer);
   if (!player) return answer;
+  if (on_search_) on_search_(true);
   answer = player->Move(game);
+  if (on_search_) on_search_(false);
   AfterFailure(answer);
   return answer;
 }
@@ -52,7 +54,9 @@ MoveAnswers EngineSlot::EachMove(const GameSoFar& game) {
     each.failure = failure;
     return each;
   }
+  if (on_search_) on_search_(true);
   each = player->EachMove(game);
+  if (on_search_) on_search_(false);
   if (each.failure) AfterFailure(*each.failure);
   return each;
 }

@@ -12,6 +12,9 @@
 
 namespace host {
 
+// A move's time limit in `reversi nboard` and `reversi gtp` when none is given.
+inline constexpr double kAdapterTimeLimit = 60.0;
+
 // Opens a player; nullptr and a one-line `error` when it cannot.
 using PlayerFactory = std::function<std::unique_ptr<Player>(std::string* error)>;
 
@@ -40,6 +43,9 @@ class EngineSlot : public Player {
   // How many times the player was opened again.
   int restarts() const { return restarts_; }
 
+  // Called with true before each search, with false after it.
+  void OnSearch(std::function<void(bool)> hook) { on_search_ = std::move(hook); }
+
  private:
   // The open player, opened again when it is not.  nullptr with `failure`
   // set when it cannot be.
@@ -56,6 +62,7 @@ class EngineSlot : public Player {
   std::string source_;
   ValueReport values_;
   int restarts_ = 0;
+  std::function<void(bool)> on_search_;
 };
 
 }  // namespace host

@@ -307,6 +307,7 @@ TEST(EngineProgram, SettingsAreReadStrictlyAndWrittenBack) {
       "gtp:gtp-rhino",
       "nboard[depth=12]:edax -nboard",
       "gtp[name=Rhino,time=60/0/0,dir=/tmp]:gtp-rhino --level 3",
+      "nboard[depth=4,sandbox=on]:edax -nboard",
       "nboard[]:edax",
   };
   for (const std::string& arg : good) {
@@ -323,6 +324,7 @@ TEST(EngineProgram, SettingsAreReadStrictlyAndWrittenBack) {
       {"nboard[time=60/0/0]:edax", "time is a GTP setting"},
       {"gtp[time=60]:gtp-rhino", "time is MAIN/BYO/STONES"},
       {"gtp[level=3]:gtp-rhino", "unknown setting \"level\""},
+      {"gtp[sandbox=yes]:gtp-rhino", "sandbox is on or off"},
       {"gtp[name=two words]:gtp-rhino", "a name is one word"},
       {"gtp[name=Rhino:gtp-rhino", "closing ]"},
       {"gtp[name]:gtp-rhino", "is not KEY=VALUE"},

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "child_count.h"
 #include "host/gui_adapters/gtp_adapter.h"
 #include "host/gui_adapters/nboard_adapter.h"
 #include "host/gui_adapters/tracked_game.h"
@@ -422,7 +423,7 @@ TEST(ProtocolProgram, CrashedAndHangingPluginsAreRestarted) {
 TEST(ProtocolProgram, EndOfInputEndsTheWorkerCleanly) {
   host_test::TempDir dir;
   host_test::ScopedEnv env;
-  const std::string log = dir.path() + "/calls";
+  const std::string log = host_test::PluginLogIn(dir, env, "calls");
   env.Set("BROKEN_LOG", log);
   const ProgramRun run = Reversi("nboard " + host_test::BrokenZugPath(), "nboard 2\ngo");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -430,6 +431,25 @@ TEST(ProtocolProgram, EndOfInputEndsTheWorkerCleanly) {
   // The worker was told to unload the plug-in, which calls zug_finish.
   const std::string calls = ReadFile(log);
   EXPECT_TRUE(calls.ends_with("finish\n")) << calls;
+}
+
+TEST(ProtocolProgram, AGuiThatGoesDuringASearchEndsItAtOnce) {
+  // A plug-in that never answers, with the default time limit (a minute):
+  // the adapter ends as soon as the GUI closes its pipes, and the worker
+  // with it.
+  const std::string mark = "ADAPTER_MARK=" + std::to_string(getpid());
+  const struct {
+    const char* protocol;
+    const char* request;
+  } cases[] = {{"nboard", "go\n"}, {"gtp", "genmove b\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.protocol);
+    host_test::ScopedEnv env;
+    env.Set("BROKEN_ZUG_MODE", "hang").Set("ADAPTER_MARK", std::to_string(getpid()));
+    host_test::HostRun run({c.protocol, host_test::BrokenZugPath()}, c.request, true);
+    EXPECT_TRUE(run.EndsWithin(30.0));
+    EXPECT_EQ(host_test::MarkedAfterWaiting(mark), 0);
+  }
 }
 
 TEST(ProtocolProgram, WrongUsage) {

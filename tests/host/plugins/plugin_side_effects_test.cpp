@@ -44,7 +44,7 @@ TEST(PluginSideEffects, AWorkerThatChangesFolderOrLeaksDoesNotDisturbTheHost) {
     host_test::TempDir work;
     host_test::TempDir elsewhere;  // where the chdir plug-in goes
     host_test::ScopedEnv env;
-    const std::string log = work.path() + "/calls.log";
+    const std::string log = host_test::PluginLogIn(work, env, "calls.log");
     env.Set(c.variable, c.mode).Set("BROKEN_CHDIR", elsewhere.path()).Set("BROKEN_LOG", log);
     const InFolder in_work(work.path());
 

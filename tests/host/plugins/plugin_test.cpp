@@ -104,8 +104,8 @@ TEST(EngineLoad, RecognisesTheInterfaceByItsExports) {
 
 TEST(EngineZug, InitAfterLoadingCodesPerSideAndFinishBeforeUnloading) {
   host_test::TempDir dir;
-  const std::string log = dir.path() + "/calls.txt";
   host_test::ScopedEnv env;
+  const std::string log = host_test::PluginLogIn(dir, env, "calls.txt");
   env.Set("BROKEN_LOG", log);
   {
     auto engine = Load(host_test::BrokenZugPath());
@@ -127,8 +127,8 @@ TEST(EngineZug, InitAfterLoadingCodesPerSideAndFinishBeforeUnloading) {
 
 TEST(EngineRvs, SendsThePositionStringAndReadsTheReply) {
   host_test::TempDir dir;
-  const std::string log = dir.path() + "/calls.txt";
   host_test::ScopedEnv env;
+  const std::string log = host_test::PluginLogIn(dir, env, "calls.txt");
   env.Set("BROKEN_LOG", log);
   {
     auto engine = Load(host_test::BrokenRvsPath());
