@@ -16,6 +16,7 @@
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/cli/player_args.h"
+#include "host/cli/report_command.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
 #include "host/engine_bench/engine_bench.h"
@@ -382,6 +383,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     if (command == "play") return Play(args, in, out);
     if (command == "match") return Match(args, out, err);
     if (command == "tournament") return Tournament(args, out, err);
+    if (command == "report") return Report(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
     if (command == "nboard" || command == "gtp") return Protocol(args, in, out);

@@ -98,7 +98,7 @@ TEST(MatchRecords, ASecondMatchNeverOverwritesTheFirst) {
   EXPECT_EQ(second.status, 1);
   EXPECT_TRUE(Contains(second.err, "already holds game records")) << second.err;
   EXPECT_EQ(ReadFile(records + "/001-Otter-Broken.ggf"), ggf);
-  EXPECT_EQ(FilesIn(records), 4);
+  EXPECT_EQ(FilesIn(records), 5);  // the records and the schedule
 }
 
 // Two matches into one folder: the one that claims it first gets it, the
@@ -133,7 +133,7 @@ TEST(MatchRecords, AFolderIsHeldByOneMatchAtATime) {
   const Outcome after = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(),
                                  "--games", "2", "--records", records});
   EXPECT_EQ(after.status, 0) << after.err;
-  EXPECT_EQ(FilesIn(records), 4);  // its records, and its claim gone with it
+  EXPECT_EQ(FilesIn(records), 5);  // its records and schedule, and its claim gone with it
 }
 
 // Claims made at the same moment: exactly one gets the folder.
@@ -179,11 +179,22 @@ TEST(MatchRecords, AWriteThatFailsStopsTheMatchWithTheGamesPlayed) {
   host_test::TempDir dir;
   host_test::ScopedEnv env;
   env.Set("BROKEN_RVS_MODE", "illegal");  // every game a loss for Broken
+  // The schedule, which the match writes before its games, from a match
+  // of the same schedule: this one resumes from it, and its records fail.
+  const std::vector<std::string> args = {
+      "match",    host_test::OtterPath(), host_test::BrokenRvsPath(), "--games", "6", "--jobs", "1",
+      "--records"};
+  std::vector<std::string> first = args;
+  first.push_back(dir.path() + "/first");
+  ASSERT_EQ(Command(first).status, 0);
+  fs::copy_file(dir.path() + "/first/schedule.json", dir.path() + "/schedule.json");
+  fs::remove_all(dir.path() + "/first");
+  std::vector<std::string> second = args;
+  second.insert(second.end(), {dir.path(), "--resume"});
   Outcome r;
   {
     const FileSizeLimit limit(64);
-    r = Command({"match", host_test::OtterPath(), host_test::BrokenRvsPath(), "--games", "6",
-                 "--jobs", "1", "--records", dir.path()});
+    r = Command(second);
   }
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.out, "Otter vs Broken: +1 =0 -0 (100.0% for Otter)\n")) << r.out;
@@ -193,7 +204,7 @@ TEST(MatchRecords, AWriteThatFailsStopsTheMatchWithTheGamesPlayed) {
   EXPECT_TRUE(
       Contains(r.err, "reversi: stopped after 1 game of 6 played: a record could not be written\n"))
       << r.err;
-  EXPECT_EQ(FilesIn(dir.path()), 0);  // no record cut short
+  EXPECT_EQ(FilesIn(dir.path()), 1);  // the schedule alone: no record cut short
 }
 
 }  // namespace
