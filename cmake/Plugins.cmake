@@ -2,7 +2,8 @@
 #
 #   add_reversi_plugin(NAME <file stem> EXTENSION <rvs|zug> ENGINE <static lib>
 #                      SOURCES <export sources...> [ENTRY_POINT]
-#                      EXPORTS <name>=<argument bytes>...)
+#                      EXPORTS <name>=<argument bytes>...
+#                      [WASM_SOURCES <sources...> WASM_EXPORTS <names...>])
 #
 # ENTRY_POINT: one of the sources defines the library entry point, DllMain,
 # written against platform/windows_api.h.  On Linux the plug-in then calls it
@@ -22,12 +23,15 @@
 # REVERSI_ENGINES_ONLY (the Windows host sub-build): no plug-in is made, the
 # engines' libraries alone are wanted.
 # With emscripten the plug-in is a WebAssembly module instead: <stem>.wasm and
-# its ES module <stem>.mjs (add_wasm_plugin below).
+# its ES module <stem>.mjs (add_wasm_plugin below), with WASM_SOURCES and their
+# WASM_EXPORTS besides: what the page asks of the module beyond the
+# plug-in's calls.
 function(add_reversi_plugin)
   if(REVERSI_ENGINES_ONLY)
     return()
   endif()
-  cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "ENTRY_POINT" "NAME;EXTENSION;ENGINE" "SOURCES;EXPORTS;WASM_SOURCES;WASM_EXPORTS"
+                        ${ARGN})
   set(target ${ARG_NAME}_plugin)
   if(EMSCRIPTEN)
     add_wasm_plugin()
@@ -85,7 +89,7 @@ endfunction()
 # as it is.
 # Memory grows: Ember allocates its nodes.
 macro(add_wasm_plugin)
-  add_executable(${target} ${ARG_SOURCES})
+  add_executable(${target} ${ARG_SOURCES} ${ARG_WASM_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_ENGINE})
   if(ARG_ENTRY_POINT)
     target_link_libraries(${target} PRIVATE library_entry)
@@ -94,6 +98,9 @@ macro(add_wasm_plugin)
   foreach(export IN LISTS ARG_EXPORTS)
     string(REGEX REPLACE "=.*" "" export_name "${export}")
     list(APPEND wasm_exports _${export_name})
+  endforeach()
+  foreach(export IN LISTS ARG_WASM_EXPORTS)
+    list(APPEND wasm_exports _${export})
   endforeach()
   list(JOIN wasm_exports "," wasm_exports)
   target_link_options(${target} PRIVATE

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "host/gui_adapters/engine_slot.h"
 #include "host/player/player.h"
-#include "host/protocols/engine_slot.h"
 
 namespace fuzz {
 

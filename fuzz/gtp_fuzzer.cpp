@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fake_player.h"
-#include "host/protocols/gtp_adapter.h"
+#include "host/gui_adapters/gtp_adapter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string answers = fuzz::AnswersOf(host::RunGtp, data, size);

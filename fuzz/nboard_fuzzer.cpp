@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fake_player.h"
-#include "host/protocols/nboard_adapter.h"
+#include "host/gui_adapters/nboard_adapter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream answers(fuzz::AnswersOf(host::RunNboard, data, size));

@@ -6,6 +6,10 @@
 //   const engine = await loadEngine(factory, wasmBytes, hooks);
 //   engine.rvsThink("*|" + 64 squares)          -> Uint8Array (the MoveReply)
 //   engine.zugThink(board64, own, opp, x0, y0)  -> { x, y, remark: Uint8Array }
+//   engine.kiteMoveValues("*|" + 64 squares)    -> { replies: [Uint8Array], best } | null
+//   engine.emberMoveValues(board64, own, opp)   -> [{ x, y, score }] | null
+// (the last two: Kite's and Ember's value of every legal move, exports of
+// the browser build only).
 //
 // hooks: showMessageBox(captionBytes, textBytes, type), nextDialogStep(),
 // dialogShown(dialog) (platform/browser/), registry: { path: text } (the
@@ -14,6 +18,9 @@
 // Where the registry stand-in keeps its files: $HOME/.config/reversi-registry
 // in the module's memory file system ($HOME is /home/web_user there).
 export const REGISTRY_STORE = "/home/web_user/.config/reversi-registry";
+
+// The slot of one MoveReply (rvs/rvs_protocol.h kReplyBufferSize).
+const REPLY_BUFFER_SIZE = 260;
 
 export async function loadEngine(factory, wasmBytes, hooks = {}) {
   const module = await factory({
@@ -87,6 +94,51 @@ class Engine {
       m.HEAP32[(out >> 2) + 1] = y0;
       const remark = this.bytesAt(m._zug_think(0, boardAddress, opponent, own, out, out + 4));
       return { x: m.HEAP32[out >> 2], y: m.HEAP32[(out >> 2) + 1], remark: remark };
+    } finally {
+      m._free(boardAddress);
+      m._free(out);
+    }
+  }
+
+  // Kite's MoveReply for every legal move and the index of the one its root
+  // plays; null when the module has no such export or gives no move.
+  kiteMoveValues(position) {
+    if (!this.has("KiteMoveValues")) return null;
+    const m = this.module;
+    const text = typeof position === "string" ? new TextEncoder().encode(position) : position;
+    const address = this.copyIn(text);
+    const replies = m._malloc(64 * REPLY_BUFFER_SIZE);
+    const best = m._malloc(4);
+    try {
+      const count = m._KiteMoveValues(address, replies, best);
+      if (count <= 0) return null;
+      const list = [];
+      for (let i = 0; i < count; ++i) list.push(this.bytesAt(replies + i * REPLY_BUFFER_SIZE));
+      return { replies: list, best: m.HEAP32[best >> 2] };
+    } finally {
+      m._free(address);
+      m._free(replies);
+      m._free(best);
+    }
+  }
+
+  // Ember's score of every legal move, in cell index order; null when the
+  // module has no such export, there is no move or a node could not be had.
+  emberMoveValues(board, own, opponent) {
+    if (!this.has("EmberMoveValues")) return null;
+    const m = this.module;
+    const boardAddress = m._malloc(64);
+    const out = m._malloc(64 * 3 * 4);
+    try {
+      m.HEAPU8.set(board, boardAddress);
+      const count = m._EmberMoveValues(boardAddress, opponent, own, out);
+      if (count <= 0) return null;
+      const moves = [];
+      for (let i = 0; i < count; ++i) {
+        const at = (out >> 2) + 3 * i;
+        moves.push({ x: m.HEAP32[at], y: m.HEAP32[at + 1], score: m.HEAP32[at + 2] });
+      }
+      return moves;
     } finally {
       m._free(boardAddress);
       m._free(out);

@@ -9,6 +9,9 @@
 //   info                        { name, interface }
 //   move  { session, position } the engine's move as the host judges it:
 //                               { square | null, remark, score, failure, reason, seconds }
+//   each  { session, position } the answer for every legal move, as Kite and
+//                               Ember value them ({ moves: [move answer] }),
+//                               or { moves: null } when the engine gives none
 //   close { session }
 //   setup { steps }             Bramble's settings dialog worked through `steps`
 //                               (platform/browser/dialog_page.cpp):
@@ -63,10 +66,18 @@ function takeIfLegal(position, square, shown, answer) {
 
 // The Rvs codec (host/plugins/rvs_codec.cpp): a PositionString with black as
 // "*", the reply "F5|remark|score".
-function rvsMove(engine, position) {
-  const text = (position.toMove === "X" ? "*" : "0") + "|" +
+function positionString(position) {
+  return (position.toMove === "X" ? "*" : "0") + "|" +
     position.cells.map((c) => (c === "X" ? "*" : c === "O" ? "0" : "-")).join("");
-  const reply = engine.rvsThink(text);
+}
+
+function rvsMove(engine, position) {
+  const text = positionString(position);
+  return judgeRvsReply(position, text, engine.rvsThink(text));
+}
+
+// A MoveReply as the host judges it (host/plugins/plugin.cpp JudgeRvsReply).
+function judgeRvsReply(position, text, reply) {
   const answer = { square: null, remark: "", score: null, failure: null, reason: null };
   if (reply === null) return Object.assign(answer, { failure: "malformed", reason: "answered a null reply" });
   const first = reply.indexOf(0x7c);
@@ -94,7 +105,7 @@ function rvsMove(engine, position) {
 
 // The zug codec (host/plugins/zug_codec.cpp): colour 1 black, 2 white, the
 // board by column (8 * x + y).
-function zugMove(engine, position) {
+function zugBoard(position) {
   const board = new Uint8Array(64);
   for (let x = 0; x < 8; ++x) {
     for (let y = 0; y < 8; ++y) {
@@ -102,18 +113,63 @@ function zugMove(engine, position) {
       board[8 * x + y] = cell === "X" ? 1 : cell === "O" ? 2 : 0;
     }
   }
+  return board;
+}
+
+function zugMove(engine, position) {
   const black = position.toMove === "X";
-  const reply = engine.zugThink(board, black ? 1 : 2, black ? 2 : 1, 0, 0);
-  const answer = { square: null, remark: pluginText(reply.remark), score: null, failure: null, reason: null };
-  const shown = `(${reply.x}, ${reply.y})`;
-  if (reply.x === -1 && reply.y === -1) {
+  const reply = engine.zugThink(zugBoard(position), black ? 1 : 2, black ? 2 : 1, 0, 0);
+  return judgeZugReply(position, reply.x, reply.y, pluginText(reply.remark));
+}
+
+function judgeZugReply(position, x, y, remark) {
+  const answer = { square: null, remark, score: null, failure: null, reason: null };
+  const shown = `(${x}, ${y})`;
+  if (x === -1 && y === -1) {
     return Object.assign(answer, { failure: "no move", reason: "answered no move although it has a legal move" });
   }
-  if (reply.x < 0 || reply.x > 7 || reply.y < 0 || reply.y > 7) {
+  if (x < 0 || x > 7 || y < 0 || y > 7) {
     return Object.assign(answer, { failure: "illegal", reason: `answered ${shown}, a square off the board` });
   }
-  const square = reply.y * 8 + reply.x;
+  const square = y * 8 + x;
   return takeIfLegal(position, square, squareName(square), answer);
+}
+
+// Kite's and Ember's answer for every legal move, taken as the host's worker
+// takes them (host/plugins/plugin_server.cpp): only when the engine's own
+// answer to the position is the best of them, and only one legal move each,
+// every one of them (host/plugins/plugin.cpp EachMove); else null.
+function eachMove(engine, position) {
+  let answers = null;
+  if (kind === "rvs") {
+    const text = positionString(position);
+    const own = engine.kiteMoveValues(text);
+    if (!own) return null;
+    const reply = engine.rvsThink(text);
+    const best = own.replies[own.best];
+    if (reply === null || reply.length !== best.length || reply.some((b, i) => b !== best[i])) return null;
+    answers = own.replies.map((r) => judgeRvsReply(position, text, r));
+  } else {
+    const black = position.toMove === "X";
+    const board = zugBoard(position);
+    const own = engine.emberMoveValues(board, black ? 1 : 2, black ? 2 : 1);
+    if (!own) return null;
+    let best = 0;
+    own.forEach((move, i) => {
+      if (move.score > own[best].score) best = i;
+    });
+    const reply = engine.zugThink(board, black ? 1 : 2, black ? 2 : 1, 0, 0);
+    const remark = (move) => `STATE(${move.score})`;
+    if (reply.x !== own[best].x || reply.y !== own[best].y || pluginText(reply.remark) !== remark(own[best])) return null;
+    answers = own.map((move) => judgeZugReply(position, move.x, move.y, remark(move)));
+  }
+  const legal = legalMoves(position);
+  const seen = new Set();
+  for (const answer of answers) {
+    if (answer.failure || seen.has(answer.square)) return null;
+    seen.add(answer.square);
+  }
+  return seen.size === legal.length ? answers : null;
 }
 
 // Bramble's dialogs worked through `steps`, with what they showed.
@@ -148,6 +204,14 @@ async function answer(message) {
       move.seconds = (performance.now() - start) / 1000;
       move.position = formatPosition(position);
       return move;
+    }
+    case "each": {
+      if (!sessions.has(message.session)) sessions.set(message.session, open(message.registry));
+      const engine = await sessions.get(message.session);
+      const position = parsePosition(message.position);
+      const start = performance.now();
+      const moves = eachMove(engine, position);
+      return { moves, seconds: (performance.now() - start) / 1000 };
     }
     case "close":
       sessions.delete(message.session);

@@ -12,6 +12,7 @@ void Usage(const std::string& message) { throw CommandError(message, 2); }
 
 Arguments Parse(const std::vector<std::string>& args, size_t first) {
   const std::vector<std::string> allowed = ValueOptions(args[0]);
+  const std::vector<std::string> flags = FlagOptions(args[0]);
   Arguments parsed;
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -25,6 +26,12 @@ Arguments Parse(const std::vector<std::string>& args, size_t first) {
     std::string name = arg.substr(2);
     std::string value;
     const size_t equals = name.find('=');
+    if (std::find(flags.begin(), flags.end(), name.substr(0, equals)) != flags.end()) {
+      if (equals != std::string::npos)
+        Usage("option --" + name.substr(0, equals) + " takes no value");
+      parsed.options[name] = "";
+      continue;
+    }
     if (equals != std::string::npos) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);

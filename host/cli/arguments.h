@@ -29,7 +29,8 @@ struct Arguments {
 };
 
 // The words of `args` from `first` on.  The options a command accepts are
-// the ones its help lists (args[0] names the command); each takes a value.
+// the ones its help lists (args[0] names the command); each takes a value
+// but the flags (--resume), which are given as "".
 Arguments Parse(const std::vector<std::string>& args, size_t first);
 
 // --NAME as a positive whole number up to `most`, `fallback` when it is not given.

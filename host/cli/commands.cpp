@@ -1,6 +1,7 @@
 #include "host/cli/commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -9,15 +10,19 @@
 #include <thread>
 
 #include "game/game_perft.h"
-#include "host/bench/engine_bench.h"
 #include "host/cli/arguments.h"
 #include "host/cli/global_options.h"
 #include "host/cli/match_commands.h"
 #include "host/cli/perft_timer.h"
 #include "host/cli/play.h"
 #include "host/cli/player_args.h"
+#include "host/cli/report_command.h"
 #include "host/cli/usage.h"
 #include "host/cli/version.h"
+#include "host/engine_bench/engine_bench.h"
+#include "host/gui_adapters/gtp_adapter.h"
+#include "host/gui_adapters/nboard_adapter.h"
+#include "host/input/text.h"
 #include "host/lineup/player_kinds.h"
 #include "host/match/openings.h"
 #include "host/notation/position_text.h"
@@ -25,10 +30,9 @@
 #include "host/plugins/plugin.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
-#include "host/protocols/gtp_adapter.h"
-#include "host/protocols/nboard_adapter.h"
 #include "host/system/console.h"
 #include "host/system/memory.h"
+#include "host/system/reader_gone.h"
 #include "host/web/serve.h"
 
 namespace host {
@@ -131,6 +135,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
   out << "exports:  ";
   for (const std::string& name : info.ExportNames()) out << " " << name;
   out << "\n";
+  out << "sandbox:   " << info.sandbox << "\n";
   return 0;
 }
 
@@ -178,14 +183,32 @@ int Protocol(const std::vector<std::string>& args, std::istream& in, std::ostrea
   const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, nboard ? "nboard PLUGIN" : "gtp PLUGIN");
   PlayerOptions options;
-  options.time_limit = TimeLimit(a);
+  // A hung engine is ended at the limit (and restarted), never waited for.
+  options.time_limit = TimeLimit(a).value_or(kAdapterTimeLimit);
   const PlayerSpec player = PluginSpec(PluginPath(a.positional[0]));
   EngineSlot engine(
       [player, options](std::string* error) { return OpenPlayer(player, options, error); });
   std::string error;
   if (!engine.Open(&error)) Fail(error);
-  // A GUI that is gone shows up as a failed write, which ends the session.
+  // A GUI that is gone shows up as a failed write, which ends the session;
+  // one that goes during a search ends the search and the session at once
+  // (the engine's worker dies with us), for nobody is left to answer.  The
+  // end of the input alone lets the search in hand finish (within the time
+  // limit): a script may still read its answer.
   IgnoreBrokenPipes();
+  std::atomic<bool> searching = false;
+  std::atomic<bool> gone = false;
+  std::optional<ReaderGoneWatch> watch;
+  if (&out == &std::cout) {
+    engine.OnSearch([&](bool starts) {
+      searching = starts;
+      if (starts && gone) std::_Exit(0);
+    });
+    watch.emplace([&] {
+      gone = true;
+      if (searching) std::_Exit(0);
+    });
+  }
   return nboard ? RunNboard(engine, in, out) : RunGtp(engine, in, out);
 }
 
@@ -342,6 +365,7 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     const GlobalOptions global = SplitGlobalOptions(all_args);
     if (!global.error.empty()) Usage(global.error);
     SetExtraPluginFolders(global.plugin_folders);
+    SetWorkerSandbox(global.sandbox);
     const std::vector<std::string>& args = global.rest;
     if (args.empty()) Usage("no command");
     const std::string& command = args[0];
@@ -359,13 +383,18 @@ int RunCommand(const std::vector<std::string>& all_args, std::istream& in, std::
     if (command == "play") return Play(args, in, out);
     if (command == "match") return Match(args, out, err);
     if (command == "tournament") return Tournament(args, out, err);
+    if (command == "report") return Report(args, out, err);
     if (command == "info") return Info(args, out);
     if (command == "setup" || command == "about") return Dialog(args, out);
     if (command == "nboard" || command == "gtp") return Protocol(args, in, out);
     if (command == "serve") return Serve(args, out, err);
     if (command == "perft") return Perft(args, out, err);
     if (command == "bench") return Bench(args, out, err);
-    Usage("unknown command \"" + command + "\"");
+    std::vector<std::string> names;
+    for (const CommandHelp& help : CommandHelps()) names.push_back(help.name);
+    const std::string nearest = Nearest(command, names);
+    Usage("unknown command \"" + command + "\"" +
+          (nearest.empty() ? "" : "; did you mean \"" + nearest + "\"?"));
   } catch (const CommandError& e) {
     out.flush();
     err << "reversi: " << e.what();

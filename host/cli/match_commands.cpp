@@ -1,6 +1,7 @@
 #include "host/cli/match_commands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -10,14 +11,17 @@
 #include "host/match/interrupt.h"
 #include "host/match/jobs.h"
 #include "host/match/openings.h"
+#include "host/match/played_games.h"
 #include "host/match/records.h"
 #include "host/match/round_robin.h"
+#include "host/match/schedule_file.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
 #include "host/report/forfeits.h"
 #include "host/report/match_report.h"
 #include "host/report/progress.h"
 #include "host/system/console.h"
+#include "host/system/path_text.h"
 
 namespace host {
 
@@ -104,6 +108,14 @@ RoundRobinOptions GameOptions(const Arguments& a) {
     options.games_per_pairing = 2 * static_cast<int>(options.openings.size());
   }
   if (a.options.count("records")) options.records_dir = a.options.at("records");
+  if (a.options.count("shard")) {
+    const std::optional<Shard> shard = ParseShard(a.options.at("shard"));
+    if (!shard) Usage("--shard needs I/N, 1 <= I <= N, not \"" + a.options.at("shard") + "\"");
+    options.shard = *shard;
+  }
+  if (options.records_dir.empty() && (a.options.count("resume") || !options.shard.whole())) {
+    Usage(std::string(a.options.count("resume") ? "--resume" : "--shard") + " needs --records DIR");
+  }
   return options;
 }
 
@@ -143,21 +155,83 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players,
 }
 
 // The records folder claimed before the heading, for the whole match (none
-// played when it cannot be used or another match holds it).
-void ClaimRecords(const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
+// played when it cannot be used or another match holds it).  A new match
+// writes its schedule there; a resumed one (--resume) must find the same
+// schedule, and reads back the games it holds into options.played.
+void ClaimRecords(const Arguments& a, const std::string& kind,
+                  const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
   if (options.records_dir.empty()) return;
+  const std::string& dir = options.records_dir;
+  const bool resume = a.options.count("resume") > 0;
   std::string error;
-  options.records_claim =
-      RecordFolderClaim::Claim(options.records_dir, MatchName(Labels(players)), &error);
+  options.records_claim = RecordFolderClaim::Claim(dir, MatchName(Labels(players)), &error, resume);
+  std::error_code code;
+  if (!options.records_claim && !resume &&
+      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code)) {
+    error += " (or continue that match with --resume)";
+  }
   if (!options.records_claim) Fail(error);
+  const MatchSchedule here{kind, players, options};
+  const std::optional<MatchSchedule> there = ReadScheduleFile(dir, &error);
+  if (!there && !error.empty()) Fail(error);
+  if (!there) {
+    // Records of a match of an earlier version, or of none: nothing says
+    // which games they are.
+    std::error_code listing;
+    for (std::filesystem::directory_iterator it(PathFromUtf8(dir), listing), end;
+         resume && !listing && it != end; it.increment(listing)) {
+      if (IsGameRecordName(Utf8OfPath(it->path().filename()))) {
+        Fail("records folder " + dir + ": holds game records but no " + kScheduleFile +
+             " to resume them by");
+      }
+    }
+    if (!WriteScheduleFile(dir, here, &error)) Fail(error);
+    return;
+  }
+  if (!resume) {
+    Fail("records folder " + dir + ": holds the schedule of a match (" + kScheduleFile +
+         "): continue it with --resume, or name a new or empty folder");
+  }
+  if (const std::string diff = ScheduleDifference(here, *there); !diff.empty()) {
+    Fail("records folder " + dir + " holds another schedule: " + diff);
+  }
+  if (there->options.shard != options.shard) {
+    Fail("records folder " + dir + " holds part " + FormatShard(there->options.shard) +
+         " of the schedule, not " + FormatShard(options.shard));
+  }
+  if (!ReadPlayedGames(dir, ShardOf(ScheduleRoundRobin(players, options), options.shard), true,
+                       &options.played, &error)) {
+    Fail(error);
+  }
+}
+
+// "shard 2/4: 6 of the 20 games" and "resumed: 4 games read back from DIR,
+// 2 to play", where they apply.
+std::string FormatPlan(const Arguments& a, const std::vector<PlayerSpec>& players,
+                       const RoundRobinOptions& options, size_t* to_play) {
+  const std::vector<GameTask> schedule = ScheduleRoundRobin(players, options);
+  const std::vector<GameTask> part = ShardOf(schedule, options.shard);
+  *to_play = part.size() - options.played.size();
+  std::string text;
+  if (!options.shard.whole()) {
+    text += "shard " + FormatShard(options.shard) + ": " + std::to_string(part.size()) +
+            " of the " + std::to_string(schedule.size()) + " games\n";
+  }
+  if (a.options.count("resume")) {
+    text += "resumed: " + CountOf(options.played.size(), "game") + " read back from " +
+            options.records_dir + ", " + std::to_string(*to_play) + " to play\n";
+  }
+  return text;
 }
 
 // Counts only the games whose files were written.
 void ReportRecords(const Standings& standings, const RoundRobinOptions& options, std::ostream& out,
                    std::ostream& err) {
   if (options.records_dir.empty()) return;
-  out << "records: " << options.records_dir << " (" << CountOf(standings.games_recorded, "game")
-      << ", .ggf and .txt)\n";
+  out << "records: " << options.records_dir << " ("
+      << CountOf(standings.games_recorded + options.played.size(), "game");
+  if (!options.played.empty()) out << ", " << standings.games_recorded << " of them this run";
+  out << ", .ggf and .txt)\n";
   out.flush();
   for (const std::string& error : standings.record_errors) err << "reversi: " << error << "\n";
 }
@@ -193,9 +267,11 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerSpec> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(players, options);
-  const std::string jobs = SetJobs(a, static_cast<size_t>(options.games_per_pairing), options);
-  out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs);
+  ClaimRecords(a, "match", players, options);
+  size_t to_play = 0;
+  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string jobs = SetJobs(a, to_play, options);
+  out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs) << plan;
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
@@ -205,7 +281,8 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   out << FormatMatchResult(standings, sprt);
   ReportRecords(standings, options, out, err);
   out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, static_cast<size_t>(options.games_per_pairing), out, err);
+  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
+                   out, err);
 }
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -224,12 +301,16 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (named.size() < 2) Usage("a tournament needs at least two plug-ins");
   const std::vector<PlayerSpec> players = LabelPlayers(named);
+  options.gauntlet = a.options.count("gauntlet") > 0;
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(players, options);
-  const size_t pairings = players.size() * (players.size() - 1) / 2;
-  const size_t games = pairings * static_cast<size_t>(options.games_per_pairing);
-  const std::string jobs = SetJobs(a, games, options);
-  out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs);
+  ClaimRecords(a, "tournament", players, options);
+  const size_t games = ScheduleRoundRobin(players, options).size();
+  size_t to_play = 0;
+  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string jobs = SetJobs(a, to_play, options);
+  out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs,
+                                 options.gauntlet)
+      << plan;
   out.flush();
   Progress progress(err, &err == &std::cerr && IsTerminal(2));
   const InterruptCatcher catcher;
@@ -239,7 +320,8 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << FormatTournamentResult(standings, options.games_per_pairing);
   ReportRecords(standings, options, out, err);
   out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, games, out, err);
+  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
+                   out, err);
 }
 
 }  // namespace host

@@ -107,7 +107,7 @@ class PlayView : public GameObserver {
   size_t replaying_ = 0;
 };
 
-constexpr const char* kPrompt = "type a square such as d3, or q to resign";
+constexpr const char* kPrompt = "type a square such as d3, ? for the commands, or q to resign";
 constexpr const char* kCommands =
     "  a square such as d3   play it\n"
     "  undo                  take back your last move and the reply to it\n"

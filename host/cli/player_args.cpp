@@ -1,7 +1,7 @@
 #include "host/cli/player_args.h"
 
 #include "host/cli/arguments.h"
-#include "host/external/engines_file.h"
+#include "host/engine_programs/engines_file.h"
 #include "host/lineup/player_names.h"
 #include "host/plugins/plugin_files.h"
 

@@ -39,7 +39,14 @@ const std::vector<OptionHelp> kGameOptions = {
     {"openings", "FILE", "openings from a file: transcripts or boards, one a\nline"},
     {"random-openings", "PLIES", "random openings of PLIES moves (at most 40)"},
     {"seed", "N", "the seed of the random openings (default 1)"},
-    {"records", "DIR", "a .ggf and a .txt record of every game, in DIR"},
+    {"records", "DIR",
+     "a .ggf and a .txt record of every game, in DIR, with\nthe schedule (schedule.json)"},
+    {"resume", "",
+     "continue the match whose records are in --records DIR: the\ngames there are read back, "
+     "the others played (the same\ncommand, with the same options)"},
+    {"shard", "I/N",
+     "play the I-th of N parts of the games (each opening's two\ngames together), into its own "
+     "--records DIR; reversi report\nmerges the parts"},
     kTimeLimit,
     kEngines,
 };
@@ -50,6 +57,12 @@ std::vector<OptionHelp> MatchOptions() {
                      "stop once the sequential test decides between an Elo\n"
                      "difference of ELO0 and one of ELO1 (error rates ALPHA\n"
                      "and BETA, default 0.05 each)"});
+  return options;
+}
+
+std::vector<OptionHelp> TournamentOptions() {
+  std::vector<OptionHelp> options = kGameOptions;
+  options.push_back({"gauntlet", "", "the first player against each of the others only"});
   return options;
 }
 
@@ -77,11 +90,22 @@ const std::vector<CommandHelp>& Commands() {
        "reversi match Kite Otter --games 20 --records games",
        {kPlayerTerm}},
       {"tournament",
-       "a round robin of engines (default: every plug-in)",
+       "a round robin of engines (default: every plug-in), or a gauntlet",
        "reversi tournament [PLAYER...] [OPTIONS]",
-       kGameOptions,
+       TournamentOptions(),
        "reversi tournament Kite Otter Bramble --random-openings 6 --games 10",
        {kPlayerTerm}},
+      {"report",
+       "a match's report from its records folders, its shards merged",
+       "reversi report DIR...",
+       {},
+       "reversi report part-1 part-2 part-3",
+       {"DIR...: records folders of one schedule (their schedule.json); the games\n"
+        "  none of them holds are named\n",
+        "Exit status: 0 every game is there (and no SPRT decided), 3 games are\n"
+        "  missing and no SPRT decided, 4 the SPRT accepted ELO0, 5 it accepted\n"
+        "  ELO1 (whatever is missing: the parts still running can be stopped),\n"
+        "  1 a folder cannot be read or holds another schedule, 2 wrong usage\n"}},
       {"serve",
        "the engines in a web page: play with hints, watch a match, replay a record",
        "reversi serve [PLAYER...] [OPTIONS]",
@@ -100,17 +124,19 @@ const std::vector<CommandHelp>& Commands() {
       {"nboard",
        "an engine for a GUI, speaking the NBoard protocol",
        "reversi nboard PLUGIN [--time-limit SECONDS]",
-       {{"time-limit", "SECONDS", "per move; an engine that exceeds it is restarted"}},
+       {{"time-limit", "SECONDS",
+         "per move (default 60); an engine that exceeds it is ended\nand restarted"}},
        "reversi nboard Kite   (the engine command to give the GUI)",
        {kPluginTerm}},
       {"gtp",
        "an engine for a GUI, speaking GTP",
        "reversi gtp PLUGIN [--time-limit SECONDS]",
-       {{"time-limit", "SECONDS", "per move; an engine that exceeds it is restarted"}},
+       {{"time-limit", "SECONDS",
+         "per move (default 60); an engine that exceeds it is ended\nand restarted"}},
        "reversi gtp Otter   (the engine command to give the GUI)",
        {kPluginTerm}},
       {"info",
-       "what a plug-in file is: its name, interface, version and exports",
+       "what a plug-in file is: its name, interface, version, exports and sandbox",
        "reversi info PLUGIN",
        {},
        "reversi info Bramble",
@@ -196,9 +222,20 @@ std::vector<std::string> ValueOptions(const std::string& command) {
   return names;
 }
 
+std::vector<std::string> FlagOptions(const std::string& command) {
+  std::vector<std::string> names;
+  if (const CommandHelp* help = FindCommandHelp(command)) {
+    for (const OptionHelp& option : help->options) {
+      if (option.value.empty()) names.push_back(option.name);
+    }
+  }
+  return names;
+}
+
 std::string UsageOverview() {
   std::string text =
       "usage: reversi [--plugins DIR] COMMAND [ARGUMENTS] [OPTIONS]\n"
+      "               [--sandbox on|off] [--memory-limit SIZE]\n"
       "       reversi --version\n"
       "\n"
       "commands:\n";
@@ -217,6 +254,11 @@ std::string UsageOverview() {
   text += kPositionTerm;
   text +=
       "\n"
+      "Every plug-in runs in a sandbox (\"reversi info PLUGIN\" shows what holds): it\n"
+      "reads only its own folder, the host's and the system's libraries, writes only\n"
+      "the plug-ins' settings, starts no process and opens no network connection.\n"
+      "--sandbox off lets plug-ins do anything you may; --memory-limit SIZE (2G by\n"
+      "default; 512M, none) bounds a plug-in's address space.\n"
       "Exit status: 0 done, 1 failed (one line on standard error says why), 2 wrong\n"
       "usage, 130 a match or tournament stopped by Ctrl-C (its report is printed).\n";
   return text;

@@ -29,6 +29,8 @@ const std::vector<CommandHelp>& CommandHelps();
 const CommandHelp* FindCommandHelp(const std::string& name);
 // The options of `command` that take a value, as its parser accepts them.
 std::vector<std::string> ValueOptions(const std::string& command);
+// Its options without a value (--resume).
+std::vector<std::string> FlagOptions(const std::string& command);
 
 std::string UsageOverview();
 std::string CommandUsage(const CommandHelp& command);

@@ -21,4 +21,10 @@ std::vector<std::string> Words(const std::string& line);
 // any case.
 bool IsPassToken(const std::string& word);
 
+// The candidate nearest to a mistyped `word` (letters added, dropped,
+// changed or swapped: one in a word of up to four letters, two in a longer
+// one; ASCII case ignored), for "did you mean";
+// empty when none is that near, or `word` is itself one of them.
+std::string Nearest(const std::string& word, const std::vector<std::string>& candidates);
+
 }  // namespace host

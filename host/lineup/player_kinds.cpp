@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/external/gtp_player.h"
-#include "host/external/nboard_player.h"
+#include "host/engine_programs/gtp_player.h"
+#include "host/engine_programs/nboard_player.h"
 #include "host/plugins/plugin_player.h"
 
 namespace host {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/external/engine_program.h"
-#include "host/external/engines_file.h"
+#include "host/engine_programs/engine_program.h"
+#include "host/engine_programs/engines_file.h"
 #include "host/plugins/plugin_files.h"
 #include "host/plugins/plugin_player.h"
 #include "host/system/path_text.h"

@@ -17,6 +17,9 @@ struct GameTask {
   PlayerSpec black;
   PlayerSpec white;
   Line opening;
+  // Its place in the whole schedule, from 0: a shard or a resumed match
+  // plays some of the games, numbered as in the whole.  Not sent.
+  size_t number = 0;
 };
 
 // A move of game `game` (an index into the tasks) as it is played, and the

@@ -10,16 +10,15 @@
 #include <fstream>
 
 #include "host/input/printable.h"
+#include "host/input/read_number.h"
 #include "host/notation/ggf.h"
 #include "host/notation/position_text.h"
 #include "host/system/new_file.h"
 #include "host/system/path_text.h"
+#include "host/system/this_process.h"
 
 namespace host {
 
-namespace {
-
-// "007-Kite-Otter.ggf": the name of a record file some match wrote.
 bool IsGameRecordName(const std::string& name) {
   size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
@@ -28,8 +27,36 @@ bool IsGameRecordName(const std::string& name) {
   return extension == ".ggf" || extension == ".txt";
 }
 
-// Writes `content` to `path`, which must not exist yet; a file written in
-// part is removed.
+namespace {
+
+// A folder's marker: the match that holds it, then "host NAME".
+struct Marker {
+  std::string match;
+  std::string host;
+};
+
+Marker ReadMarker(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path));
+  Marker marker;
+  std::getline(in, marker.match);
+  std::string host;
+  if (std::getline(in, host) && host.rfind("host ", 0) == 0) marker.host = host.substr(5);
+  marker.match = Printable(marker.match, 200);
+  return marker;
+}
+
+// The marker of a match that ended without removing it (killed, or its
+// machine went down): its process, on this machine, is gone.
+bool IsStale(const Marker& marker) {
+  const size_t at = marker.match.rfind("(process ");
+  if (at == std::string::npos || marker.host.empty() || marker.host != HostName()) return false;
+  const std::optional<long> id =
+      ReadNumber<long>(marker.match.substr(at + 9, marker.match.size() - at - 10));
+  return id && marker.match.back() == ')' && !ProcessRunning(*id);
+}
+
+}  // namespace
+
 bool WriteNewFile(const std::string& path, const std::string& content, std::string* error) {
   const int fd = CreateNewFile(path);
   if (fd < 0) {
@@ -54,16 +81,6 @@ bool WriteNewFile(const std::string& path, const std::string& content, std::stri
   }
   return true;
 }
-
-// The first line of a folder's marker: the match that holds it.
-std::string ReadMarker(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path));
-  std::string line;
-  std::getline(in, line);
-  return Printable(line, 200);
-}
-
-}  // namespace
 
 std::string DescribeResult(const GameRecord& record) {
   std::string text =
@@ -118,12 +135,12 @@ std::string MatchName(const std::vector<std::string>& labels) {
   for (size_t i = 0; labels.size() != 2 && i < labels.size(); ++i) {
     name += (i ? ", " : " ") + labels[i];
   }
-  return name + " (process " + std::to_string(getpid()) + ")";
+  return name + " (process " + std::to_string(ThisProcessId()) + ")";
 }
 
 std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& dir,
                                                             const std::string& match,
-                                                            std::string* error) {
+                                                            std::string* error, bool resume) {
   namespace fs = std::filesystem;
   auto fail = [&](const std::string& why) {
     if (error) *error = "records folder " + dir + ": " + why;
@@ -137,20 +154,25 @@ std::unique_ptr<RecordFolderClaim> RecordFolderClaim::Claim(const std::string& d
   // The claim comes before the look at what the folder holds: a match that
   // looked first could find it empty while another one starts filling it.
   const std::string marker = Utf8OfPath(folder / kRecordFolderMarker);
-  const int fd = CreateNewFile(marker);
+  int fd = CreateNewFile(marker);
+  if (fd < 0 && errno == EEXIST && resume) {
+    // A resumed match takes over the marker its killed run left behind.
+    if (IsStale(ReadMarker(marker)) && RemoveFile(marker)) fd = CreateNewFile(marker);
+  }
   if (fd < 0) {
     if (errno != EEXIST) return fail(std::string("cannot be written to: ") + std::strerror(errno));
-    const std::string holder = ReadMarker(marker);
+    const std::string holder = ReadMarker(marker).match;
     return fail("in use by " + (holder.empty() ? std::string("another match") : holder) +
                 " (if that match is no longer running, remove " + marker + ")");
   }
   std::unique_ptr<RecordFolderClaim> claim(new RecordFolderClaim(dir, marker));
-  const std::string text = match + "\n";
+  const std::string text = match + "\nhost " + HostName() + "\n";
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const int write_errno = errno;
   close(fd);
   if (!written) return fail(std::string("cannot be written to: ") + std::strerror(write_errno));
-  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+  for (fs::directory_iterator it(folder, code), end; !resume && !code && it != end;
+       it.increment(code)) {
     const std::string name = Utf8OfPath(it->path().filename());
     if (IsGameRecordName(name)) {
       return fail("already holds game records (" + name +

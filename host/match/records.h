@@ -22,16 +22,20 @@ inline constexpr const char* kRecordFolderMarker = ".reversi-match";
 // The hold is a marker file created only where none exists, so of two
 // matches started together into one folder exactly one gets it; the other is
 // refused at once with the name of the match that holds it.  The marker
-// holds that name and goes when the claim ends.
+// holds that name and the machine's ("host NAME") and goes when the claim
+// ends.
 class RecordFolderClaim {
  public:
   // Makes `dir` ready for the records of `match` ("match Kite vs Otter"):
   // creates it when missing and claims it; refuses it (nullptr, with
   // `error`) when it is not a folder, cannot be written to, is held by
   // another match, or already holds game records ("NNN-....ggf" or ".txt"),
-  // which the new match's would overwrite or mix with.
+  // which the new match's would overwrite or mix with.  With `resume` (a
+  // match continued from its records) records are welcome, and a marker
+  // whose process is gone from this machine is taken over: that match was
+  // killed.
   static std::unique_ptr<RecordFolderClaim> Claim(const std::string& dir, const std::string& match,
-                                                  std::string* error);
+                                                  std::string* error, bool resume = false);
   ~RecordFolderClaim();  // the marker is removed
   RecordFolderClaim(const RecordFolderClaim&) = delete;
   RecordFolderClaim& operator=(const RecordFolderClaim&) = delete;
@@ -55,6 +59,13 @@ std::string MatchName(const std::vector<std::string>& labels);
 // left on device") otherwise.
 bool WriteGameFiles(const std::string& dir, const std::string& stem, const GameRecord& record,
                     std::string* error);
+
+// Writes `content` to `path`, which must not exist yet; a file written in
+// part is removed.  False with `error` ("PATH: No space left on device").
+bool WriteNewFile(const std::string& path, const std::string& content, std::string* error);
+
+// "007-Kite-Otter.ggf" or ".txt": the name of a record file some match wrote.
+bool IsGameRecordName(const std::string& name);
 
 // A label made safe for a file name on Linux and Windows: UTF-8 kept, "_"
 // for what a file system refuses (/ \ : * ? " < > | and control characters),

@@ -11,7 +11,7 @@ void RecordsWriter::GameEnded(const Standings& standings, size_t /*scored*/, siz
   if (!record.unplayed.empty() || !errors_.empty()) return;
   const GameTask& task = standings.tasks[game];
   char number[16];
-  std::snprintf(number, sizeof number, "%03zu", game + 1);
+  std::snprintf(number, sizeof number, "%03zu", task.number + 1);
   const std::string stem =
       std::string(number) + "-" + FileSafe(task.black.label) + "-" + FileSafe(task.white.label);
   std::string error;

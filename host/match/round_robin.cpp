@@ -7,48 +7,11 @@
 #include "host/match/jobs.h"
 #include "host/match/records.h"
 #include "host/match/records_writer.h"
+#include "host/match/sprt_watch.h"
 
 namespace host {
 
 namespace {
-
-// Feeds the SPRT with each pair of a two-player match as its second game
-// ends (the pair's games are tasks 2k and 2k+1) and holds the state from
-// the moment it decided.
-class SprtWatch {
- public:
-  SprtWatch(const std::optional<SprtSettings>& settings, const std::vector<PlayerSpec>& players,
-            size_t tasks)
-      : settings_(players.size() == 2 ? settings : std::nullopt),
-        first_(players.empty() ? "" : players[0].label),
-        pending_((tasks + 1) / 2) {}
-
-  void GameOver(size_t index, const GameRecord& record) {
-    if (!settings_ || decided() || !record.unplayed.empty()) return;
-    const int own = record.black == first_ ? record.BlackScore() : record.WhiteScore();
-    Pending& pair = pending_[index / 2];
-    pair.points += own > 32 ? 1.0 : own < 32 ? 0.0 : 0.5;
-    if (++pair.games < 2) return;
-    pentanomial_.Add(pair.points);
-    state_ = EvaluateSprt(*settings_, pentanomial_);
-  }
-  bool decided() const { return state_ && state_->decision != SprtDecision::kContinue; }
-  std::optional<SprtState> state() const {
-    if (settings_ && !state_) return EvaluateSprt(*settings_, pentanomial_);
-    return state_;
-  }
-
- private:
-  struct Pending {
-    int games = 0;
-    double points = 0.0;
-  };
-  std::optional<SprtSettings> settings_;
-  std::string first_;
-  std::vector<Pending> pending_;
-  Pentanomial pentanomial_;
-  std::optional<SprtState> state_;
-};
 
 size_t PlayerIndex(const std::vector<PlayerSpec>& players, const std::string& label) {
   for (size_t i = 0; i < players.size(); ++i) {
@@ -77,8 +40,8 @@ std::vector<std::string> Labels(const std::vector<PlayerSpec>& players) {
   return labels;
 }
 
-std::string GameName(size_t index, const GameRecord& record) {
-  return "game " + std::to_string(index + 1) + " (" + record.black + "-" + record.white + ")";
+std::string GameName(size_t number, const GameRecord& record) {
+  return "game " + std::to_string(number + 1) + " (" + record.black + "-" + record.white + ")";
 }
 
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
@@ -88,9 +51,10 @@ std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
   for (int k = 0; k < pairs_of_games && !options.openings.empty(); ++k) {
     const Line& opening = options.openings[static_cast<size_t>(k) % options.openings.size()];
     for (size_t i = 0; i < players.size(); ++i) {
-      for (size_t j = i + 1; j < players.size(); ++j) {
-        tasks.push_back({players[i], players[j], opening});
-        tasks.push_back({players[j], players[i], opening});
+      // A gauntlet: the first player against each of the others only.
+      for (size_t j = i + 1; j < players.size() && (i == 0 || !options.gauntlet); ++j) {
+        tasks.push_back({players[i], players[j], opening, tasks.size()});
+        tasks.push_back({players[j], players[i], opening, tasks.size()});
       }
     }
   }
@@ -102,8 +66,10 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
   const auto start = std::chrono::steady_clock::now();
   Standings standings;
   standings.players = players;
+  standings.gauntlet = options.gauntlet;
   standings.pairs.assign(players.size(), std::vector<Score>(players.size()));
-  standings.tasks = ScheduleRoundRobin(players, options);
+  const std::vector<GameTask> schedule = ScheduleRoundRobin(players, options);
+  standings.tasks = ShardOf(schedule, options.shard);
   std::shared_ptr<RecordFolderClaim> claim = options.records_claim;
   if (!options.records_dir.empty() && !claim) {
     std::string error;
@@ -124,28 +90,52 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
     all.push_back(records.get());
   }
   all.insert(all.end(), observers.begin(), observers.end());
+  // A resumed match counts the games it read back and plays the others.
+  standings.games.resize(standings.tasks.size());
+  std::vector<size_t> to_play;  // indices into standings.tasks
+  std::vector<bool> counted(standings.tasks.size(), false);
+  size_t finished = 0;
+  // A shard plays on whatever its own part says: the test is the whole
+  // match's, taken when the parts are merged (reversi report).
+  SprtWatch sprt(options.shard.whole() ? options.sprt : std::nullopt, players,
+                 (schedule.size() + 1) / 2);
+  for (size_t i = 0; i < standings.tasks.size(); ++i) {
+    const auto found = options.played.find(standings.tasks[i].number);
+    if (found == options.played.end()) {
+      to_play.push_back(i);
+      continue;
+    }
+    standings.games[i] = found->second;
+    if (!options.pool.keep_moves) standings.games[i].moves.clear();
+    counted[i] = true;
+    sprt.GameOver(standings.tasks[i].number, found->second);
+    ScoreGame(standings.tasks[i], found->second, &standings);
+    ++finished;
+  }
+  std::vector<GameTask> tasks;
+  for (size_t i : to_play) tasks.push_back(standings.tasks[i]);
   PoolOptions pool = options.pool;
-  pool.jobs =
-      LimitJobs(pool.jobs, standings.tasks.size(), std::thread::hardware_concurrency()).jobs;
-  pool.on_start = [&](size_t index) {
-    for (MatchObserver* observer : all) observer->GameStarted(standings, index);
+  pool.jobs = LimitJobs(pool.jobs, tasks.size(), std::thread::hardware_concurrency()).jobs;
+  pool.on_start = [&](size_t k) {
+    for (MatchObserver* observer : all) observer->GameStarted(standings, to_play[k]);
   };
   if (std::any_of(all.begin(), all.end(), [](const MatchObserver* o) { return o->WantsMoves(); })) {
-    pool.on_move = [&](size_t index, const MoveRecord& move, const game::Position& after) {
-      for (MatchObserver* observer : all) observer->Moved(index, move, after);
+    pool.on_move = [&](size_t k, const MoveRecord& move, const game::Position& after) {
+      for (MatchObserver* observer : all) observer->Moved(to_play[k], move, after);
     };
   }
-  size_t finished = 0;
-  SprtWatch sprt(options.sprt, players, standings.tasks.size());
-  standings.games = PlayGames(
-      standings.tasks, pool,
-      [&](size_t index, const GameRecord& record) {
+  const std::vector<GameRecord> played = PlayGames(
+      tasks, pool,
+      [&](size_t k, const GameRecord& record) {
+        const size_t index = to_play[k];
+        counted[index] = true;
+        const size_t number = standings.tasks[index].number;
         if (!record.unplayed.empty()) {
           if (options.stop_when_unplayed && standings.stopped.empty()) {
-            standings.stopped = GameName(index, record) + " was not played: " + record.unplayed;
+            standings.stopped = GameName(number, record) + " was not played: " + record.unplayed;
           }
         } else {
-          sprt.GameOver(index, record);
+          sprt.GameOver(number, record);
           ScoreGame(standings.tasks[index], record, &standings);
           ++finished;
         }
@@ -161,7 +151,21 @@ Standings RunRoundRobin(const std::vector<PlayerSpec>& players, const RoundRobin
         }
       },
       [&] { return sprt.decided() || !standings.stopped.empty(); });
-  standings.tasks.resize(standings.games.size());
+  // The records as the pool keeps them (without their moves unless
+  // pool.keep_moves), the abandoned ones, which `done` did not see, among them.
+  for (size_t k = 0; k < played.size(); ++k) {
+    standings.games[to_play[k]] = played[k];
+    counted[to_play[k]] = true;
+  }
+  std::vector<GameTask> kept_tasks;
+  std::vector<GameRecord> kept_games;
+  for (size_t i = 0; i < standings.tasks.size(); ++i) {
+    if (!counted[i]) continue;
+    kept_tasks.push_back(std::move(standings.tasks[i]));
+    kept_games.push_back(std::move(standings.games[i]));
+  }
+  standings.tasks = std::move(kept_tasks);
+  standings.games = std::move(kept_games);
   if (options.pool.interrupted && options.pool.interrupted()) {
     standings.interrupted = true;
     if (standings.stopped.empty()) standings.stopped = "interrupted";

@@ -2,6 +2,7 @@
 // Matches and tournaments: every pair of players plays each opening twice,
 // once with each colour; games run in parallel processes.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "host/match/match_observer.h"
 #include "host/match/records.h"
 #include "host/match/score.h"
+#include "host/match/shard.h"
 #include "host/match/sprt.h"
 #include "host/match/standings.h"
 
@@ -30,6 +32,14 @@ struct RoundRobinOptions {
   // line, which loaded every player first); false: the other games go on
   // (the web page, whose engine programs start with their games).
   bool stop_when_unplayed = true;
+  // The first player against each of the others only.
+  bool gauntlet = false;
+  // The part of the schedule to play (ShardOf); a part does not stop on
+  // the SPRT, which is the whole match's.
+  Shard shard;
+  // Games already played, by their number in the schedule (a resumed
+  // match's, read back from its records): counted, not played again.
+  std::map<size_t, GameRecord> played;
 };
 
 // Games played: those with no `unplayed` reason.
@@ -41,16 +51,16 @@ void ScoreGame(const GameTask& task, const GameRecord& record, Standings* standi
 // The labels of the players, in order.
 std::vector<std::string> Labels(const std::vector<PlayerSpec>& players);
 
-// "game 3 (Kite-Otter)": game `index` of the schedule.
-std::string GameName(size_t index, const GameRecord& record);
+// "game 3 (Kite-Otter)": game `number` of the schedule (GameTask::number).
+std::string GameName(size_t number, const GameRecord& record);
 
-// The games of a round robin in playing order: opening by opening, every
-// pairing with both colours.
+// The games of a round robin (or a gauntlet) in playing order, numbered:
+// opening by opening, every pairing with both colours.
 std::vector<GameTask> ScheduleRoundRobin(const std::vector<PlayerSpec>& players,
                                          const RoundRobinOptions& options);
 
-// Plays the schedule, and tells `observers` of it as it goes.  The records
-// folder is claimed first: when it cannot be used no game is played
+// Plays the schedule (options.shard of it, but for options.played), and tells `observers` of it as
+// it goes.  The records folder is claimed first: when it cannot be used no game is played
 // (record_errors and `stopped` say why).  The jobs are capped at what the
 // schedule and the machine can use (LimitJobs).  A record that cannot be
 // written, or a game whose player could not be started, stops the match: no

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "host/match/game_pool.h"
-#include "host/player/player_spec.h"
 #include "host/match/score.h"
 #include "host/match/sprt.h"
+#include "host/player/player_spec.h"
 
 namespace host {
 
 struct Standings {
   std::vector<PlayerSpec> players;
   std::vector<std::vector<Score>> pairs;  // pairs[i][j]: player i against player j
-  std::vector<GameTask> tasks;
-  std::vector<GameRecord> games;           // in task order, some perhaps unplayed
-  size_t games_recorded = 0;               // games whose record files were written
+  std::vector<GameTask> tasks;    // those of this run (a shard's, the games not started dropped)
+  bool gauntlet = false;          // the first player against each of the others only
+  std::vector<GameRecord> games;  // in task order, some perhaps unplayed
+  size_t games_recorded = 0;      // games whose record files were written
   std::vector<std::string> record_errors;  // the folder or file that could not be written
   // Why the games stopped before the schedule's end, other than the SPRT: a
   // record that could not be written, a game whose player could not start,

@@ -20,6 +20,10 @@ struct EngineProgram {
   // GTP "time_settings MAIN BYO STONES" (seconds, seconds, stones); none: from --time-limit.
   std::optional<std::array<int, 3>> time_settings;
   std::string dir;  // working directory of the program; empty: the host's
+  // sandbox=on: the program runs in a sandbox (host/process/sandbox.h): it
+  // reads the system, its own folder and `dir`, writes only a private
+  // temporary folder (TMPDIR), and has no network.
+  bool sandboxed = false;
 };
 
 struct PlayerSpec {

@@ -119,6 +119,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   info.exports = introduction->exports;
   info.name = PluginText(introduction->name);
   info.version = introduction->version;
+  info.sandbox = introduction->sandbox;
   if (info.name.empty()) info.name = Utf8OfPath(PathFromUtf8(absolute).stem());
 #if defined(_WIN32)
   if (const std::optional<uint16_t> machine = PeMachine(absolute)) {

@@ -23,6 +23,7 @@ struct PluginInfo {
   uint32_t exports = 0;
   std::string name;  // UTF-8; the file stem when the plug-in names nobody
   std::optional<int64_t> version;
+  std::string sandbox;  // what of its worker's sandbox is in force
   // The release the file was built as, from its version stamp ("1.1.0");
   // empty for a plug-in that carries none.
   std::string release;

@@ -152,9 +152,13 @@ std::optional<std::string> ResolvePluginIn(const std::string& name,
   }
   if (error) {
     const std::vector<std::string> present = FindPluginsIn(folders);
-    *error = name + ": no such plug-in (looked in " + DescribeFolders(folders) + "; " +
-             (present.empty() ? "no plug-ins there" : "plug-ins there: " + FileNames(present)) +
-             ")";
+    std::vector<std::string> stems;
+    for (const std::string& path : present) stems.push_back(Utf8OfPath(PathFromUtf8(path).stem()));
+    const std::string nearest = Nearest(Utf8OfPath(PathFromUtf8(name).stem()), stems);
+    *error =
+        name + ": no such plug-in (" + (nearest.empty() ? "" : "did you mean " + nearest + "? ") +
+        "looked in " + DescribeFolders(folders) + "; " +
+        (present.empty() ? "no plug-ins there" : "plug-ins there: " + FileNames(present)) + ")";
   }
   return std::nullopt;
 }

@@ -58,6 +58,7 @@ struct Hello {
   uint32_t exports = 0;  // ExportBit mask
   std::string name;      // the plug-in's bytes, Shift-JIS
   std::optional<int64_t> version;
+  std::string sandbox;  // what of the worker's sandbox is in force (EnterSandbox)
 };
 
 struct LoadFailed {
@@ -98,7 +99,9 @@ struct QuitRequest {};
 template <>
 struct Wire<Hello> {
   static constexpr MessageKind kKind = MessageKind::kHello;
-  static auto Fields(auto& m) { return std::tie(m.interface, m.exports, m.name, m.version); }
+  static auto Fields(auto& m) {
+    return std::tie(m.interface, m.exports, m.name, m.version, m.sandbox);
+  }
 };
 template <>
 struct Wire<LoadFailed> {
@@ -170,6 +173,6 @@ struct Wire<QuitRequest> {
 
 // Runs in the worker process: loads `path`, serves requests on `host_channel` until the
 // host says quit or goes away.  Returns the process exit code.
-int ServePlugin(Channel& host_channel, const std::string& path);
+int ServePlugin(Channel& host_channel, const std::string& path, const std::string& sandbox);
 
 }  // namespace host

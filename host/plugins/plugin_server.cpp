@@ -134,7 +134,7 @@ bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request)
 
 }  // namespace
 
-int ServePlugin(Channel& host_channel, const std::string& path) {
+int ServePlugin(Channel& host_channel, const std::string& path, const std::string& sandbox) {
   Plugin plugin;
   std::string why;
   if (!plugin.library.Open(path, &why)) return Fail(host_channel, why);
@@ -166,6 +166,7 @@ int ServePlugin(Channel& host_channel, const std::string& path) {
   Hello hello;
   hello.interface = plugin.interface;
   hello.exports = plugin.exports;
+  hello.sandbox = sandbox;
   if (plugin.interface == Interface::kRvs) {
     if (plugin.rvs_info) hello.name = Text(plugin.rvs_info()).value_or("");
     if (plugin.rvs_version) hello.version = plugin.rvs_version();

@@ -5,9 +5,11 @@
 // talks to a ChildProcess and its Channel.
 //
 // Ending a child ends everything it started: on POSIX it gets a process
-// group of its own (engine programs) or dies with its parent (workers, which
-// stay in the terminal's group so that their dialogs may read it); on
-// Windows every child is in a job object that is closed with it.
+// group of its own (but a worker whose dialogs read the terminal), killed
+// whole, and an engine program's group dies with the host even when the host
+// is killed (its keeper, engine_keeper.h); on Windows every child is in a
+// job object that is closed with it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ struct ChildLaunch {
   std::vector<std::string> arguments;  // after the program's own name
   std::string directory;               // empty: the host's working folder
   bool keep_stdin = false;             // kWorker: the terminal, for dialogs
+  // A plug-in worker in its sandbox (on Windows its job holds one process
+  // and `memory_limit` bytes; on Linux the worker limits itself), or an
+  // engine program in its sandbox (sandbox=on; POSIX only).
+  bool sandboxed = false;
+  std::optional<uint64_t> memory_limit;
 };
 
 class ChildProcess {
@@ -84,9 +91,23 @@ class ChildProcess {
   void* stderr_ = nullptr;   // HANDLE, kEngine
 #else
   int pid_ = -1;
-  int stderr_fd_ = -1;  // kEngine
+  bool own_group_ = false;
+  int stderr_fd_ = -1;    // kEngine
+  std::string temp_dir_;  // kEngine in its sandbox: its temporary folder
 #endif
 };
+
+// In a child that leads a process group of its own (a worker, an engine's
+// keeper): when its parent ends, even killed, the whole group is killed, so
+// that nothing started in it outlives the host.  Nothing on Windows, where
+// the job object does it.
+void KillGroupWithParent();
+
+// Kills the process group this process leads, itself with it: the end of a
+// worker whose plug-in may have started processes (--sandbox off), which
+// may come from the host's end before its parent-death signal does.
+// Nothing when it leads no group, or on Windows.
+void EndOwnGroup();
 
 // The worker's end of its channel to the host (in reversi-worker, first).
 // On Windows it also makes a crash or an abort end the worker at once with

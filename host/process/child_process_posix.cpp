@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "host/process/child_process.h"
+#include "host/process/engine_keeper.h"
+#include "host/process/worker_process.h"
 
 namespace host {
 
@@ -43,8 +46,9 @@ struct ExecPlan {
   const char* program;
   char* const* argv;
   const char* directory;  // nullptr: the host's
-  bool engine;
+  bool engine;            // `program` is the engine's keeper (engine_keeper.h)
   bool keep_stdin;
+  bool own_group;
   int parent_pid;
   int channel_fd;  // the child's end
   int stderr_fd;   // engine: the pipe's writing end
@@ -53,9 +57,14 @@ struct ExecPlan {
 
 // In the child, between fork and exec.  Never returns.
 [[noreturn]] void ExecChild(const ExecPlan& plan) {
-  // Die with the host instead of lingering as an orphan that loops for ever.
+  // Die with the host instead of lingering as an orphan that loops for ever
+  // (an engine's keeper then kills the engine's whole group).
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != plan.parent_pid) _exit(125);
+  // A process group of its own, so that Kill ends all it started; a worker
+  // whose dialogs read the terminal stays in the terminal's group (its
+  // sandbox lets it start nothing).
+  if (plan.own_group) setpgid(0, 0);
   // Signal handlers and ignored signals of the host are not the child's.
   signal(SIGPIPE, SIG_DFL);
   // Descriptors above the standard ones are moved to high numbers first,
@@ -65,8 +74,6 @@ struct ExecPlan {
   const int err = plan.engine ? fcntl(plan.stderr_fd, F_DUPFD, 10) : -1;
   if (report < 0 || channel < 0 || (plan.engine && err < 0)) _exit(127);
   if (plan.engine) {
-    // A process group of its own, so that Stop ends its helpers too.
-    setpgid(0, 0);
     dup2(channel, STDIN_FILENO);
     dup2(channel, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
@@ -84,19 +91,15 @@ struct ExecPlan {
     dup2(channel, kWorkerChannelFd);
   }
   // The exec report just above the channels; close-on-exec, so that a good
-  // exec closes it unwritten.
+  // exec closes it unwritten (an engine's keeper hands it on to the engine).
   const int keep = plan.engine ? kEngineReportFd : kWorkerReportFd;
   dup2(report, keep);
-  fcntl(keep, F_SETFD, FD_CLOEXEC);
+  if (!plan.engine) fcntl(keep, F_SETFD, FD_CLOEXEC);
   // Keep only what the child needs: channels of other children must not stay
   // open here, or their ends would never see the host go.
   close_range(static_cast<unsigned>(keep + 1), ~0U, 0);
   if (plan.directory && chdir(plan.directory) != 0) ReportAndExit(keep);
-  if (plan.engine) {
-    execvp(plan.program, plan.argv);
-  } else {
-    execv(plan.program, plan.argv);
-  }
+  execv(plan.program, plan.argv);
   ReportAndExit(keep);
 }
 
@@ -124,7 +127,19 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   };
   Stop(0.0);
   if (launch.program.empty()) return fail("no program named");
+  std::error_code ignored;
   const bool engine = launch.kind == ChildLaunch::Kind::kEngine;
+  // An engine is started by its keeper, reversi-worker engine.
+  const std::string program = engine ? WorkerProgram(false, error) : launch.program;
+  if (program.empty()) return false;
+  std::string temp;
+  if (engine && launch.sandboxed) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ignored) / "reversi-engine-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      return fail(std::string("cannot create a temporary folder: ") + std::strerror(errno));
+    temp = pattern;
+  }
   int channel[2];
   int err[2] = {-1, -1};
   int report[2];
@@ -138,16 +153,26 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
     return fail(std::string("cannot create a pipe: ") + std::strerror(errno));
   }
   // Everything the child needs is made here: it may not allocate.
-  std::vector<std::string> words = {engine ? launch.program : "reversi-worker"};
+  std::vector<std::string> words = {"reversi-worker"};
+  if (engine) {
+    words.push_back("engine");
+    const std::string limit =
+        launch.memory_limit ? std::to_string(*launch.memory_limit) : std::string("none");
+    for (std::string& word : EngineKeeperArguments(launch.sandboxed, limit, temp))
+      words.push_back(std::move(word));
+    words.push_back(launch.program);
+  }
   words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  const ExecPlan plan{launch.program.c_str(),
+  const bool own_group = engine || !launch.keep_stdin;
+  const ExecPlan plan{program.c_str(),
                       argv.data(),
                       launch.directory.empty() ? nullptr : launch.directory.c_str(),
                       engine,
                       launch.keep_stdin,
+                      own_group,
                       getpid(),
                       channel[1],
                       err[1],
@@ -167,8 +192,10 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
     close(report[0]);
     return fail(std::string("cannot start a process: ") + std::strerror(errno));
   }
-  if (engine) setpgid(pid, pid);  // also in the child: whichever runs first
+  if (own_group) setpgid(pid, pid);  // also in the child: whichever runs first
   pid_ = pid;
+  own_group_ = own_group;
+  temp_dir_ = temp;
   running_ = true;
   kind_ = launch.kind;
   exit_description_.reset();
@@ -250,17 +277,20 @@ void ChildProcess::Reap() {
   exit_description_ = DescribeWaitStatus(status);
   running_ = false;
   pid_ = -1;
+  if (!temp_dir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(temp_dir_, ignored);
+    temp_dir_.clear();
+  }
 }
 
 void ChildProcess::Kill() {
   if (!running_) return;
-  // An engine's whole group (the leader, a zombie at worst, keeps its id);
-  // a worker's own processes die with it.
-  if (kind_ == ChildLaunch::Kind::kEngine) {
-    kill(-pid_, SIGKILL);
-  } else {
-    kill(pid_, SIGKILL);
-  }
+  // The whole group (the leader, a zombie at worst, keeps its id): what a
+  // worker or an engine started dies with it.  A worker that keeps the
+  // terminal is in the terminal's group, and alone: its sandbox lets it
+  // start nothing.
+  kill(own_group_ ? -pid_ : pid_, SIGKILL);
   Reap();
   channel_.Close();
 }
@@ -273,6 +303,24 @@ void ChildProcess::Stop(double grace_seconds) {
   }
   channel_.Close();
   CloseFd(stderr_fd_);
+}
+
+namespace {
+
+void KillGroup(int) { kill(0, SIGKILL); }
+
+}  // namespace
+
+void EndOwnGroup() {
+  if (getpgrp() == getpid()) KillGroup(0);
+}
+
+void KillGroupWithParent() {
+  if (getpgrp() != getpid()) return;  // in the terminal's group: it alone
+  const pid_t parent = getppid();
+  signal(SIGTERM, KillGroup);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent || parent == 1) KillGroup(0);
 }
 
 Channel ChannelToHost() { return Channel(kWorkerChannelFd, kWorkerChannelFd); }

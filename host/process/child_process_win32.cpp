@@ -34,6 +34,21 @@ constexpr UINT kKilledCode = 0xC000013A;
 // the universal C run-time's abort() uses too.
 constexpr UINT kAbortCode = 0xC0000409;
 
+// A copy of our token without its privileges; nullptr where the system
+// makes none.
+HANDLE RestrictedToken() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ASSIGN_PRIMARY,
+                        &own))
+    return nullptr;
+  HANDLE restricted = nullptr;
+  if (!CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 0, nullptr, 0, nullptr, 0, nullptr,
+                             &restricted))
+    restricted = nullptr;
+  CloseHandle(own);
+  return restricted;
+}
+
 // The worker ends at once with the exception's code: no debugger attached,
 // no error report, no dialog box waiting for a click nobody gives.
 LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
@@ -212,6 +227,12 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   if (have_list) flags |= EXTENDED_STARTUPINFO_PRESENT;
   if (!engine) environment = WorkerEnvironment(to_child[0], from_child[1]);
   const std::wstring directory = WideFromUtf8(launch.directory);
+  // A plug-in worker runs with none of the user's privileges, where the
+  // system makes such a token (the registry and the user's files stay as
+  // they are to it: no lower integrity level, which Bramble's settings
+  // under HKEY_CURRENT_USER could not take).
+  const bool sandboxed = launch.sandboxed && !engine;
+  HANDLE token = sandboxed ? RestrictedToken() : nullptr;
   PROCESS_INFORMATION info{};
   BOOL started = FALSE;
   DWORD start_error = 0;
@@ -220,14 +241,28 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   // nothing was created, so trying again a few times is safe.
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (attempt > 0) Sleep(50 * attempt);
-    started = CreateProcessW(engine ? nullptr : program.c_str(), command_line.data(), nullptr,
-                             nullptr, TRUE, flags, engine ? nullptr : environment.data(),
-                             directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo,
-                             &info);
+    if (token) {
+      started = CreateProcessAsUserW(token, program.c_str(), command_line.data(), nullptr, nullptr,
+                                     TRUE, flags, environment.data(),
+                                     directory.empty() ? nullptr : directory.c_str(),
+                                     &startup.StartupInfo, &info);
+    } else {
+      started = CreateProcessW(engine ? nullptr : program.c_str(), command_line.data(), nullptr,
+                               nullptr, TRUE, flags, engine ? nullptr : environment.data(),
+                               directory.empty() ? nullptr : directory.c_str(),
+                               &startup.StartupInfo, &info);
+    }
     start_error = GetLastError();
+    if (!started && token && start_error != ERROR_INTERNAL_ERROR) {
+      // A system that makes the token but cannot start a process with it.
+      CloseHandle(token);
+      token = nullptr;
+      continue;
+    }
     if (started || start_error != ERROR_INTERNAL_ERROR) break;
   }
   if (have_list) DeleteProcThreadAttributeList(list);
+  if (token) CloseHandle(token);
   // The child has its own copies now.
   CloseHandleOnce(child_stdin);
   CloseHandleOnce(child_stdout);
@@ -247,6 +282,15 @@ bool ChildProcess::Start(const ChildLaunch& launch, std::string* error) {
   if (job_) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (sandboxed) {
+      // A plug-in's sandbox: it starts no process, and its memory is bounded.
+      limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_ACTIVE_PROCESS;
+      limits.BasicLimitInformation.ActiveProcessLimit = 1;
+      if (launch.memory_limit) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = static_cast<SIZE_T>(*launch.memory_limit);
+      }
+    }
     if (!SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
         !AssignProcessToJobObject(job_, info.hProcess)) {
       // A system without nested jobs: the child stays in the job we are in,
@@ -348,6 +392,10 @@ void ChildProcess::Stop(double grace_seconds) {
   CloseHandleOnce(err);
   stderr_ = nullptr;
 }
+
+void KillGroupWithParent() {}
+
+void EndOwnGroup() {}
 
 Channel ChannelToHost() {
   // A plug-in that crashes or aborts ends its worker at once, with a code

@@ -2,6 +2,7 @@
 
 #include "host/install_dirs.h"
 #include "host/process/program_location.h"
+#include "host/process/sandbox.h"
 
 namespace host {
 
@@ -30,6 +31,13 @@ bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Optio
   if (launch.program.empty()) return false;
   launch.arguments = arguments;
   launch.keep_stdin = options.keep_stdin;
+  // The worker enters its sandbox itself (plug-in workers) or hands the
+  // policy on to the plug-in workers of its game.
+  const SandboxPolicy sandbox = WorkerSandbox();
+  for (std::string& argument : SandboxArguments(sandbox, options.keep_stdin))
+    launch.arguments.push_back(std::move(argument));
+  launch.sandboxed = sandbox.on && !arguments.empty() && arguments[0] == "plugin";
+  launch.memory_limit = sandbox.memory_limit;
   return process_.Start(launch, error);
 }
 

@@ -9,7 +9,8 @@ std::string FormatForfeits(const Standings& standings) {
     if (!record.forfeit || !record.unplayed.empty()) continue;
     const std::string& loser =
         record.forfeit->loser == game::Colour::Black ? record.black : record.white;
-    text += GameName(i, record) + ": " + loser + " " + record.forfeit->reason + "\n";
+    text += GameName(standings.tasks[i].number, record) + ": " + loser + " " +
+            record.forfeit->reason + "\n";
   }
   return text;
 }
@@ -19,7 +20,7 @@ std::string FormatUnplayed(const Standings& standings) {
   for (size_t i = 0; i < standings.games.size(); ++i) {
     const GameRecord& record = standings.games[i];
     if (record.unplayed.empty() || record.unplayed == kAbandoned) continue;
-    text += GameName(i, record) + ": " + record.unplayed + "\n";
+    text += GameName(standings.tasks[i].number, record) + ": " + record.unplayed + "\n";
   }
   return text;
 }

@@ -26,7 +26,7 @@ std::string PairingSummaries(const Standings& standings) {
   std::string text;
   const std::vector<PlayerSpec>& players = standings.players;
   for (size_t i = 0; i < players.size(); ++i) {
-    for (size_t j = i + 1; j < players.size(); ++j) {
+    for (size_t j = i + 1; j < players.size() && (i == 0 || !standings.gauntlet); ++j) {
       std::vector<GameRecord> games;
       for (const GameRecord& game : standings.games) {
         const bool ij = game.black == players[i].label && game.white == players[j].label;
@@ -58,10 +58,14 @@ std::string FormatMatchHeading(const std::vector<PlayerSpec>& players,
 
 std::string FormatTournamentHeading(const std::vector<PlayerSpec>& players,
                                     const std::vector<std::string>& descriptions,
-                                    int games_per_pairing, size_t games, const std::string& jobs) {
-  std::string text = "tournament: " + std::to_string(players.size()) + " engines, " +
-                     std::to_string(games_per_pairing) + " games a pairing, " +
-                     std::to_string(games) + " games, " + jobs + "\n";
+                                    int games_per_pairing, size_t games, const std::string& jobs,
+                                    bool gauntlet) {
+  std::string text =
+      std::string(gauntlet ? "gauntlet: " + players[0].label + " against " +
+                                 std::to_string(players.size() - 1) + " engines, "
+                           : "tournament: " + std::to_string(players.size()) + " engines, ") +
+      std::to_string(games_per_pairing) + " games a pairing, " + std::to_string(games) +
+      " games, " + jobs + "\n";
   for (size_t i = 0; i < players.size(); ++i) {
     text += "  " + players[i].label + " = " + descriptions[i] + "\n";
   }

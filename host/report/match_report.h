@@ -19,10 +19,12 @@ std::string FormatMatchHeading(const std::vector<PlayerSpec>& players,
                                const std::string& jobs);
 
 // "tournament: 4 engines, 2 games a pairing, 12 games, 2 jobs", then a line
-// per player: "  Kite = Kite.rvs: ...".
+// per player: "  Kite = Kite.rvs: ...".  A gauntlet's: "gauntlet: Kite
+// against 3 engines, ...".
 std::string FormatTournamentHeading(const std::vector<PlayerSpec>& players,
                                     const std::vector<std::string>& descriptions,
-                                    int games_per_pairing, size_t games, const std::string& jobs);
+                                    int games_per_pairing, size_t games, const std::string& jobs,
+                                    bool gauntlet = false);
 
 // A two-player match's results for the first player: W-D-L, discs, Elo,
 // the pairing's statistics, the SPRT line (with `sprt`) and the forfeits.

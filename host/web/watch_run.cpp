@@ -313,6 +313,9 @@ Json WatchRun::GamesLocked() const {
       const GameRecord& record = standings_.games[i];
       game["result"] = record.unplayed.empty() ? DescribeResult(record) : "not played";
       if (record.unplayed.empty()) game["winner"] = Winner(record);
+      // As the game's event says it, for a page that joins late.
+      if (record.forfeit) game["forfeit"] = record.forfeit->reason;
+      if (!record.unplayed.empty()) game["forfeit"] = record.unplayed;
       game["values"] = values_[i];
     }
     games.push_back(game);

@@ -26,7 +26,6 @@
 // compared without regard to ASCII case, as on Windows.  HKEY_CURRENT_USER
 // itself only serves to open and create keys below it.
 #include <fcntl.h>
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "platform/linux/key_file.h"
+#include "platform/linux/registry_store.h"
 #include "platform/windows_api.h"
 
 struct RegistryKey {
@@ -49,7 +49,6 @@ struct RegistryKey {
 namespace {
 
 constexpr const char* kRootName = "HKEY_CURRENT_USER";
-constexpr const char* kStoreName = "reversi-registry";
 constexpr const char* kKeySuffix = ".key";
 // Larger files are not ours: they read as damaged.
 constexpr off_t kMaxKeyFileSize = 64 * 1024;
@@ -98,26 +97,10 @@ int AppendKeyPath(const char* text, std::vector<std::string>* path) {
   }
 }
 
-std::string ConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config";
-  passwd entry;
-  passwd* found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/') {
-    return std::string(found->pw_dir) + "/.config";
-  }
-  return "";
-}
-
 // Opens the store folder (creating it and the config folder when `create`).
 int OpenStore(bool create) {
-  const std::string config = ConfigFolder();
-  if (config.empty()) return -1;
-  const std::string store = config + "/" + kStoreName;
+  const std::string store = platform::RegistryStoreFolder();
+  if (store.empty()) return -1;
   if (create) {
     // Like mkdir -p: each missing folder of the path, private to the user.
     for (size_t slash = 1; slash != std::string::npos;) {

@@ -81,6 +81,16 @@ class TempDir {
   std::string path_;
 };
 
+// A file for a Broken plug-in's call log (BROKEN_LOG) that its sandbox lets
+// it write: in the settings store of a private XDG_CONFIG_HOME, the one
+// folder a sandboxed plug-in may write in.
+inline std::string PluginLogIn(const TempDir& dir, ScopedEnv& env, const std::string& name) {
+  const std::string store = dir.path() + "/reversi-registry";
+  std::filesystem::create_directories(store);
+  env.Set("XDG_CONFIG_HOME", dir.path());
+  return store + "/" + name;
+}
+
 inline uint64_t Bits(std::initializer_list<const char*> squares) {
   uint64_t mask = 0;
   for (const char* s : squares) mask |= game::SquareBit(game::ParseSquare(s));

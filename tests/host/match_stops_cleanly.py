@@ -20,6 +20,7 @@ import glob
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import sys
@@ -150,9 +151,16 @@ def file_size_limit(reversi, otter, broken, work):
         signal.signal(signal.SIGXFSZ, signal.SIG_DFL)  # Python ignores it
         resource.setrlimit(resource.RLIMIT_FSIZE, (64, resource.RLIM_INFINITY))
 
+    # The schedule, written before the first game, from a match of the same
+    # schedule: this one resumes from it, and its records fail.
+    words = [reversi, "match", otter, broken, "--games", "4", "--jobs", "1", "--records"]
+    first = os.path.join(work, "first")
+    subprocess.run(words + [first], capture_output=True, check=True,
+                   env=dict(os.environ, BROKEN_RVS_MODE="illegal"))
     records = os.path.join(work, "records")
-    match = subprocess.Popen([reversi, "match", otter, broken, "--games", "4", "--jobs", "1",
-                              "--records", records], stdout=subprocess.PIPE,
+    os.mkdir(records)
+    shutil.copy(os.path.join(first, "schedule.json"), records)
+    match = subprocess.Popen(words + [records, "--resume"], stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=dict(os.environ, BROKEN_RVS_MODE="illegal"),
                              text=True, start_new_session=True, preexec_fn=limit_files)
     out, err = finish(match)

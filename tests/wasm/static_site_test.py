@@ -3,8 +3,8 @@
 file server with no reversi process serving anything: the engines run in the
 browser.  A game against Kite played by clicking, each of Kite's replies the
 move `reversi think Kite` gives in that position; Kite's and Ember's hints
-(window.reversi.hints) the values `reversi think` gives of the positions after
-each move, and drawn on the board; window.reversi.think for every engine;
+(window.reversi.hints) on a table of positions equal to what /api/hints of a
+`reversi serve` answers (run only to compare with), and drawn on the board; window.reversi.think for every engine;
 then the file server is stopped and the page, reloaded from its service
 worker's cache, plays again.  Screenshots go to --artifacts.
 
@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -30,12 +32,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from web_page_test import Game, drawn_board, legal, name, wait_idle  # noqa: E402
 
 
-def call(driver, method, *arguments):
-    """window.reversi.<method>(...) in the page: its JSON, or the error raised."""
-    answer = driver.execute_async_script(
+def attempt(driver, method, *arguments):
+    """window.reversi.<method>(...) in the page: {"ok": its JSON} or {"error": the message}."""
+    return driver.execute_async_script(
         """const [method, args, done] = [arguments[0], arguments[1], arguments[2]];
         window.reversi[method](...args).then((r) => done({ok: r}), (e) => done({error: String(e.message)}));""",
         method, list(arguments))
+
+
+def call(driver, method, *arguments):
+    """window.reversi.<method>(...) in the page: its JSON; fails on an error."""
+    answer = attempt(driver, method, *arguments)
     assert "ok" in answer, f"{method}{arguments}: {answer.get('error')}"
     return answer["ok"]
 
@@ -93,34 +100,126 @@ def play_against_kite(driver, reversi, seed):
     return kite_moves
 
 
-def after(position, square):
-    game = Game()
-    game.board = list(position[:64])
-    game.to_move = position[-1]
-    side = game.to_move
-    game.play(square)
-    if not legal(game.board, game.to_move) and legal(game.board, side):
-        game.play("pass")
-        return text(game), False
-    return text(game), True
+def hint_positions(count_per_game=7, seed=11):
+    """Positions across the game from seeded random games: the opening, the
+    midgame, around Kite's and Ember's endgame thresholds (11 and 10 empties),
+    the last squares, and one whose side to move must pass."""
+    rng = random.Random(seed)
+    wanted = {58, 44, 30, 14, 11, 10, 6, 1}
+    found, passing = {}, None
+    while len(found) < len(wanted) or passing is None:
+        game = Game()
+        while not game.over():
+            empties = game.board.count("-")
+            moves = legal(game.board, game.to_move)
+            if not moves:
+                passing = passing or text(game)
+                game.play("pass")
+                continue
+            if empties in wanted and empties not in found:
+                found[empties] = text(game)
+            game.play(name(rng.choice(moves)))
+    return [found[e] for e in sorted(found, reverse=True)] + [passing]
 
 
-def check_hints(driver, reversi, engine, position):
-    answer = call(driver, "hints", engine, position)
-    squares = [name(s) for s in legal(list(position[:64]), position[-1])]
-    assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
-    for move in answer["moves"]:
-        asked, turned = after(position, move["square"])
-        if not legal(list(asked[:64]), asked[-1]):
-            continue  # the game is over: the margin, not an engine's value
-        _, score = think(reversi, engine, asked)
-        if engine == "Ember":
-            continue  # its value is read from the remark: the move's check is enough here
-        expected = -score if turned else score
-        assert abs(move["value"] - expected) < 1e-9, f"{engine} {move} after {position}: think says {expected}"
-    values = [m["value"] for m in answer["moves"]]
-    assert values == sorted(values, reverse=True), f"hints not best first: {values}"
-    return answer
+def served_hints(server, engine, position):
+    """What /api/hints of `reversi serve` answers."""
+    request = urllib.request.Request(server + "api/hints", method="POST",
+                                     data=json.dumps({"engine": engine, "position": position}).encode(),
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=600) as response:
+        return json.load(response)
+
+
+def check_hints(driver, server, engine, positions):
+    """window.reversi.hints equal to /api/hints: the same moves in the same
+    order with the same values (the engine's own, from the search of its move)
+    and exactness; the top hint the move and value of think."""
+    for position in positions:
+        answer = call(driver, "hints", engine, position)
+        expected = served_hints(server, engine, position)
+        for key in ("engine", "side", "moves"):
+            assert answer[key] == expected[key], \
+                f"{engine} hints of {position}: {key} {answer[key]}, reversi serve says {expected[key]}"
+        squares = [name(s) for s in legal(list(position[:64]), position[-1])] or ["pass"]
+        assert sorted(m["square"] for m in answer["moves"]) == sorted(squares), answer
+
+
+def served(server, path, body):
+    """{"ok": JSON} or {"error": message} of a POST to `reversi serve`."""
+    request = urllib.request.Request(server + path, method="POST", data=json.dumps(body).encode(),
+                                     headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return {"ok": json.load(response)}
+    except urllib.error.HTTPError as e:
+        return {"error": json.load(e)["error"]}
+
+
+def downloaded_ggf(driver):
+    """The text behind the game-over panel's GGF link (a file made in the page)."""
+    return driver.execute_async_script(
+        """const done = arguments[0];
+        const link = document.getElementById("play-ggf");
+        fetch(link.href).then((r) => r.text()).then((t) => done([link.getAttribute("download"), t]));""")
+
+
+def replay_records(driver, server, ggf, transcript, artifacts):
+    """POST /api/replay in the page as reversi serve answers it, record by
+    record: the same steps, players, result and properties, or the same
+    refusal; then the game's GGF opened on the Replay page and walked."""
+    board = "-" * 27 + "OX" + "-" * 6 + "XO" + "-" * 27
+    later = "---------------------------OOO------XO-------XO------------------"
+    records = [
+        ggf,
+        "1 " + ggf,                                    # a game server's numbered record
+        ggf.replace("(;", "(;\n", 1),
+        "# black: Kite\n# white: human\n# result: black wins 40–24\n" + transcript + "\n",
+        f"# start: {later} X\n# black: (;x\nd3 c5\n",  # a player named like GGF
+        transcript,
+        "f5 d6\r\nC3 d3",
+        "",
+        "   \n",
+        "f5f5",
+        "f5d9",
+        "f5 é",
+        "x",
+        "# start: nonsense\nf5",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[f5]B[d6];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[PA];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[a1];)",
+        f"(;GM[Othello]BO[8 {board.replace('X', '*')} *]B[z9];)",
+        f"(;GM[Go]BO[8 {board.replace('X', '*')} *];)",
+        f"(;GM[Othello]BO[8 {board} *];)",
+        "(;GM[Othello]B[f5];)",
+        "(;GM[Othello]BO[8 ---",
+        "(;GM[Othello]pb[x];)",
+        f"2 (;GM[Othello]PB[a\\]b]BO[8 {board.replace('X', '*')} O]W[f4//1.5/2];)",
+    ]
+    for record in records:
+        mine = attempt(driver, "request", "POST", "/api/replay", {"record": record})
+        theirs = served(server, "api/replay", {"record": record})
+        assert mine == theirs, f"replay of {record!r}: the page says {mine}, reversi serve {theirs}"
+    print(f"replay: {len(records)} records read as reversi serve reads them")
+
+    driver.get(driver.current_url.split("#")[0] + "#replay")
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    driver.execute_script("document.getElementById('replay-text').value = arguments[0]", ggf)
+    driver.find_element(By.ID, "replay-open").click()
+    steps = len(served(server, "api/replay", {"record": ggf})["ok"]["steps"])
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+        "return document.body.getAttribute('data-replay')") == str(steps))
+    for _ in range(20):
+        driver.find_element(By.ID, "replay-next").click()
+    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "replay-move").text.startswith("Move 20 of"))
+    Select(driver.find_element(By.ID, "replay-analysis")).select_by_value("Kite")
+    for box in ("replay-hints", "replay-graph"):
+        if not driver.find_element(By.ID, box).is_selected():
+            driver.find_element(By.ID, box).click()
+    WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#replay-board .hint-value"))
+    time.sleep(1)
+    assert not driver.find_element(By.ID, "replay-error").text
+    driver.save_screenshot(os.path.join(artifacts, "site-replay.png"))
 
 
 def main():
@@ -134,9 +233,13 @@ def main():
     files = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                               "--directory", args.site],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # Only to compare the hints with: the page is never served by it.
+    served = subprocess.Popen([args.reversi, "serve", "--port", "0"], stdout=subprocess.PIPE,
+                              stderr=sys.stderr, text=True)
     driver = None
     try:
         port = re.search(r"port (\d+)", files.stdout.readline()).group(1)
+        reference = re.search(r"http://[^ ]+/", served.stdout.readline()).group(0)
         url = f"http://127.0.0.1:{port}/"
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -157,15 +260,21 @@ def main():
             ("Bramble", "Bramble", "zug", False), ("Ember", "灯火", "zug", True)], listed
 
         kite_moves = play_against_kite(driver, args.reversi, 7)
+        ggf_name, ggf = downloaded_ggf(driver)
+        assert re.fullmatch(r"reversi-game-\d+\.ggf", ggf_name), ggf_name
+        assert ggf.startswith("(;GM[Othello]PC[reversi]DT[") and "PB[human]PW[Kite]RE[" in ggf, ggf
+        transcript = driver.find_element(By.ID, "play-transcript").text
         # Every engine's move as reversi think's (Otter's first draw, as in a fresh worker).
         middle = kite_moves[len(kite_moves) // 2][0]
         for engine in ("Kite", "Otter", "Ember"):
             answer = call(driver, "think", engine, middle)
             assert answer["square"] == think(args.reversi, engine, middle)[0], (engine, answer)
         assert re.fullmatch(r"[a-h][1-8]", call(driver, "think", "Bramble", middle)["square"])
+        print("think of the engines as reversi think's")
+        positions = hint_positions() + [middle]
         for engine in ("Kite", "Ember"):
-            check_hints(driver, args.reversi, engine, middle)
-        print("think and hints of the engines as reversi think's")
+            check_hints(driver, reference, engine, positions)
+        print(f"Kite's and Ember's hints as reversi serve's on {len(positions)} positions")
 
         # The hints drawn on the board in a new game with Kite's analysis.
         Select(driver.find_element(By.ID, "play-analysis")).select_by_value("Kite")
@@ -176,6 +285,7 @@ def main():
         driver.find_element(By.ID, "play-new").click()
         WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
         driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
+        replay_records(driver, reference, ggf, transcript, args.artifacts)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(
@@ -202,6 +312,8 @@ def main():
         if files.poll() is None:
             files.terminate()
             files.wait(timeout=10)
+        served.terminate()
+        served.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -988,19 +988,26 @@ TEST_F(WebPrograms, AFailingProgramCostsItsRequestOnly) {
   const auto events =
       ReadEvents(*client_, "/api/watch/" + run["id"].get<std::string>() + "/events");
   ASSERT_EQ(events.back().first, "done");
-  size_t games = 0;
+  // Each game's end, from its event or, for the games over before the stream
+  // began (a busy machine), from the snapshot that starts it.
+  std::map<size_t, std::string> forfeits;
   for (const auto& [type, data] : events) {
-    if (type != "game") continue;
-    ++games;
-    const std::string black = run["games"][data["game"].get<size_t>()]["black"];
-    const std::string white = run["games"][data["game"].get<size_t>()]["white"];
-    const bool missing = black == "Missing" || white == "Missing";
-    EXPECT_NE(data["forfeit"].get<std::string>().find(missing ? "Missing could not be started"
-                                                              : "exited with status 3"),
-              std::string::npos)
-        << data;
+    if (type == "game") forfeits[data["game"].get<size_t>()] = data.value("forfeit", "");
+    if (type != "snapshot") continue;
+    for (size_t i = 0; i < data["games"].size(); ++i) {
+      const Json& game = data["games"][i];
+      if (game["state"] == "over") forfeits[i] = game.value("forfeit", "");
+    }
   }
-  EXPECT_EQ(games, 6u);
+  for (const auto& [game, forfeit] : forfeits) {
+    const std::string black = run["games"][game]["black"];
+    const std::string white = run["games"][game]["white"];
+    const bool missing = black == "Missing" || white == "Missing";
+    EXPECT_NE(forfeit.find(missing ? "Missing could not be started" : "exited with status 3"),
+              std::string::npos)
+        << game << ": " << forfeit;
+  }
+  EXPECT_EQ(forfeits.size(), 6u);
 
   EXPECT_FALSE(
       Ok("POST", "/api/hints", {{"engine", "FakeNBoard"}, {"position", kMiddleGame}})["moves"]

@@ -89,8 +89,10 @@ def check_match(hosts):
         return [re.sub(r", 64-bit \(x86-64\) DLL", "", line) for line in report.splitlines()
                 if not line.startswith(("records:", "time:"))]
     assert comparable(windows_report) == comparable(linux_report), (windows_report, linux_report)
-    names = sorted(os.listdir(linux_dir))
-    assert len(names) == 8 and sorted(os.listdir(windows_dir)) == names, os.listdir(windows_dir)
+    # The game records; the schedule (schedule.json) names each host's own plug-in paths.
+    names = sorted(name for name in os.listdir(linux_dir) if name != "schedule.json")
+    windows_names = sorted(os.listdir(windows_dir))
+    assert len(names) == 8 and windows_names == sorted(names + ["schedule.json"]), windows_names
     for name in names:
         with open(os.path.join(linux_dir, name), "rb") as f:
             linux_bytes = f.read()
@@ -354,7 +356,7 @@ def check_unicode(hosts):
     records = os.path.join(japanese, "記録")
     ok(run("match", "Kite", "Otter", "--games", "2", "--records", windows_path(records)),
        "match with records in a Japanese folder")
-    assert len(os.listdir(records)) == 4, os.listdir(records)
+    assert len(os.listdir(records)) == 5, os.listdir(records)  # two games and the schedule
     print(f"think from {UNICODE_FOLDER}, by a Japanese path and by a Japanese name; "
           "records in a Japanese folder")
 

@@ -23,6 +23,26 @@ async function fetchHints(engine, position) {
   return { values: values, seconds: answer.seconds };
 }
 
+// A record's text from the engine service (a GGF download): { text, name }.
+async function apiText(path) {
+  const service = await engineService();
+  return service.text(path);
+}
+
+// Points `link` at the download of `path`: the server's address, or in the
+// browser a file made of the record's text.
+async function linkDownload(link, path) {
+  const service = await engineService();
+  if (service.kind === "server") {
+    link.href = path;
+    return;
+  }
+  const { text, name } = await service.text(path);
+  if (link.href.startsWith("blob:")) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([text], { type: "application/x-ggf" }));
+  link.setAttribute("download", name);
+}
+
 // Replaces the children of `element` with a text (never markup).
 function setText(element, text) {
   element.textContent = text === undefined || text === null ? "" : String(text);

@@ -8,6 +8,7 @@
 // worker.  Bramble's settings are kept in localStorage as the key files of
 // its registry ("reversi-registry"), and every module started reads them.
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
+import { formatGgf, personResult, readGameText } from "./game_text.js";
 import * as rules from "./rules.js";
 
 const ENGINES = [
@@ -132,10 +133,14 @@ export class BrowserService {
     await this.worker(engine.id).call("close", { session });
   }
 
+  // `use(ask, askEach)`: the engine's move in a position, and its own answer
+  // for every legal move (or null: it gives none).
   async withSession(engine, use) {
     const session = `s${this.nextSession++}`;
+    const askEach = async (position) =>
+      (await this.worker(engine.id).call("each", { session, position: rules.formatPosition(position) })).moves;
     try {
-      return await use((position) => this.move(engine, position, session));
+      return await use((position) => this.move(engine, position, session), askEach);
     } finally {
       this.closeSession(engine, session).catch(() => {});
     }
@@ -176,7 +181,7 @@ export class BrowserService {
     if (rules.gameOver(position)) throw new ApiError(409, "the game is over in this position");
     const engine = await this.valuer(id);
     const start = performance.now();
-    const moves = await this.withSession(engine, (ask) => valueMoves(position, engine.report, ask));
+    const moves = await this.withSession(engine, (ask, askEach) => valueMoves(position, engine.report, ask, askEach));
     return { engine: engine.id, side: rules.colourName(position.toMove), moves, seconds: (performance.now() - start) / 1000 };
   }
 
@@ -208,7 +213,36 @@ export class BrowserService {
     if ((m = /^POST \/api\/play\/(\d+)\/move$/.exec(route))) return this.game(m[1]).move(body.square);
     if ((m = /^POST \/api\/play\/(\d+)\/undo$/.exec(route))) return this.game(m[1]).undo();
     if ((m = /^POST \/api\/play\/(\d+)\/back$/.exec(route))) return this.game(m[1]).backTo(body.moves);
+    if (route === "POST /api/replay") return this.replay(body.record !== undefined ? body.record : body.ggf);
     throw new ApiError(404, `${path} is answered by reversi serve only`);
+  }
+
+  // A record's text as text (its GGF download): { text, name }.
+  async text(path) {
+    const m = /^\/api\/play\/(\d+)\/ggf$/.exec(path);
+    if (m) return { text: this.game(m[1]).ggf(), name: `reversi-game-${m[1]}.ggf` };
+    throw new ApiError(404, `${path} is answered by reversi serve only`);
+  }
+
+  // POST /api/replay: a record of any of the three forms, step by step.
+  replay(text) {
+    if (typeof text !== "string") throw new ApiError(400, '"record" must be a string');
+    let game;
+    try {
+      game = readGameText(text);
+    } catch (e) {
+      throw new ApiError(422, e.message);
+    }
+    let p = game.start;
+    const steps = game.moves.map((square, i) => {
+      const move = { colour: rules.colourName(game.movers[i]) };
+      move.square = square === "pass" ? "pass" : rules.squareName(square);
+      move.flips = square === "pass" ? [] : rules.flips(p, square).map(rules.squareName);
+      p = rules.play(p, square);
+      return { ...rules.positionJson(p), move };
+    });
+    return { format: game.format, black: game.black, white: game.white, result: personResult(game, p),
+             properties: game.properties, start: rules.positionJson(game.start), steps };
   }
 
   game(id) {
@@ -244,6 +278,7 @@ class BrowserGame {
     this.moves = [];
     this.forfeit = null;
     this.session = `game${id}`;
+    this.date = new Date();
   }
 
   current() {
@@ -272,7 +307,8 @@ class BrowserGame {
         this.forfeit = answer.reason;
         return;
       }
-      this.add({ colour: p.toMove, square: rules.parseSquare(answer.square), remark: answer.remark, score: answer.score });
+      this.add({ colour: p.toMove, square: rules.parseSquare(answer.square), remark: answer.remark, score: answer.score,
+                 seconds: answer.seconds });
     }
   }
 
@@ -357,6 +393,16 @@ class BrowserGame {
       state.transcript = this.moves.filter((m) => m.square !== "pass").map((m) => rules.squareName(m.square)).join("");
     }
     return state;
+  }
+
+  // The game's GGF, as the server writes a game against a person.
+  ggf() {
+    const names = { X: this.human === "X" ? "human" : this.engine.id, O: this.human === "O" ? "human" : this.engine.id };
+    return formatGgf({
+      black: names.X, white: names.O, start: this.positions[0], final: this.current(), date: this.date,
+      moves: this.moves.map((m) => ({ colour: m.colour, square: m.square, seconds: m.seconds || 0 })),
+      forfeit: this.forfeit ? { blackScore: this.blackScore(), timedOut: false } : null,
+    });
   }
 
   // The counts as tournaments give them (empty squares to the winner).

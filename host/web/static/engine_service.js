@@ -7,6 +7,7 @@
 //   think(engine, position)       what POST /api/think answers
 //   hints(engine, position)       what POST /api/hints answers
 //   abandon(engine)               ends the engine's search (the browser's)
+//   text(path)                    a GGF download's { text, name }
 // The service is window.reversi, for tests and for pages embedding the
 // board; the event "reversi-service" tells that it is there.
 import { HttpService } from "./http_service.js";
@@ -28,6 +29,7 @@ window.reversi = {
   think: (engine, position) => service.think(engine, position),
   hints: (engine, position) => service.hints(engine, position),
   abandon: (engine) => service.abandon(engine),
+  text: (path) => service.text(path),
 };
 window.dispatchEvent(new Event("reversi-service"));
 

@@ -41,12 +41,36 @@ function finalMargin(position, side) {
   return discs(position, side) - discs(position, opponent(side));
 }
 
+// Moves without a value last; ties keep their order (a stable sort).
+function bestFirst(values) {
+  return values.sort((a, b) => {
+    if (a.value === null || b.value === null) return (a.value === null) - (b.value === null);
+    return b.value - a.value;
+  });
+}
+
 // The value of every legal move of `position` for the side to move, best
 // first: [{ square, value, exact }].  `ask(position)` is the engine's move
-// answer there (a promise); a failure throws.
-export async function valueMoves(position, report, ask) {
+// answer there (a promise); a failure throws.  `askEach(position)` is the
+// engine's own answer for every legal move (Kite's and Ember's, from the
+// search of the move it plays), or null when it gives none: then each move
+// is valued by the engine's answer in the position after it.
+export async function valueMoves(position, report, ask, askEach = null) {
   if (gameOver(position)) return [];
   const side = position.toMove;
+  if (!mustPass(position) && askEach) {
+    const each = await askEach(position);
+    if (each) {
+      const exact = emptySquares(position) <= report.exactEmpties;
+      return bestFirst(
+        each.map((answer) => {
+          const value = readValue(report, answer);
+          const known = value !== null && value !== undefined;
+          return { square: answer.square, value: known ? value : null, exact: known && exact };
+        }),
+      );
+    }
+  }
   let moves = legalMoves(position);
   if (!moves.length) moves = ["pass"];
   const values = [];
@@ -64,11 +88,7 @@ export async function valueMoves(position, report, ask) {
     move.exact = move.value !== null && emptySquares(asked) <= report.exactEmpties;
     values.push(move);
   }
-  // Best first (a stable sort), moves without a value last.
-  return values.sort((a, b) => {
-    if (a.value === null || b.value === null) return (a.value === null) - (b.value === null);
-    return b.value - a.value;
-  });
+  return bestFirst(values);
 }
 
 // The value of `position` for black: { black, exact } (position_value.cpp).

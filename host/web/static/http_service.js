@@ -21,6 +21,15 @@ export class HttpService {
     return data;
   }
 
+  // A record's text (a GGF download): { text, name }.
+  async text(path) {
+    const response = await fetch(path);
+    if (!response.ok) throw new Error("the game could not be fetched (" + response.status + ")");
+    const text = await response.text();
+    const named = /filename="([^"]+)"/.exec(response.headers.get("Content-Disposition") || "");
+    return { text, name: named ? named[1] : "" };
+  }
+
   engines() {
     return this.request("GET", "/api/engines");
   }

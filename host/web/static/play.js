@@ -123,7 +123,8 @@ const Play = {
     if (game.over) {
       setText(document.getElementById("play-result"), this.result());
       setText(document.getElementById("play-transcript"), game.transcript);
-      document.getElementById("play-ggf").href = "/api/play/" + game.id + "/ggf";
+      linkDownload(document.getElementById("play-ggf"), "/api/play/" + game.id + "/ggf").catch((e) =>
+        setText(document.getElementById("play-error"), e.message));
     }
     this.draw();
   },

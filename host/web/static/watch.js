@@ -171,9 +171,7 @@ const Watch = {
   // Opens finished game k (1, 2, ...) in Replay.
   async replay(k) {
     try {
-      const response = await fetch("/api/watch/" + this.run + "/games/" + k + "/ggf");
-      if (!response.ok) throw new Error("the game could not be fetched (" + response.status + ")");
-      const text = await response.text();
+      const { text } = await apiText("/api/watch/" + this.run + "/games/" + k + "/ggf");
       location.hash = "#replay";
       document.getElementById("replay-text").value = text;
       Replay.open(text, "Game " + k + " of the match");
