@@ -87,7 +87,8 @@ inline uint64_t FlipsDown(uint64_t ray, uint64_t own, uint64_t other) {
   return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
 }
 
-// Discs of `other` that `own` turns by playing the square `move` (one bit).
+// Discs of `other` that `own` turns by playing the square `move` (exactly
+// one bit: an empty `move` would read beyond the table).
 inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
   const uint64_t* rays = kRays.beyond[std::countr_zero(move)];
   return FlipsUp(rays[0], own, other) | FlipsUp(rays[1], own, other) |

@@ -178,8 +178,10 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
 
 inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - Count(other); }
 
+// One empty square or none (a root move that fills the board).
 int LastSquare(uint64_t own, uint64_t other) {
   const uint64_t square = ~(own | other);
+  if (square == 0) return FinalDifference(own, other);  // Flips needs a square
   uint64_t flips = Flips(square, own, other);
   if (flips) return FinalDifference(own | square | flips, other ^ flips);
   flips = Flips(square, other, own);
