@@ -141,12 +141,12 @@ std::string FormatEngineProgram(const EngineProgram& program) {
 }
 
 PlayerSpec ProgramSpec(const EngineProgram& program, const std::string& source) {
-  PlayerSpec spec;
-  spec.kind = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
-  spec.program = program;
-  spec.label = ExternalLabel(program);
-  spec.source = source.empty() ? FormatEngineProgram(program) : source;
-  return spec;
+  PlayerSpec player_spec;
+  player_spec.kind = program.protocol == EngineProgram::Protocol::kGtp ? "gtp" : "nboard";
+  player_spec.program = program;
+  player_spec.label = ExternalLabel(program);
+  player_spec.source = source.empty() ? FormatEngineProgram(program) : source;
+  return player_spec;
 }
 
 }  // namespace host

@@ -22,17 +22,19 @@ std::string ExternalLabel(const EngineProgram& program) {
   return label.empty() ? "external" : label;
 }
 
-std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& spec, std::string* error) {
+std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& player_spec,
+                                                    std::string* error) {
   std::string why;
-  std::optional<std::vector<std::string>> argv = SplitCommandWords(spec.program.command, &why);
+  std::optional<std::vector<std::string>> argv =
+      SplitCommandWords(player_spec.program.command, &why);
   if (!argv) {
-    if (error) *error = spec.source + ": " + why;
+    if (error) *error = player_spec.source + ": " + why;
     return std::nullopt;
   }
   std::error_code ignored;
-  const std::string& dir = spec.program.dir;
+  const std::string& dir = player_spec.program.dir;
   if (!dir.empty() && !std::filesystem::is_directory(PathFromUtf8(dir), ignored)) {
-    if (error) *error = spec.source + ": the working directory " + dir + " is not a folder";
+    if (error) *error = player_spec.source + ": the working directory " + dir + " is not a folder";
     return std::nullopt;
   }
   return argv;

@@ -20,22 +20,23 @@ namespace host {
 // options, "gtp-rhino", "reversi-gtp-Kite".
 std::string ExternalLabel(const EngineProgram& program);
 
-// The words to start the program of `spec` with, once its folder is there;
-// nullopt and a one-line error starting with the spec's source otherwise.
-std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& spec, std::string* error);
+// The words to start the program of `player_spec` with, once its folder is there;
+// nullopt and a one-line error starting with the player's source otherwise.
+std::optional<std::vector<std::string>> ProgramArgv(const PlayerSpec& player_spec,
+                                                    std::string* error);
 
-// Opens the program of `spec` as a ProgramPlayer (GtpPlayer, NboardPlayer):
+// Opens the program of `player_spec` as a ProgramPlayer (GtpPlayer, NboardPlayer):
 // started and greeted; nullptr and a one-line error starting with the
-// spec's source when it cannot be.
+// player's source when it cannot be.
 template <typename ProgramPlayer>
-std::unique_ptr<Player> OpenProgram(const PlayerSpec& spec, const PlayerOptions& options,
+std::unique_ptr<Player> OpenProgram(const PlayerSpec& player_spec, const PlayerOptions& options,
                                     std::string* error) {
-  const std::optional<std::vector<std::string>> argv = ProgramArgv(spec, error);
+  const std::optional<std::vector<std::string>> argv = ProgramArgv(player_spec, error);
   if (!argv) return nullptr;
   std::string why;
   std::unique_ptr<Player> player =
-      ProgramPlayer::Open(spec.source, spec.program, *argv, options, &why);
-  if (!player && error) *error = spec.source + ": " + why;
+      ProgramPlayer::Open(player_spec.source, player_spec.program, *argv, options, &why);
+  if (!player && error) *error = player_spec.source + ": " + why;
   return player;
 }
 

@@ -219,10 +219,10 @@ MoveAnswer GtpPlayer::Move(const GameSoFar& game) {
 const PlayerKind& GtpKind() {
   static const PlayerKind kind{
       "gtp",
-      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      [](const PlayerSpec& player_spec) { return ExternalLabel(player_spec.program); },
       &OpenProgram<GtpPlayer>,
-      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
-        return PlayerFacts{spec.label, "GTP", {}};
+      [](const PlayerSpec& player_spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{player_spec.label, "GTP", {}};
       },
   };
   return kind;

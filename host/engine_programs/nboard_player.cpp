@@ -161,10 +161,10 @@ MoveAnswer NboardPlayer::Move(const GameSoFar& game) {
 const PlayerKind& NboardKind() {
   static const PlayerKind kind{
       "nboard",
-      [](const PlayerSpec& spec) { return ExternalLabel(spec.program); },
+      [](const PlayerSpec& player_spec) { return ExternalLabel(player_spec.program); },
       &OpenProgram<NboardPlayer>,
-      [](const PlayerSpec& spec, std::string*) -> std::optional<PlayerFacts> {
-        return PlayerFacts{spec.label, "NBoard", {ValueReport::Carrier::kScore, -1}};
+      [](const PlayerSpec& player_spec, std::string*) -> std::optional<PlayerFacts> {
+        return PlayerFacts{player_spec.label, "NBoard", {ValueReport::Carrier::kScore, -1}};
       },
   };
   return kind;

@@ -22,30 +22,32 @@ const PlayerKind* FindPlayerKind(const std::string& kind) {
 
 namespace {
 
-// A spec of no known kind comes only from a fault of ours (a message
+// A player of no known kind comes only from a fault of ours (a message
 // between our processes is checked as it is read).
-std::string NoSuchKind(const PlayerSpec& spec) {
-  return spec.source + ": no player of the kind \"" + spec.kind + "\"";
+std::string NoSuchKind(const PlayerSpec& player_spec) {
+  return player_spec.source + ": no player of the kind \"" + player_spec.kind + "\"";
 }
 
 }  // namespace
 
-std::unique_ptr<Player> OpenPlayer(const PlayerSpec& spec, const PlayerOptions& options,
+std::unique_ptr<Player> OpenPlayer(const PlayerSpec& player_spec, const PlayerOptions& options,
                                    std::string* error) {
-  if (const PlayerKind* kind = FindPlayerKind(spec.kind)) return kind->open(spec, options, error);
-  if (error) *error = NoSuchKind(spec);
+  if (const PlayerKind* kind = FindPlayerKind(player_spec.kind))
+    return kind->open(player_spec, options, error);
+  if (error) *error = NoSuchKind(player_spec);
   return nullptr;
 }
 
-std::optional<PlayerFacts> DescribePlayer(const PlayerSpec& spec, std::string* error) {
-  if (const PlayerKind* kind = FindPlayerKind(spec.kind)) return kind->describe(spec, error);
-  if (error) *error = NoSuchKind(spec);
+std::optional<PlayerFacts> DescribePlayer(const PlayerSpec& player_spec, std::string* error) {
+  if (const PlayerKind* kind = FindPlayerKind(player_spec.kind))
+    return kind->describe(player_spec, error);
+  if (error) *error = NoSuchKind(player_spec);
   return std::nullopt;
 }
 
-std::string KindLabel(const PlayerSpec& spec) {
-  const PlayerKind* kind = FindPlayerKind(spec.kind);
-  return kind ? kind->label(spec) : "player";
+std::string KindLabel(const PlayerSpec& player_spec) {
+  const PlayerKind* kind = FindPlayerKind(player_spec.kind);
+  return kind ? kind->label(player_spec) : "player";
 }
 
 std::vector<PlayerSpec> LabelPlayers(std::vector<PlayerSpec> players) {

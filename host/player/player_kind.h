@@ -22,14 +22,14 @@ struct PlayerKind {
   const char* name;  // PlayerSpec::kind
   // How tables call a player of this kind before labels are made unique:
   // a plug-in's file stem, a program's name= or its command's words.
-  std::string (*label)(const PlayerSpec& spec);
+  std::string (*label)(const PlayerSpec& player_spec);
   // The player, started; nullptr and a one-line `error` when it cannot be.
-  std::unique_ptr<Player> (*open)(const PlayerSpec& spec, const PlayerOptions& options,
+  std::unique_ptr<Player> (*open)(const PlayerSpec& player_spec, const PlayerOptions& options,
                                   std::string* error);
   // How its answers carry a value and what the roster says of it; a plug-in
   // is loaded for it, an engine program is not started.  nullopt and
   // `error` when it cannot be known.
-  std::optional<PlayerFacts> (*describe)(const PlayerSpec& spec, std::string* error);
+  std::optional<PlayerFacts> (*describe)(const PlayerSpec& player_spec, std::string* error);
 };
 
 }  // namespace host

@@ -7,28 +7,30 @@
 namespace host {
 
 PlayerSpec PluginSpec(const std::string& path) {
-  PlayerSpec spec;
-  spec.kind = PluginKind().name;
-  spec.plugin = path;
-  spec.source = path;
-  spec.label = PluginKind().label(spec);
-  return spec;
+  PlayerSpec player_spec;
+  player_spec.kind = PluginKind().name;
+  player_spec.plugin = path;
+  player_spec.source = path;
+  player_spec.label = PluginKind().label(player_spec);
+  return player_spec;
 }
 
 const PlayerKind& PluginKind() {
   static const PlayerKind kind{
       "plug-in",
-      [](const PlayerSpec& spec) { return Utf8OfPath(PathFromUtf8(spec.plugin).stem()); },
-      [](const PlayerSpec& spec, const PlayerOptions& options,
+      [](const PlayerSpec& player_spec) {
+        return Utf8OfPath(PathFromUtf8(player_spec.plugin).stem());
+      },
+      [](const PlayerSpec& player_spec, const PlayerOptions& options,
          std::string* error) -> std::unique_ptr<Player> {
         Plugin::Options plugin_options;
         plugin_options.time_limit = options.time_limit;
-        std::unique_ptr<Plugin> plugin = Plugin::Load(spec.plugin, plugin_options, error);
+        std::unique_ptr<Plugin> plugin = Plugin::Load(player_spec.plugin, plugin_options, error);
         if (!plugin) return nullptr;
         return std::make_unique<PluginPlayer>(std::move(plugin));
       },
-      [](const PlayerSpec& spec, std::string* error) -> std::optional<PlayerFacts> {
-        const std::unique_ptr<Plugin> plugin = Plugin::Load(spec.plugin, {}, error);
+      [](const PlayerSpec& player_spec, std::string* error) -> std::optional<PlayerFacts> {
+        const std::unique_ptr<Plugin> plugin = Plugin::Load(player_spec.plugin, {}, error);
         if (!plugin) return std::nullopt;
         return PlayerFacts{plugin->info().name, plugin->info().InterfaceName(),
                            PluginValueReport(plugin->info())};

@@ -21,7 +21,7 @@ TEST(PlayerKinds, EachKindOnceAndEachSpecFindsItsRow) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"plug-in", "gtp", "nboard"}));
   const struct {
-    host::PlayerSpec spec;
+    host::PlayerSpec player_spec;
     std::string label;
     std::string interface;
     host::ValueReport::Carrier values;
@@ -35,13 +35,13 @@ TEST(PlayerKinds, EachKindOnceAndEachSpecFindsItsRow) {
        host::ValueReport::Carrier::kScore},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::KindLabel(c.spec), c.label) << c.spec.source;
+    EXPECT_EQ(host::KindLabel(c.player_spec), c.label) << c.player_spec.source;
     std::string error;
     // A program is described without being started: these are not installed.
-    const std::optional<host::PlayerFacts> facts = host::DescribePlayer(c.spec, &error);
-    ASSERT_TRUE(facts) << c.spec.source << ": " << error;
-    EXPECT_EQ(facts->interface, c.interface) << c.spec.source;
-    EXPECT_EQ(facts->values.carrier, c.values) << c.spec.source;
+    const std::optional<host::PlayerFacts> facts = host::DescribePlayer(c.player_spec, &error);
+    ASSERT_TRUE(facts) << c.player_spec.source << ": " << error;
+    EXPECT_EQ(facts->interface, c.interface) << c.player_spec.source;
+    EXPECT_EQ(facts->values.carrier, c.values) << c.player_spec.source;
   }
 }
 
@@ -49,7 +49,7 @@ TEST(PlayerKinds, OpeningFailuresNameThePlayer) {
   host::PlayerSpec unknown = host::PluginSpec("/x/Kite.rvs");
   unknown.kind = "ugi";
   const struct {
-    host::PlayerSpec spec;
+    host::PlayerSpec player_spec;
     std::string error_start;
   } cases[] = {
       {unknown, "/x/Kite.rvs: no player of the kind \"ugi\""},
@@ -59,7 +59,7 @@ TEST(PlayerKinds, OpeningFailuresNameThePlayer) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(host::OpenPlayer(c.spec, {}, &error)) << c.spec.source;
+    EXPECT_FALSE(host::OpenPlayer(c.player_spec, {}, &error)) << c.player_spec.source;
     EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
   }
   std::string error;
