@@ -225,11 +225,79 @@ int LastTwo(uint64_t mover, uint64_t other, int beta, int first, int second, boo
   return -LastTwo(other, mover, -best, first, second, true);
 }
 
+// Three empty squares, tried in the order given.
+int LastThree(uint64_t mover, uint64_t other, int alpha, int beta, int x1, int x2, int x3,
+              bool passed) {
+  BRAMBLE_COUNT_NODE();
+  int best = -kInfinity;
+  if (const uint64_t f = Flips(mover, other, x1)) {
+    best = -LastTwo(other & ~f, mover | f | BitOf(x1), -alpha, x2, x3, false);
+    if (best >= beta) return best;
+  }
+  if (const uint64_t f = Flips(mover, other, x2)) {
+    const int v =
+        -LastTwo(other & ~f, mover | f | BitOf(x2), -(best > alpha ? best : alpha), x1, x3, false);
+    if (v > best) {
+      if (v >= beta) return v;
+      best = v;
+    }
+  }
+  if (const uint64_t f = Flips(mover, other, x3)) {
+    const int v =
+        -LastTwo(other & ~f, mover | f | BitOf(x3), -(best > alpha ? best : alpha), x1, x2, false);
+    if (v > best) best = v;
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return FinalBalance(mover, other);
+  return -LastThree(other, mover, -beta, -alpha, x1, x2, x3, true);
+}
+
+// Four empty squares, tried in the order given; each reply keeps the order
+// of the three left.
+int LastFour(uint64_t mover, uint64_t other, int alpha, int beta, const int (&x)[4], bool passed) {
+  BRAMBLE_COUNT_NODE();
+  int best = -kInfinity;
+  constexpr int kRest[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t f = Flips(mover, other, x[i]);
+    if (!f) continue;
+    const int v =
+        -LastThree(other & ~f, mover | f | BitOf(x[i]), -beta, -(best > alpha ? best : alpha),
+                   x[kRest[i][0]], x[kRest[i][1]], x[kRest[i][2]], false);
+    if (v > best) {
+      if (v >= beta) return v;
+      best = v;
+    }
+  }
+  if (best != -kInfinity) return best;
+  if (passed) return FinalBalance(mover, other);
+  return -LastFour(other, mover, -beta, -alpha, x, true);
+}
+
 // Few empty squares: no table, no sorting.  `odd` is OddQuarters of the
 // empty squares.
 int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int empties, unsigned odd,
                  bool passed) {
   const uint64_t empty = ~(mover | other);
+  if (empties == 4) {
+    // Squares in odd quarters first, each group in square order.
+    int x[4];
+    int n = 0;
+    const uint64_t first = empty & kQuarterMasks.squares[odd];
+    for (uint64_t group : {first, empty & ~first}) {
+      for (; group; group &= group - 1) x[n++] = std::countr_zero(group);
+    }
+    return LastFour(mover, other, alpha, beta, x, passed);
+  }
+  if (empties == 3) {
+    const uint64_t first = empty & kQuarterMasks.squares[odd];
+    int x[3];
+    int n = 0;
+    for (uint64_t group : {first, empty & ~first}) {
+      for (; group; group &= group - 1) x[n++] = std::countr_zero(group);
+    }
+    return LastThree(mover, other, alpha, beta, x[0], x[1], x[2], passed);
+  }
   if (empties == 2) {
     const int first = std::countr_zero(empty);
     return LastTwo(mover, other, beta, first, std::countr_zero(empty & (empty - 1)), passed);
