@@ -136,23 +136,26 @@ inline constexpr Rays kRays = MakeRays();
 }  // namespace bramble_bits
 
 // The discs of `other` that a disc of `mover` on `square` would turn (0:
-// not a move there).  The square's own content is not looked at.
+// not a move there).  The square's own content is not looked at.  Without
+// branches: which directions turn discs is too random to predict.
 inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
   const uint64_t* rays = bramble_bits::kRays.ray[square];
   uint64_t flipped = 0;
   for (int d = 0; d < 4; ++d) {
-    // Towards higher bits the nearest square that is not `other` ends the run.
+    // Towards higher bits: adding one to `other` with every square off the
+    // ray set carries up to the nearest square of the ray that is not
+    // `other`; it ends a run when it is the mover's.
     const uint64_t ray = rays[d];
-    const uint64_t end = ray & ~other;
-    const uint64_t first = end & (0 - end);
-    if (first & mover) flipped |= ray & (first - 1);
+    const uint64_t end = ((other | ~ray) + 1) & ray & mover;
+    flipped |= (end - (end != 0)) & ray;
   }
   for (int d = 4; d < 8; ++d) {
+    // Towards lower bits: the highest square of the ray that is not
+    // `other`.  Bit 0 stands in when there is none; then it is off the ray
+    // or `other`'s, so it ends nothing.
     const uint64_t ray = rays[d];
-    const uint64_t end = ray & ~other;
-    if (end == 0) continue;
-    const uint64_t last = uint64_t{1} << (63 - std::countl_zero(end));
-    if (last & mover) flipped |= ray & ~((last << 1) - 1);
+    const uint64_t end = (uint64_t{1} << (63 - std::countl_zero((ray & ~other) | 1))) & ray & mover;
+    flipped |= (0 - (end << 1)) & ray;
   }
   return flipped;
 }
