@@ -2,8 +2,10 @@
 // Bramble's positions as two 64-bit sets, for the fast searches and the fast
 // evaluation.  Square (x, y) of the BrambleBoard (x, y = 1..8) is bit
 // (x - 1) + 8 * (y - 1): row 1 is the low byte, a1 bit 0, h1 bit 7, h8 bit 63.
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "bramble/bramble_board.h"
 
@@ -135,27 +137,56 @@ inline constexpr Rays kRays = MakeRays();
 
 }  // namespace bramble_bits
 
-// The discs of `other` that a disc of `mover` on `square` would turn (0:
-// not a move there).  The square's own content is not looked at.  Without
-// branches: which directions turn discs is too random to predict.
-inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
-  const uint64_t* rays = bramble_bits::kRays.ray[square];
+namespace bramble_bits {
+
+// The discs of `other` that a disc of `mover` on square kSquare turns.
+// Without branches, as which directions turn discs is too random to
+// predict; directions with fewer than two squares (which turn nothing) are
+// left out, and the rays are constants.
+template <int kSquare>
+uint64_t FlippedAt(uint64_t mover, uint64_t other) {
+  constexpr const uint64_t* rays = kRays.ray[kSquare];
   uint64_t flipped = 0;
-  for (int d = 0; d < 4; ++d) {
-    // Towards higher bits: adding one to `other` with every square off the
-    // ray set carries up to the nearest square of the ray that is not
-    // `other`; it ends a run when it is the mover's.
-    const uint64_t ray = rays[d];
-    const uint64_t end = ((other | ~ray) + 1) & ray & mover;
+  const auto up = [&](uint64_t ray) {
+    // Towards higher bits: the lowest square of the ray that is not
+    // `other` ends a run when it is the mover's.
+    const uint64_t open = ray & ~other;
+    const uint64_t end = open & (0 - open) & mover;
     flipped |= (end - (end != 0)) & ray;
-  }
-  for (int d = 4; d < 8; ++d) {
-    // Towards lower bits: the highest square of the ray that is not
-    // `other`.  Bit 0 stands in when there is none; then it is off the ray
-    // or `other`'s, so it ends nothing.
-    const uint64_t ray = rays[d];
+  };
+  const auto down = [&](uint64_t ray) {
+    // Towards lower bits: the highest such square.  Bit 0 stands in when
+    // there is none; then it is off the ray or `other`'s, so it ends nothing.
     const uint64_t end = (uint64_t{1} << (63 - std::countl_zero((ray & ~other) | 1))) & ray & mover;
     flipped |= (0 - (end << 1)) & ray;
-  }
+  };
+  const auto long_enough = [](uint64_t ray) { return (ray & (ray - 1)) != 0; };
+  if constexpr (long_enough(rays[0])) up(rays[0]);
+  if constexpr (long_enough(rays[1])) up(rays[1]);
+  if constexpr (long_enough(rays[2])) up(rays[2]);
+  if constexpr (long_enough(rays[3])) up(rays[3]);
+  if constexpr (long_enough(rays[4])) down(rays[4]);
+  if constexpr (long_enough(rays[5])) down(rays[5]);
+  if constexpr (long_enough(rays[6])) down(rays[6]);
+  if constexpr (long_enough(rays[7])) down(rays[7]);
   return flipped;
+}
+
+using FlipRoutine = uint64_t (*)(uint64_t mover, uint64_t other);
+
+template <int... kSquares>
+constexpr std::array<FlipRoutine, 64> MakeFlipRoutines(std::integer_sequence<int, kSquares...>) {
+  return {&FlippedAt<kSquares>...};
+}
+
+inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
+    MakeFlipRoutines(std::make_integer_sequence<int, 64>{});
+
+}  // namespace bramble_bits
+
+// The discs of `other` that a disc of `mover` on `square` would turn (0:
+// not a move there).  The square's own content is not looked at.  One
+// routine per square, each with only the directions that can turn discs.
+inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
+  return bramble_bits::kFlipRoutines[square](mover, other);
 }
