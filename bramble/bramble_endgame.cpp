@@ -354,26 +354,31 @@ int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int 
 struct Child {
   uint64_t mover;  // the child's mover: the other side
   uint64_t other;
+  uint64_t moves;  // the child's mover's legal moves
   int square;
   int order;
 };
 
-int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties);
+int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, uint64_t moves,
+              unsigned odd);
 
-inline int SolveChild(const Child& c, int alpha, int beta, int empties) {
+// The child's search, `odd` being the child's OddQuarters.
+inline int SolveChild(const Child& c, int alpha, int beta, int empties, unsigned odd) {
   if (empties <= kShallowEmpties) {
-    return -SolveShallow(c.mover, c.other, -beta, -alpha, empties,
-                         OddQuarters(~(c.mover | c.other)), false);
+    return -SolveShallow(c.mover, c.other, -beta, -alpha, empties, odd, false);
   }
-  return -SolveDeep(c.mover, c.other, -beta, -alpha, empties);
+  return -SolveDeep(c.mover, c.other, -beta, -alpha, empties, c.moves, odd);
 }
 
-int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) {
+// `moves` are the mover's legal moves, `odd` OddQuarters of the empty
+// squares.
+int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, uint64_t moves,
+              unsigned odd) {
   BRAMBLE_COUNT_NODE();
-  const uint64_t moves = LegalMoves(mover, other);
   if (!moves) {
-    if (!LegalMoves(other, mover)) return FinalBalance(mover, other);
-    return -SolveDeep(other, mover, -beta, -alpha, empties);
+    const uint64_t replies = LegalMoves(other, mover);
+    if (!replies) return FinalBalance(mover, other);
+    return -SolveDeep(other, mover, -beta, -alpha, empties, replies, odd);
   }
 
   // The other side's stable discs cap the mover's final balance.
@@ -396,7 +401,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
 
   Child children[kCandidateCapacity];  // a move needs an empty square
   int count = 0;
-  const uint64_t odd = ~(mover | other) & kQuarterMasks.squares[OddQuarters(~(mover | other))];
+  const uint64_t odd_squares = ~(mover | other) & kQuarterMasks.squares[odd];
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
@@ -411,9 +416,10 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
         if (-e->upper >= beta) return -e->upper;
       }
     }
-    const int parity = (odd & BitOf(square)) ? 4 : 0;
+    const int parity = (odd_squares & BitOf(square)) ? 4 : 0;
     // Fewest replies first (corners count twice), odd regions before even.
     const uint64_t replies = LegalMoves(c.mover, c.other);
+    c.moves = replies;
     const uint64_t open = ~(c.mover | c.other);
     c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
               CountBits(NeighbourSquares(c.other) & open) + parity +
@@ -439,13 +445,14 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties) 
   for (int i = 0; i < count; ++i) {
     const Child& c = children[i];
     const int floor = best > alpha ? best : alpha;
+    const unsigned child_odd = odd ^ QuarterBit(c.square);
     int v;
     if (i == 0) {
-      v = SolveChild(c, floor, beta, empties - 1);
+      v = SolveChild(c, floor, beta, empties - 1, child_odd);
     } else {
       // A null window first; a full one only when the move is better.
-      v = SolveChild(c, floor, floor + 1, empties - 1);
-      if (v > floor && v < beta) v = SolveChild(c, v - 1, beta, empties - 1);
+      v = SolveChild(c, floor, floor + 1, empties - 1, child_odd);
+      if (v > floor && v < beta) v = SolveChild(c, v - 1, beta, empties - 1, child_odd);
     }
     if (v > best) {
       best = v;
@@ -464,7 +471,8 @@ int SolveExactBalance(uint64_t mover, uint64_t other, int alpha, int beta) {
   if (empties <= kShallowEmpties) {
     return SolveShallow(mover, other, alpha, beta, empties, OddQuarters(~(mover | other)), false);
   }
-  return SolveDeep(mover, other, alpha, beta, empties);
+  return SolveDeep(mover, other, alpha, beta, empties, LegalMoves(mover, other),
+                   OddQuarters(~(mover | other)));
 }
 
 int BrambleExactRoot(const BrambleBoard* root, const CandidateList* list, int32_t* move_x,
