@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #include "bramble/bramble_board.h"
@@ -139,14 +140,64 @@ inline constexpr Rays kRays = MakeRays();
 
 namespace bramble_bits {
 
-// The discs of `other` that a disc of `mover` on square kSquare turns.
-// Without branches, as which directions turn discs is too random to
-// predict; directions with fewer than two squares (which turn nothing) are
-// left out, and the rays are constants.
+// Turned discs along one eight-square line, the moving disc at position p:
+// outflank[p][o] holds the squares that end a run of the other side's discs
+// `o` next to p (the first square past the run in each direction, when the
+// run is not empty and the square is on the line); of those, the mover's
+// end runs that turn, and turned[p][ends] holds the squares between p and
+// each end.
+struct LineFlipTables {
+  uint8_t outflank[8][256];
+  uint8_t turned[8][256];
+};
+
+constexpr LineFlipTables MakeLineFlipTables() {
+  LineFlipTables t{};
+  for (int p = 0; p < 8; ++p) {
+    for (int line = 0; line < 256; ++line) {
+      int ends = 0;
+      int turned = 0;
+      for (int step : {-1, 1}) {
+        int i = p + step;
+        while (i >= 0 && i < 8 && (line & (1 << i))) i += step;
+        if (i != p + step && i >= 0 && i < 8) ends |= 1 << i;
+        // `line` read as a set of ends: the squares from p to an end.
+        int run = 0;
+        for (int j = p + step; j >= 0 && j < 8; j += step) {
+          if (line & (1 << j)) {
+            turned |= run;
+            break;
+          }
+          run |= 1 << j;
+        }
+      }
+      t.outflank[p][line] = static_cast<uint8_t>(ends);
+      t.turned[p][line] = static_cast<uint8_t>(turned);
+    }
+  }
+  return t;
+}
+
+inline constexpr LineFlipTables kLineFlips = MakeLineFlipTables();
+
+// The turned squares of a line gathered into a byte, for the disc at p.
+inline unsigned TurnedOnLine(int p, unsigned other_line, unsigned mover_line) {
+  return kLineFlips.turned[p][kLineFlips.outflank[p][other_line] & mover_line];
+}
+
+// The discs of `other` that a disc of `mover` on square kSquare turns: the
+// row from the line tables, the other directions without branches (which
+// of them turn discs is too random to predict), those with fewer than two
+// squares (which turn nothing) left out, the rays constants.
 template <int kSquare>
 uint64_t FlippedAt(uint64_t mover, uint64_t other) {
+  constexpr int kX = kSquare & 7;
+  constexpr int kY = kSquare >> 3;
   constexpr const uint64_t* rays = kRays.ray[kSquare];
-  uint64_t flipped = 0;
+  // The row from the line tables.
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * kY)) & 0xFF;
+  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * kY)) & 0xFF;
+  uint64_t flipped = uint64_t{TurnedOnLine(kX, row_other, row_mover)} << (8 * kY);
   const auto up = [&](uint64_t ray) {
     // Towards higher bits: the lowest square of the ray that is not
     // `other` ends a run when it is the mover's.
@@ -161,11 +212,9 @@ uint64_t FlippedAt(uint64_t mover, uint64_t other) {
     flipped |= (0 - (end << 1)) & ray;
   };
   const auto long_enough = [](uint64_t ray) { return (ray & (ray - 1)) != 0; };
-  if constexpr (long_enough(rays[0])) up(rays[0]);
   if constexpr (long_enough(rays[1])) up(rays[1]);
   if constexpr (long_enough(rays[2])) up(rays[2]);
   if constexpr (long_enough(rays[3])) up(rays[3]);
-  if constexpr (long_enough(rays[4])) down(rays[4]);
   if constexpr (long_enough(rays[5])) down(rays[5]);
   if constexpr (long_enough(rays[6])) down(rays[6]);
   if constexpr (long_enough(rays[7])) down(rays[7]);
@@ -186,7 +235,7 @@ inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
 
 // The discs of `other` that a disc of `mover` on `square` would turn (0:
 // not a move there).  The square's own content is not looked at.  One
-// routine per square, each with only the directions that can turn discs.
+// routine per square, its lines' masks constants.
 inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
   return bramble_bits::kFlipRoutines[square](mover, other);
 }
