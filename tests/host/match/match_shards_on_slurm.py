@@ -78,12 +78,31 @@ def processes_with(marker):
     return found
 
 
-def kill_all_with(marker, sig):
-    for pid in processes_with(marker):
-        try:
-            os.kill(pid, sig)
-        except ProcessLookupError:
-            pass
+def end_all_with(marker, grace):
+    """SIGTERM, `grace` seconds to end, then SIGKILL until none is left (a
+    dying slurmd may still have started a slurmstepd).  Returns the ones
+    that were still there for SIGKILL."""
+    def signal_all(sig):
+        found = processes_with(marker)
+        for pid in found:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        return found
+
+    signal_all(signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    while processes_with(marker) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    killed = []
+    for _ in range(50):
+        found = signal_all(signal.SIGKILL)
+        if not found:
+            break
+        killed += found
+        time.sleep(0.2)
+    return killed
 
 
 def start_guard(marker, work):
@@ -106,11 +125,7 @@ def start_guard(marker, work):
     try:
         while os.read(read_end, 1):
             pass
-        kill_all_with(marker, signal.SIGTERM)
-        deadline = time.monotonic() + 10
-        while processes_with(marker) and time.monotonic() < deadline:
-            time.sleep(0.2)
-        kill_all_with(marker, signal.SIGKILL)
+        end_all_with(marker, 10)
         shutil.rmtree(work, ignore_errors=True)
     finally:
         os._exit(0)
@@ -138,7 +153,7 @@ class Cluster:
         os.chmod(self.path("munge.key"), 0o400)
         for folder in ("state", "spool"):
             os.makedirs(self.path(folder), exist_ok=True)
-        cpus = os.cpu_count() or 1
+        cpus = len(os.sched_getaffinity(0))  # as nproc counts them
         lines = [
             "ClusterName=reversi-test",
             f"SlurmctldHost={self.node}(127.0.0.1)",
@@ -305,16 +320,18 @@ def check(reversi, plugins, recipe, work, cluster, env):
         f.write(script)
 
     whole = match_in_one_piece(reversi, script, os.path.join(work, "whole"))
-    played = subprocess.run(whole, env=env, capture_output=True, text=True, timeout=300)
+    played = subprocess.run(whole, env=env, capture_output=True, text=True, timeout=120)
     if played.returncode != 0:
         return [f"the match in one piece: status {played.returncode}\n{played.stderr}"]
 
+    began = time.monotonic()
     problem = cluster.up()
     if problem:
         return [problem]
+    print(f"the cluster came up in {time.monotonic() - began:.1f} s")
     began = time.monotonic()
     submitted = subprocess.run(["sh", "-e", "-c", submission], cwd=work, env=env,
-                               capture_output=True, text=True, timeout=120)
+                               capture_output=True, text=True, timeout=60)
     merge = re.search(r"^Submitted batch job (\d+)$", submitted.stdout, re.M)
     if submitted.returncode != 0 or not merge:
         return [f"the submission: status {submitted.returncode}\n{submitted.stdout}"
@@ -357,6 +374,14 @@ def check(reversi, plugins, recipe, work, cluster, env):
     return failures
 
 
+class Stopped(BaseException):
+    pass
+
+
+def stop_on(number, frame):
+    raise Stopped(number)
+
+
 def main():
     reversi, plugins, recipe = sys.argv[1:4]
     missing, programs = programs_missing()
@@ -370,7 +395,7 @@ def main():
 
     # A ctest timeout or Ctrl-C still stops the cluster.
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda number, frame: sys.exit(128 + number))
+        signal.signal(sig, stop_on)
     work = tempfile.mkdtemp(prefix="reversi-slurm-")
     marker = f"SLURM_CONF={os.path.join(work, 'slurm.conf')}".encode()
     guard = start_guard(marker, work)
@@ -386,21 +411,19 @@ def main():
     failures = []
     try:
         failures = check(reversi, plugins, recipe, work, cluster, env)
+    except Stopped as e:
+        failures.append(f"stopped by signal {e.args[0]}")
     except Exception as e:  # a failure of the test, reported with the cluster's logs
         failures.append(f"{type(e).__name__}: {e}")
     finally:
         if failures:
             failures.append(cluster.logs())
         cluster.stop()
-        # A slurmstepd may still be on its way out.
-        deadline = time.monotonic() + STOP_SECONDS
-        while processes_with(marker) and time.monotonic() < deadline:
-            time.sleep(0.2)
-        kill_all_with(marker, signal.SIGKILL)
-        time.sleep(0.5)
-        left = processes_with(marker)
-        if left:
-            failures.append(f"processes of the cluster left running: {left}")
+        # Once the daemons have stopped nothing of the cluster is left but
+        # a slurmstepd on its way out.
+        killed = end_all_with(marker, STOP_SECONDS)
+        if killed:
+            failures.append(f"processes of the cluster still running after it stopped: {killed}")
         shutil.rmtree(work, ignore_errors=True)
         os.close(guard)
     for failure in failures:
