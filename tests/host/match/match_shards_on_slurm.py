@@ -56,10 +56,16 @@ def programs_missing():
     return [name for name, where in found.items() if not where], found
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("", 0))
-        return s.getsockname()[1]
+def free_ports(count):
+    """Ports free now, all different (each held until all are chosen)."""
+    held = [socket.socket() for _ in range(count)]
+    try:
+        for s in held:
+            s.bind(("", 0))
+        return [s.getsockname()[1] for s in held]
+    finally:
+        for s in held:
+            s.close()
 
 
 def processes_with(marker):
@@ -145,20 +151,16 @@ class Cluster:
         return os.path.join(self.work, name)
 
     def write_config(self):
-        # munged wants its socket's folder searchable by all, and its key
-        # readable by its user only.
-        os.chmod(self.work, 0o711)
-        with open(self.path("munge.key"), "wb") as f:
-            f.write(os.urandom(1024))
-        os.chmod(self.path("munge.key"), 0o400)
         for folder in ("state", "spool"):
-            os.makedirs(self.path(folder), exist_ok=True)
+            shutil.rmtree(self.path(folder), ignore_errors=True)
+            os.makedirs(self.path(folder))
         cpus = len(os.sched_getaffinity(0))  # as nproc counts them
+        controller_port, node_port = free_ports(2)
         lines = [
             "ClusterName=reversi-test",
             f"SlurmctldHost={self.node}(127.0.0.1)",
-            f"SlurmctldPort={free_port()}",
-            f"SlurmdPort={free_port()}",
+            f"SlurmctldPort={controller_port}",
+            f"SlurmdPort={node_port}",
             "SlurmUser=root",
             "SlurmdUser=root",
             "AuthType=auth/munge",
@@ -212,7 +214,12 @@ class Cluster:
         return [name for name, p in self.daemons.items() if p.poll() is not None]
 
     def up(self):
-        self.write_config()
+        # munged wants its socket's folder searchable by all, and its key
+        # readable by its user only.
+        os.chmod(self.work, 0o711)
+        with open(self.path("munge.key"), "wb") as f:
+            f.write(os.urandom(1024))
+        os.chmod(self.path("munge.key"), 0o400)
         self.start("munged", [
             "-F", f"--socket={self.path('munge.socket')}", f"--key-file={self.path('munge.key')}",
             f"--pid-file={self.path('munged.pid')}", f"--log-file={self.path('munged.log')}",
@@ -223,11 +230,25 @@ class Cluster:
             if self.ended() or time.monotonic() > deadline:
                 return "munged did not start"
             time.sleep(0.1)
+        for attempt in range(3):
+            problem = self.start_slurm(deadline)
+            if problem != "port taken":
+                return problem
+            # Another program took a port between its choice and its use.
+            self.stop()
+        return "the ports chosen were taken three times"
+
+    def start_slurm(self, deadline):
+        self.write_config()
         conf = ["-D", "-f", self.path("slurm.conf")]
         self.start("slurmctld", conf)
         self.start("slurmd", conf)
         while self.node_state() != "idle":
             if self.ended():
+                for name in self.ended():
+                    with open(self.path(f"{name}.out"), errors="replace") as f:
+                        if "Address already in use" in f.read():
+                            return "port taken"
                 return f"{', '.join(self.ended())} ended while the cluster started"
             if time.monotonic() > deadline:
                 return f"node {self.node} not idle after {CLUSTER_UP_SECONDS} s"
@@ -237,9 +258,10 @@ class Cluster:
     def jobs(self):
         return self.run("squeue", "-h", "-o", "%i %T %R", check=False).split("\n")[:-1]
 
-    def stop(self):
-        """Ends the jobs, then the daemons, then anything else of the cluster."""
-        if "slurmctld" in self.daemons and not self.ended():
+    def stop(self, everything=False):
+        """Ends the jobs, then Slurm's daemons, and munged too if `everything`."""
+        controller = self.daemons.get("slurmctld")
+        if controller is not None and controller.poll() is None:
             try:
                 self.run("scancel", "--user", str(os.getuid()), check=False)
                 deadline = time.monotonic() + STOP_SECONDS
@@ -247,7 +269,7 @@ class Cluster:
                     time.sleep(0.5)
             except subprocess.TimeoutExpired:
                 pass
-        for name in ("slurmd", "slurmctld", "munged"):
+        for name in ("slurmd", "slurmctld", "munged")[:3 if everything else 2]:
             daemon = self.daemons.get(name)
             if daemon is None or daemon.poll() is not None:
                 continue
@@ -418,7 +440,7 @@ def main():
     finally:
         if failures:
             failures.append(cluster.logs())
-        cluster.stop()
+        cluster.stop(everything=True)
         # Once the daemons have stopped nothing of the cluster is left but
         # a slurmstepd on its way out.
         killed = end_all_with(marker, STOP_SECONDS)
