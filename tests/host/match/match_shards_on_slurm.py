@@ -269,7 +269,7 @@ class Cluster:
                     time.sleep(0.5)
             except subprocess.TimeoutExpired:
                 pass
-        for name in ("slurmd", "slurmctld", "munged")[:3 if everything else 2]:
+        for name in ("slurmd", "slurmctld") + (("munged",) if everything else ()):
             daemon = self.daemons.get(name)
             if daemon is None or daemon.poll() is not None:
                 continue
@@ -292,6 +292,10 @@ class Cluster:
         return "\n".join(text)
 
 
+class RecipeChanged(Exception):
+    """The recipe no longer holds what the test runs."""
+
+
 def recipe_blocks(recipe):
     """The shell blocks of the recipe's Slurm section: the job script, the
     submission."""
@@ -299,14 +303,14 @@ def recipe_blocks(recipe):
         text = f.read()
     section = re.search(r"^## Slurm.*?(?=^## )", text, re.M | re.S)
     if not section:
-        raise SystemExit(f"{recipe}: no \"## Slurm\" section")
+        raise RecipeChanged(f"{recipe}: no \"## Slurm\" section")
     blocks = re.findall(r"^```sh\n(.*?)^```", section.group(0), re.M | re.S)
     if len(blocks) < 2:
-        raise SystemExit(f"{recipe}: the Slurm section lacks its job script or submission")
+        raise RecipeChanged(f"{recipe}: the Slurm section lacks its job script or submission")
     script = blocks[0]
     for old, new in RECIPE_CHANGES:
         if script.count(old) != 1:
-            raise SystemExit(f"{recipe}: the job script no longer holds \"{old}\" once")
+            raise RecipeChanged(f"{recipe}: the job script no longer holds \"{old}\" once")
         script = script.replace(old, new)
     return script, blocks[1]
 
@@ -315,6 +319,8 @@ def match_in_one_piece(reversi, script, records):
     """The job script's match without its part: the same schedule played
     whole into `records`."""
     command = re.search(r"^exec reversi (match .*?[^\\])$", script, re.M | re.S)
+    if not command:
+        raise RecipeChanged("the job script does not end in exec reversi match ...")
     words = shlex.split(command.group(1).replace("\\\n", " "))
     whole = [reversi]
     skip = False
@@ -335,7 +341,7 @@ def results(report):
     return [line for line in report.splitlines() if not line.startswith(own)]
 
 
-def check(reversi, plugins, recipe, work, cluster, env):
+def check(reversi, recipe, work, cluster, env):
     failures = []
     script, submission = recipe_blocks(recipe)
     with open(os.path.join(work, "match.sbatch"), "w") as f:
@@ -372,9 +378,11 @@ def check(reversi, plugins, recipe, work, cluster, env):
     state = cluster.run("scontrol", "show", "job", merge, check=False)
     if "JobState=COMPLETED" not in state or "ExitCode=0:0" not in state:
         failures.append(f"the merge job did not succeed:\n{state}")
-    output = re.search(r"^#SBATCH --output=(\S+)$", script, re.M).group(1)
+    output = re.search(r"^#SBATCH --output=(\S+)$", script, re.M)
+    if not output:
+        raise RecipeChanged("the job script names no --output for the parts' logs")
     for part in range(3):
-        log = os.path.join(work, output.replace("%a", str(part)))
+        log = os.path.join(work, output.group(1).replace("%a", str(part)))
         if not os.path.exists(log):
             failures.append(f"part {part} wrote no log {log}")
     try:
@@ -432,7 +440,9 @@ def main():
     cluster = Cluster(work, programs, env)
     failures = []
     try:
-        failures = check(reversi, plugins, recipe, work, cluster, env)
+        failures = check(reversi, recipe, work, cluster, env)
+    except RecipeChanged as e:
+        failures.append(str(e))
     except Stopped as e:
         failures.append(f"stopped by signal {e.args[0]}")
     except Exception as e:  # a failure of the test, reported with the cluster's logs
