@@ -18,10 +18,13 @@ daemons, slurmstepd, the jobs) carries SLURM_CONF naming the private
 slurm.conf, so the end of the test, and a guard process if the test is
 killed (a ctest timeout), find them all and end them.
 
-Without the programs or without root (slurmd starts jobs as their user) the
-test is skipped with exit status 77, naming what is missing.
+The daemons run as the user who runs the test (root on CI; as any other
+user slurmd can start only that user's jobs, which are all there are).
+Without the programs the test is skipped with exit status 77, naming what
+is missing.
 """
 import os
+import pwd
 import re
 import shlex
 import shutil
@@ -156,13 +159,14 @@ class Cluster:
             os.makedirs(self.path(folder))
         cpus = len(os.sched_getaffinity(0))  # as nproc counts them
         controller_port, node_port = free_ports(2)
+        user = pwd.getpwuid(os.getuid()).pw_name
         lines = [
             "ClusterName=reversi-test",
             f"SlurmctldHost={self.node}(127.0.0.1)",
             f"SlurmctldPort={controller_port}",
             f"SlurmdPort={node_port}",
-            "SlurmUser=root",
-            "SlurmdUser=root",
+            f"SlurmUser={user}",
+            f"SlurmdUser={user}",
             "AuthType=auth/munge",
             "CredType=cred/munge",
             f"AuthInfo=socket={self.path('munge.socket')}",
@@ -419,10 +423,6 @@ def main():
         print(f"skipped: Slurm or munge not installed (missing: {' '.join(missing)}; "
               "Debian packages slurm-wlm munge)")
         return SKIPPED
-    if os.geteuid() != 0:
-        print("skipped: the Slurm test runs slurmd, which starts jobs as their user: it needs root")
-        return SKIPPED
-
     # A ctest timeout or Ctrl-C still stops the cluster.
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, stop_on)
