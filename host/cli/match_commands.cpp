@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -256,6 +257,24 @@ int ReportEnd(const Standings& standings, size_t scheduled, std::ostream& out, s
   return standings.record_errors.empty() ? 0 : 1;
 }
 
+// Plays the round robin with progress on a terminal and Ctrl-C caught, then
+// prints its result, the records and the time; returns the exit status.
+int PlayAndReport(const std::vector<PlayerSpec>& players, RoundRobinOptions& options,
+                  std::ostream& out, std::ostream& err,
+                  const std::function<std::string(const Standings&)>& format_result) {
+  out.flush();
+  Progress progress(err, &err == &std::cerr && IsTerminal(2));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
+  const Standings standings = RunRoundRobin(players, options, {&progress});
+  progress.Finish();
+  out << format_result(standings);
+  ReportRecords(standings, options, out, err);
+  out << "time: " << FormatDuration(standings.seconds) << "\n";
+  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
+                   out, err);
+}
+
 }  // namespace
 
 int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -272,17 +291,9 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::string plan = FormatPlan(a, players, options, &to_play);
   const std::string jobs = SetJobs(a, to_play, options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs) << plan;
-  out.flush();
-  Progress progress(err, &err == &std::cerr && IsTerminal(2));
-  const InterruptCatcher catcher;
-  options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, {&progress});
-  progress.Finish();
-  out << FormatMatchResult(standings, sprt);
-  ReportRecords(standings, options, out, err);
-  out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
-                   out, err);
+  return PlayAndReport(players, options, out, err, [&](const Standings& standings) {
+    return FormatMatchResult(standings, sprt);
+  });
 }
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -311,17 +322,9 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs,
                                  options.gauntlet)
       << plan;
-  out.flush();
-  Progress progress(err, &err == &std::cerr && IsTerminal(2));
-  const InterruptCatcher catcher;
-  options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, {&progress});
-  progress.Finish();
-  out << FormatTournamentResult(standings, options.games_per_pairing);
-  ReportRecords(standings, options, out, err);
-  out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
-                   out, err);
+  return PlayAndReport(players, options, out, err, [&](const Standings& standings) {
+    return FormatTournamentResult(standings, options.games_per_pairing);
+  });
 }
 
 }  // namespace host
