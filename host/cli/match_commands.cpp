@@ -158,10 +158,11 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players,
 // The records folder claimed before the heading, for the whole match (none
 // played when it cannot be used or another match holds it).  A new match
 // writes its schedule there; a resumed one (--resume) must find the same
-// schedule, and reads back the games it holds into options.played.
-void ClaimRecords(const Arguments& a, const std::string& kind,
+// schedule, and reads back the games it holds into options.played.  True
+// when the folder held the schedule already.
+bool ClaimRecords(const Arguments& a, const std::string& kind,
                   const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
-  if (options.records_dir.empty()) return;
+  if (options.records_dir.empty()) return false;
   const std::string& dir = options.records_dir;
   const bool resume = a.options.count("resume") > 0;
   std::string error;
@@ -187,7 +188,7 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
       }
     }
     if (!WriteScheduleFile(dir, here, &error)) Fail(error);
-    return;
+    return false;
   }
   if (!resume) {
     Fail("records folder " + dir + ": holds the schedule of a match (" + kScheduleFile +
@@ -204,12 +205,14 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
                        &options.played, &error)) {
     Fail(error);
   }
+  return true;
 }
 
 // "shard 2/4: 6 of the 20 games" and "resumed: 4 games read back from DIR,
-// 2 to play", where they apply.
+// 2 to play", where they apply.  A --resume that found no schedule (a first
+// run, or a mistyped folder) says that it starts the match.
 std::string FormatPlan(const Arguments& a, const std::vector<PlayerSpec>& players,
-                       const RoundRobinOptions& options, size_t* to_play) {
+                       const RoundRobinOptions& options, bool resumed, size_t* to_play) {
   const std::vector<GameTask> schedule = ScheduleRoundRobin(players, options);
   const std::vector<GameTask> part = ShardOf(schedule, options.shard);
   *to_play = part.size() - options.played.size();
@@ -218,7 +221,10 @@ std::string FormatPlan(const Arguments& a, const std::vector<PlayerSpec>& player
     text += "shard " + FormatShard(options.shard) + ": " + std::to_string(part.size()) +
             " of the " + std::to_string(schedule.size()) + " games\n";
   }
-  if (a.options.count("resume")) {
+  if (a.options.count("resume") && !resumed) {
+    text += "resumed: nothing, " + options.records_dir + " held no schedule: the match starts, " +
+            std::to_string(*to_play) + " to play\n";
+  } else if (a.options.count("resume")) {
     text += "resumed: " + CountOf(options.played.size(), "game") + " read back from " +
             options.records_dir + ", " + std::to_string(*to_play) + " to play\n";
   }
@@ -286,9 +292,9 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerSpec> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(a, "match", players, options);
+  const bool resumed = ClaimRecords(a, "match", players, options);
   size_t to_play = 0;
-  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string plan = FormatPlan(a, players, options, resumed, &to_play);
   const std::string jobs = SetJobs(a, to_play, options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs) << plan;
   return PlayAndReport(players, options, out, err, [&](const Standings& standings) {
@@ -314,10 +320,10 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::vector<PlayerSpec> players = LabelPlayers(named);
   options.gauntlet = a.options.count("gauntlet") > 0;
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(a, "tournament", players, options);
+  const bool resumed = ClaimRecords(a, "tournament", players, options);
   const size_t games = ScheduleRoundRobin(players, options).size();
   size_t to_play = 0;
-  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string plan = FormatPlan(a, players, options, resumed, &to_play);
   const std::string jobs = SetJobs(a, to_play, options);
   out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs,
                                  options.gauntlet)

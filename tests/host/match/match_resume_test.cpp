@@ -121,6 +121,18 @@ TEST_F(MatchResume, AfterAnInterruptionAtAnyPointGivesTheWholeMatch) {
   }
 }
 
+// What the batch recipes rely on (--resume on every run), and what a
+// mistyped folder shows: a folder with no schedule starts the match, saying so.
+TEST_F(MatchResume, OnAFolderWithNoScheduleStartsTheMatchAndSaysSo) {
+  const std::string dir = Path("first-run");
+  const Outcome first = Command(With(MatchArgs(dir), {"--resume"}));
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(Contains(
+      first.out, "resumed: nothing, " + dir + " held no schedule: the match starts, 8 to play"))
+      << first.out;
+  EXPECT_EQ(Results(first.out), Results(whole_.out));
+}
+
 TEST_F(MatchResume, AFolderOfAnotherScheduleOrAMatchStillRunningIsRefused) {
   const std::string live = Path("live");
   KillAfter(Path("whole"), live, 2, false);
