@@ -268,6 +268,16 @@ def replay_records(driver, server, ggf, transcript, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "site-replay.png"))
 
 
+def check_opened_as_file(driver, site):
+    """The site opened from the file system (a double-click on index.html)
+    says how to serve it instead of waiting with empty engine lists."""
+    driver.get("file://" + os.path.abspath(site) + "/index.html#play")
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "fatal").is_displayed())
+    message = driver.find_element(By.ID, "fatal").text
+    assert "opened as a file" in message and "http.server" in message, message
+    driver.get_log("browser")  # the refused loads it says this of, expected here
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -296,6 +306,7 @@ def main():
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                                   options=options)
         driver.set_script_timeout(120)
+        check_opened_as_file(driver, args.site)
         driver.get(url + "#play")
         WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
         assert driver.execute_script("return window.reversi.kind") == "browser"
