@@ -169,7 +169,8 @@ bool ClaimRecords(const Arguments& a, const std::string& kind,
   options.records_claim = RecordFolderClaim::Claim(dir, MatchName(Labels(players)), &error, resume);
   std::error_code code;
   if (!options.records_claim && !resume &&
-      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code)) {
+      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code) &&
+      !HeldByAMatchThatRuns(dir)) {
     error += " (or continue that match with --resume)";
   }
   if (!options.records_claim) Fail(error);

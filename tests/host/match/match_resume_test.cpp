@@ -164,6 +164,16 @@ TEST_F(MatchResume, AFolderOfAnotherScheduleOrAMatchStillRunningIsRefused) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(fs::exists(live + "/.reversi-match"));  // the running match keeps its folder
+
+  // Without --resume, a killed match's folder offers --resume; one still
+  // running does not (a --resume would be refused as well).
+  const std::string killed = Path("killed");
+  KillAfter(Path("whole"), killed, 2, false);
+  const Outcome stale = Command(MatchArgs(killed));
+  EXPECT_TRUE(Contains(stale.err, "(or continue that match with --resume)")) << stale.err;
+  const Outcome running = Command(MatchArgs(live));
+  EXPECT_TRUE(Contains(running.err, "in use by match Otter vs Kite (process ")) << running.err;
+  EXPECT_FALSE(Contains(running.err, "--resume")) << running.err;
 }
 
 TEST_F(MatchResume, ShardsMergedGiveTheWholeMatchAndTheMissingOnesAreNamed) {
