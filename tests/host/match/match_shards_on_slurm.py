@@ -4,11 +4,14 @@ node that this test starts and stops.
 
     match_shards_on_slurm.py REVERSI PLUGIN_DIR RECIPE
 
-The recipe's job script and its submission commands are taken from RECIPE
-as they are written there, with a smaller match (fewer games, three parts,
-one CPU each): the job array plays the parts, the merge job that depends on
-it runs `reversi report` over them.  Its report must be the report of the
-same match played in one piece, and the merge job must succeed.
+The recipe's job script, its submission and its watch are taken from
+RECIPE as they are written there, with a smaller match (fewer games, three
+parts, one CPU each):
+- the job array plays the parts, the merge job that depends on it runs
+  `reversi report` over them.  Its report must be the report of the same
+  match played in one piece, and the merge job must succeed;
+- a match whose SPRT decides on two parts, played with the third part held
+  back: the watch must cancel the third.
 
 The cluster is the test's own: a munge key, munged, slurm.conf, state and
 spool folders in a private temporary folder, ports free at the time, and
@@ -44,13 +47,17 @@ STOP_SECONDS = 30
 
 # The recipe's match made small enough for a test; each change must still
 # find its text in the recipe, so that the recipe tested is the one written.
-# 18 games are 9 pairs: the SPRT cannot decide before 10, so the match in
-# one piece plays them all, as the parts do.
 RECIPE_CHANGES = (
     ("--array=0-19", "--array=0-2"),
     ("--cpus-per-task=4", "--cpus-per-task=1"),
-    ("--games 2000", "--games 18"),
 )
+# 18 games are 9 pairs: the SPRT cannot decide before 10, so the match in
+# one piece plays them all, as the parts do.
+WHOLE_GAMES = 18
+# Kite wins every game against Otter: of 40 games (20 pairs) the first two
+# parts hold 14 pairs, enough for the SPRT to accept elo1 (H1) without the
+# third.
+DECIDED_GAMES = 40
 
 
 def programs_missing():
@@ -301,22 +308,28 @@ class RecipeChanged(Exception):
 
 
 def recipe_blocks(recipe):
-    """The shell blocks of the recipe's Slurm section: the job script, the
-    submission."""
+    """The shell blocks of the recipe's Slurm section: the job script (a
+    function of the number of games), the submission, the watch that cancels
+    the parts once the SPRT has decided."""
     with open(recipe) as f:
         text = f.read()
     section = re.search(r"^## Slurm.*?(?=^## )", text, re.M | re.S)
     if not section:
         raise RecipeChanged(f"{recipe}: no \"## Slurm\" section")
     blocks = re.findall(r"^```sh\n(.*?)^```", section.group(0), re.M | re.S)
-    if len(blocks) < 2:
-        raise RecipeChanged(f"{recipe}: the Slurm section lacks its job script or submission")
-    script = blocks[0]
-    for old, new in RECIPE_CHANGES:
-        if script.count(old) != 1:
-            raise RecipeChanged(f"{recipe}: the job script no longer holds \"{old}\" once")
-        script = script.replace(old, new)
-    return script, blocks[1]
+    if len(blocks) < 3:
+        raise RecipeChanged(f"{recipe}: the Slurm section lacks its job script, submission or "
+                            "watch")
+
+    def script(games):
+        text = blocks[0]
+        for old, new in RECIPE_CHANGES + (("--games 2000", f"--games {games}"),):
+            if text.count(old) != 1:
+                raise RecipeChanged(f"{recipe}: the job script no longer holds \"{old}\" once")
+            text = text.replace(old, new)
+        return text
+
+    return script, blocks[1], blocks[2]
 
 
 def match_in_one_piece(reversi, script, records):
@@ -346,8 +359,31 @@ def results(report):
 
 
 def check(reversi, recipe, work, cluster, env):
+    script, submission, watch = recipe_blocks(recipe)
+    failures = check_merge(reversi, script(WHOLE_GAMES), submission, work, cluster, env)
+    if not failures:
+        decided = os.path.join(work, "decided")
+        os.mkdir(decided)
+        failures = check_watch(script(DECIDED_GAMES), watch, decided, cluster, env)
+    return failures
+
+
+def wait_for_jobs(cluster, done, seconds=JOBS_DONE_SECONDS):
+    """Polls squeue until done(jobs); a failure, or None."""
+    deadline = time.monotonic() + seconds
+    while not done(cluster.jobs()):
+        if cluster.ended():
+            return f"{', '.join(cluster.ended())} ended while the jobs ran"
+        if time.monotonic() > deadline:
+            return f"jobs not done after {seconds} s:\n" + "\n".join(cluster.jobs())
+        time.sleep(0.5)
+    return None
+
+
+def check_merge(reversi, script, submission, work, cluster, env):
+    """The job array and the merge job as the recipe submits them: the
+    report of the whole match."""
     failures = []
-    script, submission = recipe_blocks(recipe)
     with open(os.path.join(work, "match.sbatch"), "w") as f:
         f.write(script)
 
@@ -370,13 +406,9 @@ def check(reversi, recipe, work, cluster, env):
                 f"{submitted.stderr}"]
     merge = merge.group(1)
 
-    deadline = time.monotonic() + JOBS_DONE_SECONDS
-    while cluster.jobs():
-        if cluster.ended():
-            return [f"{', '.join(cluster.ended())} ended while the jobs ran"]
-        if time.monotonic() > deadline:
-            return [f"jobs not done after {JOBS_DONE_SECONDS} s:\n" + "\n".join(cluster.jobs())]
-        time.sleep(0.5)
+    problem = wait_for_jobs(cluster, lambda jobs: not jobs)
+    if problem:
+        return [problem]
     print(f"the parts and the merge ran in {time.monotonic() - began:.1f} s")
 
     state = cluster.run("scontrol", "show", "job", merge, check=False)
@@ -396,7 +428,7 @@ def check(reversi, recipe, work, cluster, env):
         return failures + [f"the merge job wrote no report: {e}"]
     lines = results(report)
     wrong = []
-    if "report: match Kite vs Otter, 3 folders, 18 of 18 games\n" not in report:
+    if f"report: match Kite vs Otter, 3 folders, {WHOLE_GAMES} of {WHOLE_GAMES} games\n" not in report:
         wrong.append("it does not read the three parts whole")
     if not lines or lines[-1] != "status 0":
         wrong.append("its status is not 0 (every game there, no decision)")
@@ -405,6 +437,47 @@ def check(reversi, recipe, work, cluster, env):
     if wrong:
         failures.append(f"the merge job's report: {'; '.join(wrong)}:\n{report}\n"
                         f"the match in one piece:\n{played.stdout}")
+    return failures
+
+
+def check_watch(script, watch, folder, cluster, env):
+    """The recipe's watch, run once two of the three parts have played (the
+    third held back): the SPRT has decided, so the third part is cancelled
+    before it starts."""
+    with open(os.path.join(folder, "match.sbatch"), "w") as f:
+        f.write(script)
+    os.mkdir(os.path.join(folder, "logs"))
+    began = time.monotonic()
+    array = subprocess.run(["sbatch", "--parsable", "--hold", "match.sbatch"], cwd=folder,
+                           env=env, capture_output=True, text=True, timeout=60)
+    if array.returncode != 0:
+        return [f"the held job array: status {array.returncode}\n{array.stderr}"]
+    array = array.stdout.strip().split(";")[0]
+    cluster.run("scontrol", "release", f"{array}_0", f"{array}_1")
+    problem = wait_for_jobs(cluster, lambda jobs: [job.split()[0] for job in jobs] == [f"{array}_2"])
+    if problem:
+        return [problem]
+    # Not sh -e: the watch reads the report's status.
+    watched = subprocess.run(["sh", "-c", watch], cwd=folder, env=dict(env, array=array),
+                             capture_output=True, text=True, timeout=60)
+    problem = wait_for_jobs(cluster, lambda jobs: not jobs, STOP_SECONDS)
+    if problem:
+        return [f"the watch did not cancel the third part ({problem}); it printed:\n"
+                f"{watched.stdout}{watched.stderr}"]
+    print(f"two parts, the watch and the cancel ran in {time.monotonic() - began:.1f} s")
+    failures = []
+    if watched.returncode != 0:
+        failures.append(f"the watch: status {watched.returncode}\n{watched.stderr}")
+    if os.path.exists(os.path.join(folder, "logs", "part-2.log")):
+        failures.append("the third part ran")
+    try:
+        with open(os.path.join(folder, "report.txt")) as f:
+            report = f.read()
+    except OSError as e:
+        return failures + [f"the watch wrote no report: {e}"]
+    # Part 3 holds pairs 3, 6, ..., 18 of the 20: 12 games.
+    if not re.search(r"^SPRT .*: H1 accepted$", report, re.M) or "\nmissing: 12 games: " not in report:
+        failures.append(f"the watch's report is not an SPRT decided with part 3 missing:\n{report}")
     return failures
 
 
