@@ -368,6 +368,14 @@ def check(reversi, recipe, work, cluster, env):
     return failures
 
 
+def part_log(script, part):
+    """Where the job script has a part write its output."""
+    output = re.search(r"^#SBATCH --output=(\S+)$", script, re.M)
+    if not output:
+        raise RecipeChanged("the job script names no --output for the parts' logs")
+    return output.group(1).replace("%a", str(part))
+
+
 def wait_for_jobs(cluster, done, seconds=JOBS_DONE_SECONDS):
     """Polls squeue until done(jobs); a failure, or None."""
     deadline = time.monotonic() + seconds
@@ -414,11 +422,8 @@ def check_merge(reversi, script, submission, work, cluster, env):
     state = cluster.run("scontrol", "show", "job", merge, check=False)
     if "JobState=COMPLETED" not in state or "ExitCode=0:0" not in state:
         failures.append(f"the merge job did not succeed:\n{state}")
-    output = re.search(r"^#SBATCH --output=(\S+)$", script, re.M)
-    if not output:
-        raise RecipeChanged("the job script names no --output for the parts' logs")
     for part in range(3):
-        log = os.path.join(work, output.group(1).replace("%a", str(part)))
+        log = os.path.join(work, part_log(script, part))
         if not os.path.exists(log):
             failures.append(f"part {part} wrote no log {log}")
     try:
@@ -428,7 +433,8 @@ def check_merge(reversi, script, submission, work, cluster, env):
         return failures + [f"the merge job wrote no report: {e}"]
     lines = results(report)
     wrong = []
-    if f"report: match Kite vs Otter, 3 folders, {WHOLE_GAMES} of {WHOLE_GAMES} games\n" not in report:
+    games = f"{WHOLE_GAMES} of {WHOLE_GAMES} games"
+    if f"report: match Kite vs Otter, 3 folders, {games}\n" not in report:
         wrong.append("it does not read the three parts whole")
     if not lines or lines[-1] != "status 0":
         wrong.append("its status is not 0 (every game there, no decision)")
@@ -454,7 +460,8 @@ def check_watch(script, watch, folder, cluster, env):
         return [f"the held job array: status {array.returncode}\n{array.stderr}"]
     array = array.stdout.strip().split(";")[0]
     cluster.run("scontrol", "release", f"{array}_0", f"{array}_1")
-    problem = wait_for_jobs(cluster, lambda jobs: [job.split()[0] for job in jobs] == [f"{array}_2"])
+    problem = wait_for_jobs(cluster,
+                            lambda jobs: [job.split()[0] for job in jobs] == [f"{array}_2"])
     if problem:
         return [problem]
     # Not sh -e: the watch reads the report's status.
@@ -468,7 +475,7 @@ def check_watch(script, watch, folder, cluster, env):
     failures = []
     if watched.returncode != 0:
         failures.append(f"the watch: status {watched.returncode}\n{watched.stderr}")
-    if os.path.exists(os.path.join(folder, "logs", "part-2.log")):
+    if os.path.exists(os.path.join(folder, part_log(script, 2))):
         failures.append("the third part ran")
     try:
         with open(os.path.join(folder, "report.txt")) as f:
@@ -476,7 +483,8 @@ def check_watch(script, watch, folder, cluster, env):
     except OSError as e:
         return failures + [f"the watch wrote no report: {e}"]
     # Part 3 holds pairs 3, 6, ..., 18 of the 20: 12 games.
-    if not re.search(r"^SPRT .*: H1 accepted$", report, re.M) or "\nmissing: 12 games: " not in report:
+    if (not re.search(r"^SPRT .*: H1 accepted$", report, re.M)
+            or "\nmissing: 12 games: " not in report):
         failures.append(f"the watch's report is not an SPRT decided with part 3 missing:\n{report}")
     return failures
 
