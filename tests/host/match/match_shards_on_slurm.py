@@ -292,8 +292,13 @@ class Cluster:
                 daemon.wait()
 
     def logs(self):
+        """The last lines of the daemons' and the jobs' output."""
+        names = ["munged.out", "slurmctld.out", "slurmd.out"]
+        for folder, _, files in os.walk(self.work):
+            if os.path.basename(folder) == "logs":
+                names += sorted(os.path.relpath(os.path.join(folder, f), self.work) for f in files)
         text = []
-        for name in ("munged.out", "slurmctld.out", "slurmd.out"):
+        for name in names:
             try:
                 with open(self.path(name), errors="replace") as f:
                     tail = f.read().splitlines()[-30:]
