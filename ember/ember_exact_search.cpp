@@ -1,0 +1,191 @@
+#include "ember/ember_exact_search.h"
+
+#include <bit>
+#include <initializer_list>
+
+#include "ember/ember_colours.h"
+#include "ember/ember_instrumentation.h"
+#include "ember/ember_masks.h"
+#include "ember/ember_successors.h"
+
+namespace {
+
+// Positions with at most this many empty squares are searched from the
+// masks alone, without successor lists.
+constexpr int kListlessEmpties = 6;
+
+// The four quadrants of the board (a1-d4, a5-d8, e1-h4, e5-h8).
+constexpr uint64_t kQuadrants[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
+                                    0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
+
+int Final(uint64_t mover, uint64_t waiter, bool maximising) {
+  const uint64_t own = maximising ? mover : waiter;
+  const uint64_t opp = maximising ? waiter : mover;
+  return EmberFinalScore(CountBits(own), CountBits(opp));
+}
+
+// Takes a move's value into the node's `best` and narrows the window (the
+// values of a maximising node raise alpha, those of a minimising one lower
+// beta); true when the remaining moves cannot change the node's value.
+inline bool Take(int value, bool maximising, int& best, int& alpha, int& beta) {
+  if (maximising) {
+    if (value > best) best = value;
+    if (best > alpha) alpha = best;
+  } else {
+    if (value < best) best = value;
+    if (best < beta) beta = best;
+  }
+  return alpha >= beta;
+}
+
+// The one empty square `cell`: the mover takes it if that turns a disc, else
+// the waiter if it can, else the game ends with it empty.
+int SolveLastSquare(uint64_t mover, uint64_t waiter, bool maximising, int cell) {
+  const uint64_t bit = 1ull << cell;
+  uint64_t flips = FlipMask(mover, waiter, cell);
+  if (flips) {
+    mover |= flips | bit;
+    waiter &= ~flips;
+  } else if ((flips = FlipMask(waiter, mover, cell)) != 0) {
+    waiter |= flips | bit;
+    mover &= ~flips;
+  }
+  return Final(mover, waiter, maximising);
+}
+
+// The value of the position within (alpha, beta), fail-soft: exact when it
+// lies strictly inside, else a bound on the side where it fell.  Moves in
+// quadrants with an odd number of empty squares are tried first (the last
+// move of a region is usually worth having).
+int SolveFromMasks(uint64_t mover, uint64_t waiter, bool maximising, int alpha, int beta) {
+  const uint64_t empty = ~(mover | waiter);
+  if ((empty & (empty - 1)) == 0) {
+    if (empty == 0) return Final(mover, waiter, maximising);
+    return SolveLastSquare(mover, waiter, maximising, std::countr_zero(empty));
+  }
+  const uint64_t legal = LegalSquareMask(mover, waiter, empty, false);
+  if (legal == 0) {
+    if (LegalSquareMask(waiter, mover, empty, false) == 0) return Final(mover, waiter, maximising);
+    return SolveFromMasks(waiter, mover, !maximising, alpha, beta);
+  }
+  uint64_t odd = 0;
+  for (const uint64_t quadrant : kQuadrants) {
+    if (CountBits(empty & quadrant) & 1) odd |= quadrant;
+  }
+  int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
+  for (uint64_t part : {legal & odd, legal & ~odd}) {
+    for (; part; part &= part - 1) {
+      const int cell = std::countr_zero(part);
+      const uint64_t flips = FlipMask(mover, waiter, cell);
+      const int value =
+          SolveFromMasks(waiter & ~flips, mover | flips | (1ull << cell), !maximising, alpha, beta);
+      if (Take(value, maximising, best, alpha, beta)) return best;
+    }
+  }
+  return best;
+}
+
+// SolveFromMasks above kListlessEmpties empty squares, with a successor list
+// per position, its moves tried fastest first: fewest replies for the
+// opponent.  After a failed allocation the value means nothing
+// (EmberSearchFailed is set).
+int Solve(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other, int alpha, int beta,
+          int empties) {
+  const bool maximising = colour == EmberOwnColour;
+  if (empties <= kListlessEmpties) return SolveFromMasks(mover, waiter, maximising, alpha, beta);
+  const uint64_t empty = ~(mover | waiter);
+  const uint64_t legal = LegalSquareMask(mover, waiter, empty, false);
+  if (legal == 0) {
+    if (LegalSquareMask(waiter, mover, empty, false) == 0) return Final(mover, waiter, maximising);
+    return Solve(waiter, mover, other, colour, alpha, beta, empties);
+  }
+  uint64_t child_mover[kEmberCells];
+  uint64_t child_waiter[kEmberCells];
+  SuccessorNode* list;
+  const int count = BuildSuccessorsFromMasks(mover, waiter, colour, other, legal, &list,
+                                             child_mover, child_waiter);
+  if (count < 0) {
+    EmberSearchFailed = 1;
+    return 0;
+  }
+  // Insertion sort of the children by the opponent's number of moves.
+  int order[kEmberCells];
+  int replies[kEmberCells];
+  for (int i = 0; i < count; ++i) {
+    const int key = CountBits(LegalSquareMask(child_mover[i], child_waiter[i],
+                                              ~(child_mover[i] | child_waiter[i]), false));
+    int at = i;
+    while (at > 0 && replies[at - 1] > key) {
+      replies[at] = replies[at - 1];
+      order[at] = order[at - 1];
+      --at;
+    }
+    replies[at] = key;
+    order[at] = i;
+  }
+  int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
+  for (int k = 0; k < count; ++k) {
+    const int i = order[k];
+    const int value =
+        Solve(child_mover[i], child_waiter[i], other, colour, alpha, beta, empties - 1);
+    if (EmberSearchFailed || Take(value, maximising, best, alpha, beta)) break;
+  }
+  FreeSuccessors(list);
+  return best;
+}
+
+}  // namespace
+
+EmberMove ExactSearch(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other, int* score) {
+  EmberMove move = {-1, -1};
+  const bool maximising = colour == EmberOwnColour;
+  *score = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
+
+  const uint64_t empty = ~(mover | waiter);
+  const int empties = CountBits(empty);
+  const uint64_t legal = LegalSquareMask(mover, waiter, empty, false);
+  if (legal == 0) {
+    if (LegalSquareMask(waiter, mover, empty, false) == 0) {
+      *score = Final(mover, waiter, maximising);
+    } else {
+      *score =
+          Solve(waiter, mover, other, colour, -kEmberUnreachedScore, kEmberUnreachedScore, empties);
+    }
+    return move;
+  }
+
+  uint64_t child_mover[kEmberCells];
+  uint64_t child_waiter[kEmberCells];
+  SuccessorNode* list;
+  const int count = BuildSuccessorsFromMasks(mover, waiter, colour, other, legal, &list,
+                                             child_mover, child_waiter);
+  if (count < 0) {
+    EmberSearchFailed = 1;
+    return move;
+  }
+  // The root in list order, from the largest cell index down: a later move
+  // with a value equal to the best so far replaces it, so each move is
+  // searched with a window that decides exactly that (its value is exact
+  // whenever it reaches the best).
+  int index = count;
+#if defined(EMBER_NODE_COUNTERS)
+  EmberCounters.root_moves_begun = 0;
+#endif
+  for (const SuccessorNode* node = list; node; node = node->next) {
+    --index;
+#if defined(EMBER_NODE_COUNTERS)
+    EmberCounters.built_before_root_move[EmberCounters.root_moves_begun++] = EmberCounters.built;
+#endif
+    const int alpha = maximising ? *score - 1 : -kEmberUnreachedScore;
+    const int beta = maximising ? kEmberUnreachedScore : *score + 1;
+    const int value =
+        Solve(child_mover[index], child_waiter[index], other, colour, alpha, beta, empties - 1);
+    if (EmberSearchFailed) break;
+    if (maximising ? value >= *score : value <= *score) {
+      *score = value;
+      move = {node->x, node->y};
+    }
+  }
+  FreeSuccessors(list);
+  return move;
+}
