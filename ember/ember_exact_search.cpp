@@ -14,9 +14,18 @@ namespace {
 // masks alone, without successor lists.
 constexpr int kListlessEmpties = 6;
 
-// The four quadrants of the board (a1-d4, a5-d8, e1-h4, e5-h8).
-constexpr uint64_t kQuadrants[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
-                                    0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
+// The quadrants of the board (a1-d4, a5-d8, e1-h4, e5-h8) with an odd
+// number of `empty` squares.  Folding the bytes of each half of the board
+// onto its lowest leaves each quadrant's parity in the parity of a nibble.
+inline uint64_t OddQuadrants(uint64_t empty) {
+  uint64_t fold = empty ^ (empty >> 16);
+  fold ^= fold >> 8;
+  fold ^= fold >> 2;
+  fold ^= fold >> 1;
+  // Bit 0, 4, 32 and 36: the parities of a1-d4, a5-d8, e1-h4 and e5-h8.
+  return ((fold >> 0) & 1) * 0x000000000F0F0F0Full | ((fold >> 4) & 1) * 0x00000000F0F0F0F0ull |
+         ((fold >> 32) & 1) * 0x0F0F0F0F00000000ull | ((fold >> 36) & 1) * 0xF0F0F0F000000000ull;
+}
 
 int Final(uint64_t mover, uint64_t waiter, bool maximising) {
   const uint64_t own = maximising ? mover : waiter;
@@ -53,6 +62,37 @@ int SolveLastSquare(uint64_t mover, uint64_t waiter, bool maximising, int cell) 
   return Final(mover, waiter, maximising);
 }
 
+// Positions with at most this many empty squares find their moves by the
+// flips of each empty square, which a tried move needs anyway, rather than
+// by the flood for every legal square.
+constexpr int kFlipTestEmpties = 5;
+
+// The value of the position within (alpha, beta), fail-soft, for at most
+// kFlipTestEmpties `empty` squares (two or more); `passed` when the other
+// colour has just passed.
+int SolveByFlips(uint64_t mover, uint64_t waiter, bool maximising, int alpha, int beta,
+                 uint64_t empty, bool passed) {
+  int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
+  bool moved = false;
+  for (uint64_t rest = empty; rest; rest &= rest - 1) {
+    const int cell = std::countr_zero(rest);
+    const uint64_t flips = FlipMask(mover, waiter, cell);
+    if (flips == 0) continue;
+    moved = true;
+    const uint64_t bit = 1ull << cell;
+    const uint64_t left = empty & ~bit;
+    const int value = (left & (left - 1)) == 0
+                          ? SolveLastSquare(waiter & ~flips, mover | flips | bit, !maximising,
+                                            std::countr_zero(left))
+                          : SolveByFlips(waiter & ~flips, mover | flips | bit, !maximising, alpha,
+                                         beta, left, false);
+    if (Take(value, maximising, best, alpha, beta)) return best;
+  }
+  if (moved) return best;
+  if (passed) return Final(mover, waiter, maximising);
+  return SolveByFlips(waiter, mover, !maximising, alpha, beta, empty, true);
+}
+
 // The value of the position within (alpha, beta), fail-soft: exact when it
 // lies strictly inside, else a bound on the side where it fell.  Moves in
 // quadrants with an odd number of empty squares are tried first (the last
@@ -63,15 +103,15 @@ int SolveFromMasks(uint64_t mover, uint64_t waiter, bool maximising, int alpha, 
     if (empty == 0) return Final(mover, waiter, maximising);
     return SolveLastSquare(mover, waiter, maximising, std::countr_zero(empty));
   }
+  if (CountBits(empty) <= kFlipTestEmpties) {
+    return SolveByFlips(mover, waiter, maximising, alpha, beta, empty, false);
+  }
   const uint64_t legal = LegalSquareMask(mover, waiter, empty, false);
   if (legal == 0) {
     if (LegalSquareMask(waiter, mover, empty, false) == 0) return Final(mover, waiter, maximising);
     return SolveFromMasks(waiter, mover, !maximising, alpha, beta);
   }
-  uint64_t odd = 0;
-  for (const uint64_t quadrant : kQuadrants) {
-    if (CountBits(empty & quadrant) & 1) odd |= quadrant;
-  }
+  const uint64_t odd = OddQuadrants(empty);
   int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
   for (uint64_t part : {legal & odd, legal & ~odd}) {
     for (; part; part &= part - 1) {
