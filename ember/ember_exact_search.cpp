@@ -76,6 +76,7 @@ int SolveByFlips(uint64_t mover, uint64_t waiter, bool maximising, int alpha, in
   bool moved = false;
   for (uint64_t rest = empty; rest; rest &= rest - 1) {
     const int cell = std::countr_zero(rest);
+    if ((kEmberNeighbours.of[cell] & waiter) == 0) continue;
     const uint64_t flips = FlipMask(mover, waiter, cell);
     if (flips == 0) continue;
     moved = true;
