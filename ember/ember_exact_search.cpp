@@ -51,15 +51,19 @@ inline bool Take(int value, bool maximising, int& best, int& alpha, int& beta) {
 // the waiter if it can, else the game ends with it empty.
 int SolveLastSquare(uint64_t mover, uint64_t waiter, bool maximising, int cell) {
   const uint64_t bit = 1ull << cell;
+  const uint64_t own = maximising ? mover : waiter;
+  // The own discs at the end: the board is full unless neither can play.
   uint64_t flips = FlipMask(mover, waiter, cell);
   if (flips) {
-    mover |= flips | bit;
-    waiter &= ~flips;
-  } else if ((flips = FlipMask(waiter, mover, cell)) != 0) {
-    waiter |= flips | bit;
-    mover &= ~flips;
+    const int own_discs = CountBits(maximising ? own | flips | bit : own & ~flips);
+    return EmberFinalScore(own_discs, 64 - own_discs);
   }
-  return Final(mover, waiter, maximising);
+  if ((flips = FlipMask(waiter, mover, cell)) != 0) {
+    const int own_discs = CountBits(maximising ? own & ~flips : own | flips | bit);
+    return EmberFinalScore(own_discs, 64 - own_discs);
+  }
+  const int own_discs = CountBits(own);
+  return EmberFinalScore(own_discs, 63 - own_discs);
 }
 
 // Positions with at most this many empty squares find their moves by the
