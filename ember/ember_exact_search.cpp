@@ -1,7 +1,6 @@
 #include "ember/ember_exact_search.h"
 
 #include <bit>
-#include <initializer_list>
 
 #include "ember/ember_colours.h"
 #include "ember/ember_instrumentation.h"
@@ -11,7 +10,7 @@
 namespace {
 
 // Positions with at most this many empty squares are searched from the
-// masks alone, without successor lists.
+// masks alone; above it every position builds its successor list.
 constexpr int kListlessEmpties = 6;
 
 // The quadrants of the board (a1-d4, a5-d8, e1-h4, e5-h8) with an odd
@@ -66,6 +65,34 @@ int SolveLastSquare(uint64_t mover, uint64_t waiter, bool maximising, int cell) 
   return EmberFinalScore(own_discs, 63 - own_discs);
 }
 
+// The order in which to try the moves on the `legal` squares, the position
+// after the i-th of them (in increasing cell index) being next_mover[i] (the
+// opponent, to move) and next_waiter[i]: fastest first, the fewest replies
+// for the opponent, and among equals a move into a quadrant with an odd
+// number of `empty` squares (the last move of a region is usually worth
+// having).
+void OrderFastestFirst(uint64_t legal, uint64_t empty, const uint64_t* next_mover,
+                       const uint64_t* next_waiter, int* order) {
+  const uint64_t odd = OddQuadrants(empty);
+  int keys[kEmberCells];
+  int count = 0;
+  for (uint64_t rest = legal; rest; rest &= rest - 1, ++count) {
+    const uint64_t bit = rest & (~rest + 1);
+    const int replies =
+        CountBits(LegalSquareMask(next_mover[count], next_waiter[count], empty & ~bit, false));
+    const int key = 2 * replies + ((odd & bit) == 0 ? 1 : 0);
+    // Insertion sort, stable.
+    int at = count;
+    while (at > 0 && keys[at - 1] > key) {
+      keys[at] = keys[at - 1];
+      order[at] = order[at - 1];
+      --at;
+    }
+    keys[at] = key;
+    order[at] = count;
+  }
+}
+
 // Positions with at most this many empty squares find their moves by the
 // flips of each empty square, which a tried move needs anyway, rather than
 // by the flood for every legal square.
@@ -99,9 +126,8 @@ int SolveByFlips(uint64_t mover, uint64_t waiter, bool maximising, int alpha, in
 }
 
 // The value of the position within (alpha, beta), fail-soft: exact when it
-// lies strictly inside, else a bound on the side where it fell.  Moves in
-// quadrants with an odd number of empty squares are tried first (the last
-// move of a region is usually worth having).
+// lies strictly inside, else a bound on the side where it fell.  The moves
+// are tried fastest first.
 int SolveFromMasks(uint64_t mover, uint64_t waiter, bool maximising, int alpha, int beta) {
   const uint64_t empty = ~(mover | waiter);
   if ((empty & (empty - 1)) == 0) {
@@ -116,23 +142,28 @@ int SolveFromMasks(uint64_t mover, uint64_t waiter, bool maximising, int alpha, 
     if (LegalSquareMask(waiter, mover, empty, false) == 0) return Final(mover, waiter, maximising);
     return SolveFromMasks(waiter, mover, !maximising, alpha, beta);
   }
-  const uint64_t odd = OddQuadrants(empty);
+  uint64_t next_mover[kEmberCells];
+  uint64_t next_waiter[kEmberCells];
+  int count = 0;
+  for (uint64_t rest = legal; rest; rest &= rest - 1, ++count) {
+    const int cell = std::countr_zero(rest);
+    const uint64_t flips = FlipMask(mover, waiter, cell);
+    next_mover[count] = waiter & ~flips;
+    next_waiter[count] = mover | flips | (1ull << cell);
+  }
+  int order[kEmberCells];
+  OrderFastestFirst(legal, empty, next_mover, next_waiter, order);
   int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
-  for (uint64_t part : {legal & odd, legal & ~odd}) {
-    for (; part; part &= part - 1) {
-      const int cell = std::countr_zero(part);
-      const uint64_t flips = FlipMask(mover, waiter, cell);
-      const int value =
-          SolveFromMasks(waiter & ~flips, mover | flips | (1ull << cell), !maximising, alpha, beta);
-      if (Take(value, maximising, best, alpha, beta)) return best;
-    }
+  for (int k = 0; k < count; ++k) {
+    const int i = order[k];
+    const int value = SolveFromMasks(next_mover[i], next_waiter[i], !maximising, alpha, beta);
+    if (Take(value, maximising, best, alpha, beta)) return best;
   }
   return best;
 }
 
 // SolveFromMasks above kListlessEmpties empty squares, with a successor list
-// per position, its moves tried fastest first: fewest replies for the
-// opponent.  After a failed allocation the value means nothing
+// per position, its moves tried fastest first.  After a failed allocation the value means nothing
 // (EmberSearchFailed is set).
 int Solve(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other, int alpha, int beta,
           int empties) {
@@ -153,21 +184,8 @@ int Solve(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other, int al
     EmberSearchFailed = 1;
     return 0;
   }
-  // Insertion sort of the children by the opponent's number of moves.
   int order[kEmberCells];
-  int replies[kEmberCells];
-  for (int i = 0; i < count; ++i) {
-    const int key = CountBits(LegalSquareMask(child_mover[i], child_waiter[i],
-                                              ~(child_mover[i] | child_waiter[i]), false));
-    int at = i;
-    while (at > 0 && replies[at - 1] > key) {
-      replies[at] = replies[at - 1];
-      order[at] = order[at - 1];
-      --at;
-    }
-    replies[at] = key;
-    order[at] = i;
-  }
+  OrderFastestFirst(legal, empty, child_mover, child_waiter, order);
   int best = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
   for (int k = 0; k < count; ++k) {
     const int i = order[k];
