@@ -257,16 +257,21 @@ int EmptyCells(const Board& board) {
   return static_cast<int>(std::count(board.begin(), board.end(), 0));
 }
 
-// The boards of the root's successor list, in list order.
-std::vector<Board> RootSuccessors(const Board& board, uint8_t colour) {
-  std::vector<Board> boards;
+// The root's successor list, in list order.
+struct RootMove {
+  EmberMove move;
+  Board board;
+};
+
+std::vector<RootMove> RootSuccessors(const Board& board, uint8_t colour) {
+  std::vector<RootMove> moves;
   SuccessorNode* list = nullptr;
   BuildSuccessors(board.data(), colour, &list);
   for (const SuccessorNode* node = list; node; node = node->next) {
-    boards.push_back(std::to_array(node->board));
+    moves.push_back({{node->x, node->y}, std::to_array(node->board)});
   }
   FreeSuccessors(list);
-  return boards;
+  return moves;
 }
 
 // A search to the end prunes, so its N-th node lies elsewhere than the plain
@@ -280,14 +285,22 @@ int ExpectSameAnswersFailingByRootMove(const Board& board, uint8_t colour, int d
   std::vector<int64_t> fast(EmberCounters.built_before_root_move,
                             EmberCounters.built_before_root_move + EmberCounters.root_moves_begun);
   fast.push_back(static_cast<int64_t>(EmberCounters.built));
-  // ... and in the plain one: the root list, then each subtree in list order.
-  const std::vector<Board> children = RootSuccessors(board, colour);
+  // ... and in the plain one: the root list, then each subtree in list
+  // order; and the best move among those before each (the rule itself).
+  const std::vector<RootMove> children = RootSuccessors(board, colour);
   std::vector<int64_t> plain = {static_cast<int64_t>(children.size())};
-  for (const Board& child : children) {
-    plain.push_back(
-        plain.back() +
-        static_cast<int64_t>(
-            TraceSearch(MinimaxSearch, child, OtherColour(colour), depth - 1, -1).built));
+  std::vector<EmberMove> best_before = {{-1, -1}};
+  int best = colour == EmberOwnColour ? -10000 : 10000;
+  for (const RootMove& child : children) {
+    const SearchTrace trace =
+        TraceSearch(MinimaxSearch, child.board, OtherColour(colour), depth - 1, -1);
+    plain.push_back(plain.back() + static_cast<int64_t>(trace.built));
+    if (colour == EmberOwnColour ? trace.score >= best : trace.score <= best) {
+      best = trace.score;
+      best_before.push_back(child.move);
+    } else {
+      best_before.push_back(best_before.back());
+    }
   }
   EXPECT_EQ(fast.size(), children.empty() ? 1 : plain.size());
   if (children.empty()) return 0;
@@ -301,8 +314,10 @@ int ExpectSameAnswersFailingByRootMove(const Board& board, uint8_t colour, int d
     if (fast[k + 1] == fast[k] || plain[k + 1] == plain[k]) continue;  // no list in the subtree
     SCOPED_TRACE("root move " + std::to_string(k));
     // Its first node and its last.
-    ExpectSameAnswer(TraceSearch(BitboardMinimaxSearch, board, colour, depth, fast[k]),
-                     TraceSearch(MinimaxSearch, board, colour, depth, plain[k]));
+    const SearchTrace first = TraceSearch(BitboardMinimaxSearch, board, colour, depth, fast[k]);
+    EXPECT_EQ(SquareName(first.move.x, first.move.y),
+              SquareName(best_before[k].x, best_before[k].y));
+    ExpectSameAnswer(first, TraceSearch(MinimaxSearch, board, colour, depth, plain[k]));
     ExpectSameAnswer(TraceSearch(BitboardMinimaxSearch, board, colour, depth, fast[k + 1] - 1),
                      TraceSearch(MinimaxSearch, board, colour, depth, plain[k + 1] - 1));
     ++failed;
@@ -384,9 +399,9 @@ TEST_F(EmberSearch, ExactSearchAnswersAsThePlainOneOnRandomEndgames) {
         EmberOwnColour = own;
         EmberOpponentColour = 3 - own;
         std::vector<int> values;  // in cell index order
-        for (const Board& child : RootSuccessors(board, own)) {
+        for (const RootMove& child : RootSuccessors(board, own)) {
           values.insert(values.begin(), 0);
-          MinimaxSearch(child.data(), 3 - own, depth - 1, &values.front());
+          MinimaxSearch(child.board.data(), 3 - own, depth - 1, &values.front());
         }
         EmberMoveScore scores[64];
         const int count = EmberMoveScores(board.data(), 3 - own, own, scores);
