@@ -403,6 +403,18 @@ def watch_on_static_site(driver, reference, artifacts):
             with urllib.request.urlopen(f"{reference}api/watch/{served_id}/games/{k}/ggf", timeout=60) as r:
                 assert ggf_moves(record) == ggf_moves(r.read().decode()), f"game {k}: {record}"
         print(f"watch: {len(mine['games'])} games of {', '.join(players)} as reversi serve plays them")
+    # A finished game downloads as a file of its record and opens in Replay.
+    item = driver.find_element(By.CSS_SELECTOR, "#watch-results li[data-game='0']")
+    name, text = driver.execute_async_script(
+        """const [link, done] = arguments;
+        fetch(link.href).then((r) => r.text()).then((t) => done([link.getAttribute("download"), t]));""",
+        item.find_element(By.CSS_SELECTOR, "a[download]"))
+    assert (name, text) == (f"reversi-match-{run}-game-1.ggf", call(driver, "text", f"/api/watch/{run}/games/1/ggf")["text"])
+    item.find_element(By.CSS_SELECTOR, "a[data-replay]").click()
+    WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "page-replay").is_displayed()
+                                    and d.execute_script("return Replay.record && Replay.record.steps.length > 0"))
+    shown = driver.find_element(By.ID, "replay-players").text
+    assert "Kite (black) – Ember (white)" in shown, shown
 
 
 def main():
