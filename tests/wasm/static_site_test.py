@@ -34,7 +34,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from web_page_test import Game, drawn_board, legal, name, wait_idle  # noqa: E402
+from web_page_test import Game, drawn_board, legal, moves_seen_one_by_one, name, wait_idle  # noqa: E402
 
 
 def attempt(driver, method, *arguments):
@@ -361,17 +361,7 @@ def watch_on_static_site(driver, reference, artifacts):
     WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
     before = live_workers(driver)
     run = watch_from_page(driver, engines, 2, 100)
-    # The moves come one by one, not all at once.
-    seen = set()
-    deadline = time.time() + 120
-    while time.time() < deadline and len(seen) < 6:
-        count = driver.execute_script(
-            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
-            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
-        if count:
-            seen.add(count)
-        time.sleep(0.03)
-    assert len(seen) >= 6, f"moves seen at counts {sorted(seen)}"
+    seen = moves_seen_one_by_one(driver, 6)
     order = [int(c.get_attribute("data-game")) for c in driver.find_elements(By.CSS_SELECTOR, "#watch-boards .game-card")]
     assert order == sorted(order), f"boards in the order {order}"
     WebDriverWait(driver, 120).until(lambda d: d.execute_script(
