@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 
 import { BoardPace } from "../../host/web/static/board_pace.js";
 import { WatchRun } from "../../host/web/static/browser_watch.js";
-import { legalMoves, parsePosition, squareName } from "../../host/web/static/rules.js";
+import { parsePosition } from "../../host/web/static/position_text.js";
+import { legalMoves, squareName } from "../../host/web/static/rules.js";
 
 // --- The pace: "g0@100" is a move of game 0 shown 100 ms after the start.
 function showAll(games, moves, boards) {

@@ -12,6 +12,7 @@ import { ApiError } from "./api_error.js";
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
 import { WatchRun, readWatchRequest } from "./browser_watch.js";
+import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
 const ENGINES = [
@@ -148,7 +149,7 @@ export class BrowserService {
 
   parse(text) {
     try {
-      return rules.parsePosition(text);
+      return parsePosition(text);
     } catch (e) {
       throw new ApiError(400, `"position": ${e.message}`);
     }

@@ -16,6 +16,7 @@ import { BoardPace } from "./board_pace.js";
 import { blackScore, formatGgf } from "./game_text.js";
 import { readValue } from "./hints.js";
 import { emptyPairs, eloJson, rankPlayers, scoreJson, total } from "./match_standings.js";
+import { parseTranscript } from "./position_text.js";
 import * as rules from "./rules.js";
 
 // Used in order, from the first again when they run out
@@ -35,18 +36,7 @@ const STATES = ["waiting", "playing", "over", "stopped"];
 // moves squares or "pass" where one falls.
 export function openingLine(transcript) {
   const start = rules.startPosition();
-  const moves = [];
-  let p = start;
-  for (let i = 0; i < transcript.length; i += 2) {
-    if (rules.mustPass(p)) {
-      moves.push("pass");
-      p = rules.play(p, "pass");
-    }
-    const square = rules.parseSquare(transcript.slice(i, i + 2));
-    moves.push(square);
-    p = rules.play(p, square);
-  }
-  return { start, moves };
+  return { start, moves: parseTranscript(transcript, start).moves };
 }
 
 // The games in playing order, numbered: opening by opening, every pairing
