@@ -1,12 +1,15 @@
 // Watch in the browser, the parts a browser run cannot pin down: the pace of
 // the boards from given times (as tests/web/board_pace_test.cpp holds the
-// server's), and the referee's verdicts on engines that fail, from scripted
-// workers in place of the engines (the real engines never fail).
+// server's), the Elo estimate and the ranking on results no short match of
+// the engines gives (the cases of tests/host/match/elo_test.cpp), and the
+// referee's verdicts on engines that fail, from scripted workers in place of
+// the engines (the real engines never fail).
 //   node browser_watch_test.mjs
 import assert from "node:assert/strict";
 
 import { BoardPace } from "../../host/web/static/board_pace.js";
 import { WatchRun } from "../../host/web/static/browser_watch.js";
+import { Score, eloJson, estimateElo, rankPlayers } from "../../host/web/static/match_standings.js";
 import { parsePosition } from "../../host/web/static/position_text.js";
 import { legalMoves, squareName } from "../../host/web/static/rules.js";
 
@@ -50,6 +53,49 @@ assert.deepEqual(showAll(3, 2, 2), ["g0@0", "g1@0", "g0@100", "g1@100", "end0@20
   pace.unpace();
   assert.equal(pace.run(now), null);
   assert.deepEqual(log, ["a@0", "b@250", "c@250", "end1@250"]);
+}
+
+// --- The Elo estimate: [wins, draws, losses, elo, low, high (rounded;
+// "finite": any finite number), why there is no interval].
+const inf = Infinity;
+const eloCases = [
+  [0, 2, 0, 0, null, null, "2 games, an interval needs 10"],
+  [1, 0, 1, 0, null, null, "2 games, an interval needs 10"],
+  [2, 0, 0, inf, null, null, "2 games, an interval needs 10"],
+  [1, 0, 0, inf, null, null, "1 game, an interval needs 10"],
+  [5, 0, 4, 39, null, null, "9 games, an interval needs 10"],
+  [0, 10, 0, 0, null, null, "every game scored the same"],
+  [12, 0, 0, inf, null, null, "every game scored the same"],
+  [0, 0, 12, -inf, null, null, "every game scored the same"],
+  [5, 0, 5, 0, -252, 252, ""],
+  [4, 2, 4, 0, -217, 217, ""],
+  [60, 30, 10, 191, "finite", "finite", ""],
+  [11, 0, 1, "finite", "finite", inf, ""],
+];
+const rounded = (v) => (v === null || !Number.isFinite(v) ? v : Math.round(v) === 0 ? 0 : Math.round(v));
+for (const [wins, draws, losses, elo, low, high, why] of eloCases) {
+  const e = estimateElo(wins, draws, losses);
+  const shown = [e.elo, e.low, e.high].map((v, i) => ([elo, low, high][i] === "finite" && Number.isFinite(v) ? "finite" : rounded(v)));
+  assert.deepEqual([...shown, e.noInterval], [elo, low, high, why], `${wins}-${draws}-${losses}`);
+}
+{
+  // JSON has no infinities; no games, no estimate.
+  const all = new Score();
+  for (let i = 0; i < 12; ++i) all.add(40, 24);
+  assert.deepEqual(eloJson(all), { elo: "+inf", low: null, high: null, no_interval: "every game scored the same" });
+  assert.equal(eloJson(new Score()), null);
+}
+{
+  // Ranked by points, then by disc difference; full ties keep their order.
+  const pairs = [[null, 40, 33], [24, null, 32], [31, 32, null]].map((row, i) =>
+    row.map((discs, j) => {
+      const score = new Score();
+      if (discs !== null) score.add(discs, 64 - discs);
+      return score;
+    }));
+  // 0: two wins (+18 discs); 1: a loss and a draw (-16); 2: a loss and a draw (-2).
+  assert.deepEqual(rankPlayers(pairs), [0, 2, 1]);
+  assert.deepEqual(rankPlayers([[new Score(), new Score()], [new Score(), new Score()]]), [0, 1]);
 }
 
 // --- The referee.  A scripted engine plays the first legal move, and
@@ -165,4 +211,4 @@ for (const [failure, forfeit] of cases) {
   assert.ok(workers.every((w) => w.ended), "a worker left running");
   assert.deepEqual([run.snapshot().playing, run.gameGgf(0)], [[], null]);
 }
-console.log("browser watch: the pace, forfeits, engines that do not start, Stop");
+console.log("browser watch: the pace, the Elo estimate and ranking, forfeits, engines that do not start, Stop");
