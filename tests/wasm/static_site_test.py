@@ -405,6 +405,17 @@ def watch_on_static_site(driver, reference, artifacts):
     driver.get(driver.current_url.split("#")[0] + "#watch")
     driver.refresh()
     WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    # The requests refused as reversi serve refuses them, with its messages.
+    refused = [{}, {"engines": "Kite"}, {"engines": ["Kite", 3]}, {"engines": ["Kite", "Nobody"]},
+               {"engines": ["Kite", "Kite"]}, {"engines": ["Kite"]}, {"engines": ["Kite", "Otter"], "games": 3},
+               {"engines": ["Kite", "Otter"], "games": 102}, {"engines": ["Kite", "Otter"], "games": "2"},
+               {"engines": ["Kite", "Otter"], "pace_ms": -1}, {"engines": ["Kite", "Otter"], "pace_ms": 10001}]
+    for body in refused:
+        mine = attempt(driver, "request", "POST", "/api/watch", body)
+        assert "error" in mine and mine == served(reference, "api/watch", body), \
+            f"POST /api/watch {body}: the page says {mine}, reversi serve {served(reference, 'api/watch', body)}"
+    assert attempt(driver, "request", "GET", "/api/watch") == {"ok": {"id": None}}
+    assert attempt(driver, "request", "GET", "/api/watch/00ff") == {"error": "no match 00ff"}
     before = live_workers(driver)
     run = watch_from_page(driver, engines, 2, 100)
     seen = moves_seen_one_by_one(driver, 6)
@@ -423,8 +434,8 @@ def watch_on_static_site(driver, reference, artifacts):
     over, total = stop_watch(driver, watch_from_page(driver, engines, 2, 100), engines, before)
     print(f"watch: stopped at once with {over} of {total} games kept")
 
-    # In the page's order of the engines, which is the order of the request.
-    for players, games in ((["Kite", "Otter", "Ember"], 2), (["Kite", "Ember"], 4)):
+    # In the page's order of the engines (the server's), which is the order of the request.
+    for players, games in ((["Ember", "Kite", "Otter"], 2), (["Ember", "Kite"], 4)):
         theirs = served_watch(reference, players, games)
         run = watch_from_page(driver, players, games, 0)
         WebDriverWait(driver, 600).until(lambda d: d.find_elements(By.CSS_SELECTOR, "#watch-status[data-finished]"))
@@ -450,7 +461,7 @@ def watch_on_static_site(driver, reference, artifacts):
     WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "page-replay").is_displayed()
                                     and d.execute_script("return Replay.record && Replay.record.steps.length > 0"))
     shown = driver.find_element(By.ID, "replay-players").text
-    assert "Kite (black) – Ember (white)" in shown, shown
+    assert "Ember (black) – Kite (white)" in shown, shown
 
 
 def check_opened_as_file(driver, site):
@@ -498,8 +509,10 @@ def main():
 
         listed = call(driver, "engines")["engines"]
         assert [(e["id"], e["name"], e["interface"], e["values"]) for e in listed] == [
-            ("Kite", "ムーノ", "Rvs", True), ("Otter", "Otter", "Rvs", False),
-            ("Bramble", "Bramble", "zug", False), ("Ember", "灯火", "zug", True)], listed
+            ("Bramble", "Bramble", "zug", False), ("Ember", "灯火", "zug", True),
+            ("Kite", "ムーノ", "Rvs", True), ("Otter", "Otter", "Rvs", False)], listed
+        # In the server's order, which is the Watch's order of the players.
+        assert listed == fetch_json(reference, "api/engines")["engines"], listed
 
         kite_moves = play_against_kite(driver, args.reversi, 7)
         ggf_name, ggf = downloaded_ggf(driver)

@@ -15,11 +15,13 @@ import { WatchRun, readWatchRequest } from "./browser_watch.js";
 import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
+// In the server's order (its plug-ins folder's, by file name): the Watch's
+// players in the order the page lists them, so the same schedule.
 const ENGINES = [
-  { id: "Kite", interface: "Rvs" },
-  { id: "Otter", interface: "Rvs" },
   { id: "Bramble", interface: "zug" },
   { id: "Ember", interface: "zug" },
+  { id: "Kite", interface: "Rvs" },
+  { id: "Otter", interface: "Rvs" },
 ];
 const REGISTRY_ITEM = "reversi-registry";
 const MAX_EVALUATED_POSITIONS = 128;
