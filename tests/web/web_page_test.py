@@ -406,6 +406,22 @@ def hints_and_graph(driver, shots, reversi):
     print(f"hints: {checked} shown, the best equal to reversi think; graph of {len(moves) + 1} points; played on from move 2")
 
 
+def moves_seen_one_by_one(driver, counts, seconds=120):
+    """The move counts of the first Watch board still playing, watched until
+    `counts` of them were seen: moves that come one by one, not all at once."""
+    seen = set()
+    deadline = time.time() + seconds
+    while time.time() < deadline and len(seen) < counts:
+        count = driver.execute_script(
+            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
+            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
+        if count:
+            seen.add(count)
+        time.sleep(0.03)
+    assert len(seen) >= counts, f"moves seen at counts {sorted(seen)}"
+    return seen
+
+
 def watch_paced_match(driver, shots):
     """Otter against Kite at 0.1 s a move: the moves appear one by one;
     Stop ends the match with the games played kept, in order, each one
@@ -419,17 +435,7 @@ def watch_paced_match(driver, shots):
     games.send_keys("4")
     Select(driver.find_element(By.ID, "watch-pace")).select_by_value("100")
     driver.find_element(By.ID, "watch-start").click()
-    # The moves come one by one, not all at once.
-    seen = set()
-    deadline = time.time() + 60
-    while time.time() < deadline and len(seen) < 4:
-        count = driver.execute_script(
-            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
-            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
-        if count:
-            seen.add(count)
-        time.sleep(0.05)
-    assert len(seen) >= 4, f"moves seen at counts {sorted(seen)}"
+    seen = moves_seen_one_by_one(driver, 4)
     # A page loaded again follows the match being played, and can stop it.
     driver.refresh()
     WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))

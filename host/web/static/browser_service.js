@@ -5,28 +5,29 @@
 //
 // One worker per engine for single requests (think, hints, evaluate), one per
 // game against a person; `abandon(engine)` ends a search by terminating its
-// worker.  Bramble's settings are kept in localStorage as the key files of
+// worker.  Watch plays its games in workers of their own (browser_watch.js).
+// Bramble's settings are kept in localStorage as the key files of
 // its registry ("reversi-registry"), and every module started reads them.
+import { ApiError } from "./api_error.js";
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
+import { WatchRun, readWatchRequest } from "./browser_watch.js";
 import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
+// In the server's order (its plug-ins folder's, by file name): the Watch's
+// players in the order the page lists them, so the same schedule.
 const ENGINES = [
-  { id: "Kite", interface: "Rvs" },
-  { id: "Otter", interface: "Rvs" },
   { id: "Bramble", interface: "zug" },
   { id: "Ember", interface: "zug" },
+  { id: "Kite", interface: "Rvs" },
+  { id: "Otter", interface: "Rvs" },
 ];
 const REGISTRY_ITEM = "reversi-registry";
 const MAX_EVALUATED_POSITIONS = 128;
-
-class ApiError extends Error {
-  constructor(status, message) {
-    super(message);
-    this.status = status;
-  }
-}
+// The games of a match played at once, as the server's default (--jobs):
+// the processors.
+const JOBS = Math.max(1, navigator.hardwareConcurrency || 1);
 
 function storedRegistry() {
   try {
@@ -80,6 +81,7 @@ export class BrowserService {
     this.nextGame = 1;
     this.nextSession = 1;
     this.roster = null;
+    this.watch = null; // the latest match
   }
 
   worker(engine) {
@@ -159,7 +161,7 @@ export class BrowserService {
     const roster = await this.loadRoster();
     return {
       engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null })),
-      jobs: 1,
+      jobs: JOBS,
       time_limit: null,
     };
   }
@@ -215,6 +217,14 @@ export class BrowserService {
     if ((m = /^POST \/api\/play\/(\d+)\/undo$/.exec(route))) return this.game(m[1]).undo();
     if ((m = /^POST \/api\/play\/(\d+)\/back$/.exec(route))) return this.game(m[1]).backTo(body.moves);
     if (route === "POST /api/replay") return this.replay(body.record !== undefined ? body.record : body.ggf);
+    if (route === "POST /api/watch") return this.newWatch(body);
+    if (route === "GET /api/watch") return this.watch ? { id: this.watch.id, finished: this.watch.finished } : { id: null };
+    if ((m = /^GET \/api\/watch\/([0-9a-f]+)$/.exec(route))) return this.findWatch(m[1]).snapshot();
+    if ((m = /^POST \/api\/watch\/([0-9a-f]+)\/stop$/.exec(route))) {
+      const run = this.findWatch(m[1]);
+      run.stop();
+      return { id: run.id, stopping: true };
+    }
     throw new ApiError(404, `${path} is answered by reversi serve only`);
   }
 
@@ -222,7 +232,41 @@ export class BrowserService {
   async text(path) {
     const m = /^\/api\/play\/(\d+)\/ggf$/.exec(path);
     if (m) return { text: this.game(m[1]).ggf(), name: `reversi-game-${m[1]}.ggf` };
+    const w = /^\/api\/watch\/([0-9a-f]+)\/games\/(\d+)\/ggf$/.exec(path);
+    if (w) {
+      const run = this.findWatch(w[1]);
+      const number = parseInt(w[2], 10);
+      const ggf = number >= 1 ? run.gameGgf(number - 1) : null;
+      if (ggf === null) throw new ApiError(404, `game ${w[2]} of match ${run.id} is not over or was not played`);
+      return { text: ggf, name: `reversi-match-${run.id}-game-${w[2]}.ggf` };
+    }
     throw new ApiError(404, `${path} is answered by reversi serve only`);
+  }
+
+  // GET /api/watch/N/events as a stream of events to `handlers`
+  // ({ snapshot, move, game, done }: each called with the event's JSON);
+  // returns { close() }.
+  events(path, handlers) {
+    const m = /^\/api\/watch\/([0-9a-f]+)\/events$/.exec(path);
+    if (!m) throw new ApiError(404, `${path} is no event stream`);
+    return this.findWatch(m[1]).events(handlers);
+  }
+
+  // POST /api/watch: one match at a time, as the server plays them.
+  async newWatch(body) {
+    const { engines, gamesPerPairing, pace } = await readWatchRequest(body, (id) => this.engine(id));
+    if (this.watch && !this.watch.finished) {
+      throw new ApiError(409, `match ${this.watch.id} is still being played; wait for its end`);
+    }
+    const options = { gamesPerPairing, pace, jobs: JOBS, processors: JOBS };
+    this.watch = new WatchRun(engines, options, (engine) => new EngineWorker(this.base, engine));
+    this.watch.start();
+    return this.watch.snapshot();
+  }
+
+  findWatch(id) {
+    if (!this.watch || this.watch.id !== id) throw new ApiError(404, `no match ${id}`);
+    return this.watch;
   }
 
   // POST /api/replay: a record of any of the three forms, step by step.
@@ -351,15 +395,6 @@ class BrowserGame {
     return this.state();
   }
 
-  moveJson(move, before) {
-    const json = { colour: rules.colourName(move.colour) };
-    json.square = move.square === "pass" ? "pass" : rules.squareName(move.square);
-    json.flips = move.square === "pass" ? [] : rules.flips(before, move.square).map(rules.squareName);
-    if (move.remark) json.remark = move.remark;
-    if (move.score !== undefined && move.score !== null) json.score = move.score;
-    return json;
-  }
-
   state() {
     const state = rules.positionJson(this.current());
     state.id = this.id;
@@ -368,7 +403,7 @@ class BrowserGame {
     state.moves = [];
     state.steps = [];
     this.moves.forEach((move, i) => {
-      const json = this.moveJson(move, this.positions[i]);
+      const json = rules.moveJson(move, this.positions[i]);
       json.by = move.colour === this.human ? "human" : "engine";
       if (move.colour !== this.human && move.square !== "pass") {
         const report = this.engine.report;

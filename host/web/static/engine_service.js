@@ -8,6 +8,8 @@
 //   hints(engine, position)       what POST /api/hints answers
 //   abandon(engine)               ends the engine's search (the browser's)
 //   text(path)                    a GGF download's { text, name }
+//   events(path, handlers)        GET /api/watch/N/events: each event's JSON to
+//                                 handlers[type]; returns { close() }
 // The service is window.reversi, for tests and for pages embedding the
 // board; the event "reversi-service" tells that it is there.
 import { HttpService } from "./http_service.js";
@@ -30,6 +32,7 @@ window.reversi = {
   hints: (engine, position) => service.hints(engine, position),
   abandon: (engine) => service.abandon(engine),
   text: (path) => service.text(path),
+  events: (path, handlers) => service.events(path, handlers),
 };
 window.dispatchEvent(new Event("reversi-service"));
 
