@@ -144,7 +144,12 @@ class GatedServer : public httplib::Server {
     bool closed = false;
     const bool last = ++connection.served >= kRequestsPerConnection;
     const bool answered = process_request(stream, last, closed, nullptr);
-    return answered && !closed && !last && stream.overrun() == RequestStream::Overrun::kNone;
+    if (stream.overrun() != RequestStream::Overrun::kNone) {
+      // Refused part-way: the client may still be sending.
+      ConnectionGate::Drain(connection);
+      return false;
+    }
+    return answered && !closed && !last;
   }
 
   void WidenBacklog() {
