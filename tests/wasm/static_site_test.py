@@ -5,8 +5,10 @@ browser.  A game against Kite played by clicking, each of Kite's replies the
 move `reversi think Kite` gives in that position; Kite's and Ember's hints
 (window.reversi.hints) on a table of positions equal to what /api/hints of a
 `reversi serve` answers (run only to compare with), and drawn on the board; window.reversi.think for every engine;
-then the file server is stopped and the page, reloaded from its service
-worker's cache, plays again.  Screenshots go to --artifacts.
+Bramble's settings panel (its dialog's rules and messages, the values kept
+across a reload and used by its next search as natively); then the file
+server is stopped and the page, reloaded from its service worker's cache,
+plays again.  Screenshots go to --artifacts.
 
 usage: static_site_test.py --site DIR --reversi PATH --artifacts DIR
 """
@@ -222,6 +224,114 @@ def replay_records(driver, server, ggf, transcript, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "site-replay.png"))
 
 
+BRAMBLE_KEY = "HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key"
+SETTINGS_ERROR = "設定ｴﾗｰ"
+
+
+def settings_texts(driver):
+    return [i.get_attribute("value") for i in
+            driver.find_elements(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble'] input[data-field]")]
+
+
+def open_settings(driver, url):
+    """The Settings page freshly loaded, Bramble's dialog drawn; its field texts."""
+    driver.get(url + "#settings")
+    driver.refresh()  # from another page of the site the address's change alone loads nothing
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    WebDriverWait(driver, 60).until(lambda d: len(settings_texts(d)) == 3)
+    return settings_texts(driver)
+
+
+def press_ok(driver, texts):
+    """Types `texts` into Bramble's fields and presses the dialog's OK."""
+    panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
+    for field, text in zip(panel.find_elements(By.CSS_SELECTOR, "input[data-field]"), texts):
+        field.clear()
+        field.send_keys(text)
+    panel.find_element(By.CSS_SELECTOR, "button[data-button='ok']").click()
+    WebDriverWait(driver, 60).until(lambda d: not panel.get_attribute("data-busy") and
+                                    panel.find_element(By.CSS_SELECTOR, ".settings-status").text)
+    return panel
+
+
+def stored_key_file(driver):
+    stored = json.loads(driver.execute_script("return localStorage.getItem('reversi-registry') || '{}'"))
+    return stored.get(BRAMBLE_KEY)
+
+
+def think_with_store(reversi, position, key_file, folder):
+    """`reversi think Bramble` with a settings store of `key_file` (None: empty): (move, remark)."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    if key_file is not None:
+        path = os.path.join(folder, "reversi-registry", *BRAMBLE_KEY.split("/"))
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(key_file)
+    env = dict(os.environ, XDG_CONFIG_HOME=folder)
+    out = subprocess.run([reversi, "think", "Bramble", position], capture_output=True, text=True,
+                         check=True, env=env).stdout
+    return (re.search(r"^move:\s+(\S+)", out, re.M).group(1),
+            re.search(r"^remark:\s+(.*)$", out, re.M).group(1))
+
+
+def bramble_settings(driver, url, reversi, work, artifacts):
+    """Bramble's settings panel: its dialog's rules refuse with their messages
+    and store nothing; an OK is kept across a reload, and Bramble then answers
+    as the native plug-in with the same registry values does."""
+    shown = open_settings(driver, url)
+    assert shown == ["5", "13", "13"], shown
+    panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
+    assert panel.find_element(By.TAG_NAME, "h3").text == "設定 - Bramble"
+    labels = [label.text for label in panel.find_elements(By.TAG_NAME, "label")]
+    assert labels == ["探索する深さ", "完全先読みを行う残りの空き", "必勝先読みを行う残りの空き"], labels
+    refused = [
+        (["0", "13", "13"], "探索する深さは 1 以上でなければなりません"),
+        (["3", "-1", "13"], "完全先読みは 0 以上でなければなりません"),
+        (["5", "14", "12"], "必勝先読みは完全先読み以上でなければなりません"),
+    ]
+    for texts, message in refused:
+        panel = press_ok(driver, texts)
+        shown = panel.find_element(By.CSS_SELECTOR, ".settings-message")
+        assert shown.is_displayed() and shown.text == f"{SETTINGS_ERROR} {message}", (texts, shown.text)
+        assert settings_texts(driver) == texts, "the refused texts stay in the fields"
+        assert stored_key_file(driver) is None, f"{texts} stored something"
+    driver.save_screenshot(os.path.join(artifacts, "site-settings.png"))
+    assert open_settings(driver, url) == ["5", "13", "13"]
+
+    # Exact play from 14 empty squares: Bramble then searches no more for a
+    # midgame value, and its exact solve draws nothing, so its answer is the
+    # native plug-in's with the same key file, move and remark.
+    panel = press_ok(driver, ["5", "14", "14"])
+    assert not panel.find_element(By.CSS_SELECTOR, ".settings-message").is_displayed()
+    assert panel.find_element(By.CSS_SELECTOR, ".settings-status").text.startswith("Saved"), \
+        panel.find_element(By.CSS_SELECTOR, ".settings-status").text
+    key_file = stored_key_file(driver)
+    assert key_file and '"AllSettingDepth"=dword:0000000e' in key_file, key_file
+    assert open_settings(driver, url) == ["5", "14", "14"], "the settings are kept across a reload"
+
+    rng = random.Random(5)
+    store = os.path.join(work, "store")
+    for _ in range(20):
+        game = Game()
+        while game.board.count("-") > 14 and not game.over():
+            moves = legal(game.board, game.to_move)
+            game.play(name(rng.choice(moves)) if moves else "pass")
+        if game.over() or len(legal(game.board, game.to_move)) < 2:
+            continue
+        position = text(game)
+        native = think_with_store(reversi, position, key_file, store)
+        if native != think_with_store(reversi, position, None, store):
+            break
+    else:
+        raise AssertionError("no position found where the settings change Bramble's native answer")
+    answer = call(driver, "think", "Bramble", position)
+    assert (answer["square"], answer["remark"]) == native, \
+        f"Bramble in {position}: {answer}, the native plug-in with the same settings {native}"
+    print(f"Bramble's settings: {len(refused)} rules refused with their messages, an OK kept "
+          f"across a reload, and Bramble's answer {native} as natively with the same key file")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -286,6 +396,7 @@ def main():
         WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
         driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
         replay_records(driver, reference, ggf, transcript, args.artifacts)
+        bramble_settings(driver, url, args.reversi, work, args.artifacts)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(
