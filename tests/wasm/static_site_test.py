@@ -31,7 +31,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from web_page_test import Game, drawn_board, legal, name, wait_idle  # noqa: E402
+from web_page_test import (Game, drawn_board, legal, name, open_settings, press_ok,  # noqa: E402
+                           settings_texts, wait_idle)
 
 
 def attempt(driver, method, *arguments):
@@ -226,32 +227,6 @@ def replay_records(driver, server, ggf, transcript, artifacts):
 
 BRAMBLE_KEY = "HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key"
 SETTINGS_ERROR = "設定ｴﾗｰ"
-
-
-def settings_texts(driver):
-    return [i.get_attribute("value") for i in
-            driver.find_elements(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble'] input[data-field]")]
-
-
-def open_settings(driver, url):
-    """The Settings page freshly loaded, Bramble's dialog drawn; its field texts."""
-    driver.get(url + "#settings")
-    driver.refresh()  # from another page of the site the address's change alone loads nothing
-    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
-    WebDriverWait(driver, 60).until(lambda d: len(settings_texts(d)) == 3)
-    return settings_texts(driver)
-
-
-def press_ok(driver, texts):
-    """Types `texts` into Bramble's fields and presses the dialog's OK."""
-    panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
-    for field, text in zip(panel.find_elements(By.CSS_SELECTOR, "input[data-field]"), texts):
-        field.clear()
-        field.send_keys(text)
-    panel.find_element(By.CSS_SELECTOR, "button[data-button='ok']").click()
-    WebDriverWait(driver, 60).until(lambda d: not panel.get_attribute("data-busy") and
-                                    panel.find_element(By.CSS_SELECTOR, ".settings-status").text)
-    return panel
 
 
 def stored_key_file(driver):
