@@ -250,10 +250,23 @@ def think_with_store(reversi, position, key_file, folder):
             re.search(r"^remark:\s+(.*)$", out, re.M).group(1))
 
 
-def bramble_settings(driver, url, reversi, work, artifacts):
-    """Bramble's settings panel: its dialog's rules refuse with their messages
-    and store nothing; an OK is kept across a reload, and Bramble then answers
-    as the native plug-in with the same registry values does."""
+def bramble_settings(driver, url, reversi, server, work, artifacts):
+    """Bramble's settings: the page's requests answered as reversi serve
+    answers them (those that store nothing); the panel, where its dialog's
+    rules refuse with their messages and store nothing; an OK kept across a
+    reload, and Bramble then answering as the native plug-in with the same
+    registry values does."""
+    with urllib.request.urlopen(server + "api/settings/Bramble", timeout=60) as response:
+        assert attempt(driver, "settings", "Bramble") == {"ok": json.load(response)}
+    bodies = [{"fields": {"1002": "0"}}, {"fields": {"1002": "3", "1003": "-1"}, "button": "ok"},
+              {"fields": {"1003": "9", "1011": "8"}}, {"fields": {"1002": "7"}, "button": "cancel"},
+              {"fields": ["7"]}, {"fields": {"depth": "7"}}, {"fields": {"1002": 7}},
+              {"fields": {"1002": "7\n"}}, {"button": "apply"}]
+    for body in bodies:
+        mine = attempt(driver, "request", "POST", "/api/settings/Bramble", body)
+        theirs = served(server, "api/settings/Bramble", body)
+        assert mine == theirs, f"settings {body}: the page says {mine}, reversi serve {theirs}"
+    assert attempt(driver, "settings", "Kite") == {"error": "Kite has no settings"}
     shown = open_settings(driver, url)
     assert shown == ["5", "13", "13"], shown
     panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
@@ -272,7 +285,11 @@ def bramble_settings(driver, url, reversi, work, artifacts):
         assert settings_texts(driver) == texts, "the refused texts stay in the fields"
         assert stored_key_file(driver) is None, f"{texts} stored something"
     driver.save_screenshot(os.path.join(artifacts, "site-settings.png"))
-    assert open_settings(driver, url) == ["5", "13", "13"]
+    # Cancel: the dialog opened again shows what is stored.
+    panel.find_element(By.CSS_SELECTOR, "button[data-button='cancel']").click()
+    WebDriverWait(driver, 60).until(lambda d: panel.find_element(By.CSS_SELECTOR, ".settings-status").text
+                                    .startswith("Cancelled") and settings_texts(d) == ["5", "13", "13"])
+    assert not panel.find_element(By.CSS_SELECTOR, ".settings-message").is_displayed()
 
     # Exact play from 14 empty squares: Bramble then searches no more for a
     # midgame value, and its exact solve draws nothing, so its answer is the
@@ -318,9 +335,12 @@ def main():
     files = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                               "--directory", args.site],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    # Only to compare the hints with: the page is never served by it.
+    # Only to compare the hints and settings with: the page is never served
+    # by it.  Its settings store is empty, as the fresh browser's storage.
+    os.makedirs(os.path.join(work, "config"))
     served = subprocess.Popen([args.reversi, "serve", "--port", "0"], stdout=subprocess.PIPE,
-                              stderr=sys.stderr, text=True)
+                              stderr=sys.stderr, text=True,
+                              env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
     driver = None
     try:
         port = re.search(r"port (\d+)", files.stdout.readline()).group(1)
@@ -371,7 +391,7 @@ def main():
         WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
         driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
         replay_records(driver, reference, ggf, transcript, args.artifacts)
-        bramble_settings(driver, url, args.reversi, work, args.artifacts)
+        bramble_settings(driver, url, args.reversi, reference, work, args.artifacts)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(

@@ -59,7 +59,7 @@ function settingsStep(body) {
   }
   const step = { fields: {}, press: DIALOG_BUTTONS.ok };
   for (const [key, text] of Object.entries(fields)) {
-    if (!/^\d+$/.test(key) || Number(key) < 0 || Number(key) > 0xffff) throw new ApiError(400, `"fields": "${key}" is not a field id`);
+    if (!/^-?\d+$/.test(key) || Number(key) < 0 || Number(key) > 0xffff) throw new ApiError(400, `"fields": "${key}" is not a field id`);
     if (typeof text !== "string" || new TextEncoder().encode(text).length > MAX_FIELD_BYTES || /[\x00-\x1f\x7f]/.test(text)) {
       throw new ApiError(400, `"fields": the text of field ${key} must be one line of at most ${MAX_FIELD_BYTES} bytes`);
     }
