@@ -11,6 +11,7 @@
 // shows it), as the server works it in a worker process (settings_api.h).
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
+import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
 const ENGINES = [
@@ -193,7 +194,7 @@ export class BrowserService {
 
   parse(text) {
     try {
-      return rules.parsePosition(text);
+      return parsePosition(text);
     } catch (e) {
       throw new ApiError(400, `"position": ${e.message}`);
     }
