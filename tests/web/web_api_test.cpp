@@ -1185,6 +1185,19 @@ TEST_F(WebSettings, TheDialogsRulesAndMessagesDecideAndOkWritesTheStore) {
   EXPECT_EQ(Texts(Ok("GET", "/api/settings/Bramble")), (std::vector<std::string>{"7", "12", "12"}));
 }
 
+// A store that cannot be made: the plug-in's own message, and the answer
+// does not call it saved although zug_setup returns the message box's OK.
+TEST_F(WebSettings, AFailedSaveIsNotReportedAsSaved) {
+  const std::string file = config_.path() + "/not-a-folder";
+  std::ofstream(file) << "x";
+  env_.Set("XDG_CONFIG_HOME", file);  // read by the next worker the server starts
+  const Json answer = Ok("POST", "/api/settings/Bramble", {{"fields", {{"1002", "6"}}}});
+  EXPECT_EQ(answer["result"], 1);
+  EXPECT_FALSE(answer["saved"].get<bool>());
+  EXPECT_EQ(answer["messages"],
+            Json::array({{{"caption", "設定ｴﾗｰ"}, {"text", "レジストリへの登録に失敗しました"}}}));
+}
+
 // Requests that are not a working of the dialog, and one from another
 // site's page, are refused before any dialog runs.
 TEST_F(WebSettings, RefusesWhatIsNotADialogsWorking) {
