@@ -10,8 +10,10 @@ boards advance move by move until Stop ends it (every worker terminated, the
 crosstable counting the games finished, each of them legal), and matches of
 the engines whose draws the browser and the host make alike played to the
 end with the same games, crosstable and JSON as `reversi serve`'s Watch;
-then the file server is stopped and the page, reloaded from its service
-worker's cache, plays again.  Screenshots go to --artifacts.
+Bramble's settings panel (its dialog's rules and messages, the values kept
+across a reload and used by its next search as natively); then the file
+server is stopped and the page, reloaded from its service worker's cache,
+plays again.  Screenshots go to --artifacts.
 
 usage: static_site_test.py --site DIR --reversi PATH --artifacts DIR
 """
@@ -34,7 +36,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from web_page_test import Game, drawn_board, legal, moves_seen_one_by_one, name, wait_idle  # noqa: E402
+from web_page_test import (Game, drawn_board, legal, moves_seen_one_by_one, name,  # noqa: E402
+                           open_settings, press_ok, settings_texts, wait_idle)
 
 
 def attempt(driver, method, *arguments):
@@ -464,6 +467,105 @@ def watch_on_static_site(driver, reference, artifacts):
     assert "Ember (black) – Kite (white)" in shown, shown
 
 
+BRAMBLE_KEY = "HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key"
+SETTINGS_ERROR = "設定ｴﾗｰ"
+
+
+def stored_key_file(driver):
+    stored = json.loads(driver.execute_script("return localStorage.getItem('reversi-registry') || '{}'"))
+    return stored.get(BRAMBLE_KEY)
+
+
+def think_with_store(reversi, position, key_file, folder):
+    """`reversi think Bramble` with a settings store of `key_file` (None: empty): (move, remark)."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    if key_file is not None:
+        path = os.path.join(folder, "reversi-registry", *BRAMBLE_KEY.split("/"))
+        os.makedirs(os.path.dirname(path))
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(key_file)
+    env = dict(os.environ, XDG_CONFIG_HOME=folder)
+    out = subprocess.run([reversi, "think", "Bramble", position], capture_output=True, text=True,
+                         check=True, env=env).stdout
+    return (re.search(r"^move:\s+(\S+)", out, re.M).group(1),
+            re.search(r"^remark:\s+(.*)$", out, re.M).group(1))
+
+
+def bramble_settings(driver, url, reversi, server, work, artifacts):
+    """Bramble's settings: the page's requests answered as reversi serve
+    answers them (those that store nothing); the panel, where its dialog's
+    rules refuse with their messages and store nothing; an OK kept across a
+    reload, and Bramble then answering as the native plug-in with the same
+    registry values does."""
+    with urllib.request.urlopen(server + "api/settings/Bramble", timeout=60) as response:
+        assert attempt(driver, "settings", "Bramble") == {"ok": json.load(response)}
+    bodies = [{"fields": {"1002": "0"}}, {"fields": {"1002": "3", "1003": "-1"}, "button": "ok"},
+              {"fields": {"1003": "9", "1011": "8"}}, {"fields": {"1002": "7"}, "button": "cancel"},
+              {"fields": ["7"]}, {"fields": {"depth": "7"}}, {"fields": {"1002": 7}},
+              {"fields": {"1002": "7\n"}}, {"button": "apply"}]
+    for body in bodies:
+        mine = attempt(driver, "request", "POST", "/api/settings/Bramble", body)
+        theirs = served(server, "api/settings/Bramble", body)
+        assert mine == theirs, f"settings {body}: the page says {mine}, reversi serve {theirs}"
+    assert attempt(driver, "settings", "Kite") == {"error": "Kite has no settings"}
+    shown = open_settings(driver, url)
+    assert shown == ["5", "13", "13"], shown
+    panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
+    assert panel.find_element(By.TAG_NAME, "h3").text == "設定 - Bramble"
+    labels = [label.text for label in panel.find_elements(By.TAG_NAME, "label")]
+    assert labels == ["探索する深さ", "完全先読みを行う残りの空き", "必勝先読みを行う残りの空き"], labels
+    refused = [
+        (["0", "13", "13"], "探索する深さは 1 以上でなければなりません"),
+        (["3", "-1", "13"], "完全先読みは 0 以上でなければなりません"),
+        (["5", "14", "12"], "必勝先読みは完全先読み以上でなければなりません"),
+    ]
+    for texts, message in refused:
+        panel = press_ok(driver, texts)
+        shown = panel.find_element(By.CSS_SELECTOR, ".settings-message")
+        assert shown.is_displayed() and shown.text == f"{SETTINGS_ERROR} {message}", (texts, shown.text)
+        assert settings_texts(driver) == texts, "the refused texts stay in the fields"
+        assert stored_key_file(driver) is None, f"{texts} stored something"
+    driver.save_screenshot(os.path.join(artifacts, "site-settings.png"))
+    # Cancel: the dialog opened again shows what is stored.
+    panel.find_element(By.CSS_SELECTOR, "button[data-button='cancel']").click()
+    WebDriverWait(driver, 60).until(lambda d: panel.find_element(By.CSS_SELECTOR, ".settings-status").text
+                                    .startswith("Cancelled") and settings_texts(d) == ["5", "13", "13"])
+    assert not panel.find_element(By.CSS_SELECTOR, ".settings-message").is_displayed()
+
+    # Exact play from 14 empty squares: Bramble then searches no more for a
+    # midgame value, and its exact solve draws nothing, so its answer is the
+    # native plug-in's with the same key file, move and remark.
+    panel = press_ok(driver, ["5", "14", "14"])
+    assert not panel.find_element(By.CSS_SELECTOR, ".settings-message").is_displayed()
+    assert panel.find_element(By.CSS_SELECTOR, ".settings-status").text.startswith("Saved"), \
+        panel.find_element(By.CSS_SELECTOR, ".settings-status").text
+    key_file = stored_key_file(driver)
+    assert key_file and '"AllSettingDepth"=dword:0000000e' in key_file, key_file
+    assert open_settings(driver, url) == ["5", "14", "14"], "the settings are kept across a reload"
+
+    rng = random.Random(5)
+    store = os.path.join(work, "store")
+    for _ in range(20):
+        game = Game()
+        while game.board.count("-") > 14 and not game.over():
+            moves = legal(game.board, game.to_move)
+            game.play(name(rng.choice(moves)) if moves else "pass")
+        if game.over() or len(legal(game.board, game.to_move)) < 2:
+            continue
+        position = text(game)
+        native = think_with_store(reversi, position, key_file, store)
+        if native != think_with_store(reversi, position, None, store):
+            break
+    else:
+        raise AssertionError("no position found where the settings change Bramble's native answer")
+    answer = call(driver, "think", "Bramble", position)
+    assert (answer["square"], answer["remark"]) == native, \
+        f"Bramble in {position}: {answer}, the native plug-in with the same settings {native}"
+    print(f"Bramble's settings: {len(refused)} rules refused with their messages, an OK kept "
+          f"across a reload, and Bramble's answer {native} as natively with the same key file")
+
+
 def check_opened_as_file(driver, site):
     """The site opened from the file system (a double-click on index.html)
     says how to serve it instead of waiting with empty engine lists."""
@@ -485,9 +587,12 @@ def main():
     files = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                               "--directory", args.site],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    # Only to compare the hints with: the page is never served by it.
+    # Only to compare the hints and settings with: the page is never served
+    # by it.  Its settings store is empty, as the fresh browser's storage.
+    os.makedirs(os.path.join(work, "config"))
     served = subprocess.Popen([args.reversi, "serve", "--port", "0"], stdout=subprocess.PIPE,
-                              stderr=sys.stderr, text=True)
+                              stderr=sys.stderr, text=True,
+                              env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config")))
     driver = None
     try:
         port = re.search(r"port (\d+)", files.stdout.readline()).group(1)
@@ -543,6 +648,7 @@ def main():
         replay_records(driver, reference, ggf, transcript, args.artifacts)
         check_position_texts(driver, reference)
         watch_on_static_site(driver, reference, args.artifacts)
+        bramble_settings(driver, url, args.reversi, reference, work, args.artifacts)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(

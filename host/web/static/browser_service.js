@@ -6,8 +6,10 @@
 // One worker per engine for single requests (think, hints, evaluate), one per
 // game against a person; `abandon(engine)` ends a search by terminating its
 // worker.  Watch plays its games in workers of their own (browser_watch.js).
-// Bramble's settings are kept in localStorage as the key files of
-// its registry ("reversi-registry"), and every module started reads them.
+// Bramble's settings are kept in localStorage as the key files of its
+// registry ("reversi-registry"), and every module started reads them; its
+// settings dialog is worked by the engine worker's setup (settings.js shows
+// it), as the server works it in a worker process (settings_api.h).
 import { ApiError } from "./api_error.js";
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
@@ -18,7 +20,7 @@ import * as rules from "./rules.js";
 // In the server's order (its plug-ins folder's, by file name): the Watch's
 // players in the order the page lists them, so the same schedule.
 const ENGINES = [
-  { id: "Bramble", interface: "zug" },
+  { id: "Bramble", interface: "zug", settings: true },
   { id: "Ember", interface: "zug" },
   { id: "Kite", interface: "Rvs" },
   { id: "Otter", interface: "Rvs" },
@@ -28,6 +30,49 @@ const MAX_EVALUATED_POSITIONS = 128;
 // The games of a match played at once, as the server's default (--jobs):
 // the processors.
 const JOBS = Math.max(1, navigator.hardwareConcurrency || 1);
+// The settings dialog's buttons (IDOK, IDCANCEL) and the bounds of a request,
+// as the server's (host/web/settings_api.cpp).
+const DIALOG_BUTTONS = { ok: 1, cancel: 2 };
+const MAX_SETTINGS_FIELDS = 16;
+const MAX_FIELD_BYTES = 255;
+
+// The dialog as settings_api.h answers it, from what the engine worker saw.
+function settingsAnswer(id, run) {
+  const controls = run.dialog ? run.dialog.controls : [];
+  const fields = [];
+  const buttons = [];
+  controls.forEach((control, i) => {
+    if (control.kind === "field") {
+      const before = controls[i - 1];
+      fields.push({ id: control.id, label: before && before.kind === "label" ? before.text : "", text: control.text });
+    } else if (control.kind === "button" || control.kind === "default-button") {
+      buttons.push({ id: control.id, text: control.text, default: control.kind !== "button" });
+    }
+  });
+  return { engine: id, caption: run.dialog ? run.dialog.caption : "", fields, buttons, messages: run.messages,
+           result: run.result, saved: run.result !== 0 && run.messages.length === 0 };
+}
+
+// A POST body's step, refused as the server refuses it.
+function settingsStep(body) {
+  const fields = body.fields === undefined ? {} : body.fields;
+  if (typeof fields !== "object" || fields === null || Array.isArray(fields) || Object.keys(fields).length > MAX_SETTINGS_FIELDS) {
+    throw new ApiError(400, `"fields" must be an object of at most ${MAX_SETTINGS_FIELDS} texts by field id, such as {"1002": "7"}`);
+  }
+  const step = { fields: {}, press: DIALOG_BUTTONS.ok };
+  for (const [key, text] of Object.entries(fields)) {
+    if (!/^-?\d+$/.test(key) || Number(key) < 0 || Number(key) > 0xffff) throw new ApiError(400, `"fields": "${key}" is not a field id`);
+    if (typeof text !== "string" || new TextEncoder().encode(text).length > MAX_FIELD_BYTES || /[\x00-\x1f\x7f]/.test(text)) {
+      throw new ApiError(400, `"fields": the text of field ${key} must be one line of at most ${MAX_FIELD_BYTES} bytes`);
+    }
+    step.fields[Number(key)] = text;
+  }
+  if (body.button !== undefined) {
+    if (!(body.button in DIALOG_BUTTONS)) throw new ApiError(400, '"button" is "ok" or "cancel"');
+    step.press = DIALOG_BUTTONS[body.button];
+  }
+  return step;
+}
 
 function storedRegistry() {
   try {
@@ -160,7 +205,8 @@ export class BrowserService {
   async engines() {
     const roster = await this.loadRoster();
     return {
-      engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null })),
+      engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null,
+                                    settings: e.settings === true })),
       jobs: JOBS,
       time_limit: null,
     };
@@ -203,6 +249,22 @@ export class BrowserService {
     return { engine: engine.id, values, seconds: (performance.now() - start) / 1000 };
   }
 
+  // GET /api/settings/ID (no steps: the dialog opened and cancelled) and
+  // POST (its fields typed, a button pressed): the engine's own dialog
+  // decides; what its OK stores is kept for every module started later.
+  async settings(id, steps = []) {
+    const engine = await this.engine(id);
+    if (!engine.settings) throw new ApiError(404, `${engine.id} has no settings`);
+    const run = await this.worker(engine.id).call("setup", { steps });
+    if (run.result !== 0) localStorage.setItem(REGISTRY_ITEM, JSON.stringify(run.registry));
+    return settingsAnswer(engine.id, run);
+  }
+
+  async saveSettings(id, body) {
+    const step = settingsStep(body || {});
+    return this.settings(id, [step]);
+  }
+
   // The server's routes, for the page's api() (api.js).
   async request(method, path, body = {}) {
     const route = `${method} ${path}`;
@@ -225,6 +287,8 @@ export class BrowserService {
       run.stop();
       return { id: run.id, stopping: true };
     }
+    if ((m = /^GET \/api\/settings\/([^/]+)$/.exec(route))) return this.settings(decodeURIComponent(m[1]));
+    if ((m = /^POST \/api\/settings\/([^/]+)$/.exec(route))) return this.saveSettings(decodeURIComponent(m[1]), body);
     throw new ApiError(404, `${path} is answered by reversi serve only`);
   }
 
