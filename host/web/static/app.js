@@ -2,10 +2,12 @@
 // engine lists from the server and gives the arrow keys to the game shown.
 "use strict";
 
+const PAGES = ["play", "watch", "replay", "settings"];
+
 function showPage() {
   const name = (location.hash || "#play").slice(1);
-  const page = ["play", "watch", "replay"].includes(name) ? name : "play";
-  for (const other of ["play", "watch", "replay"]) {
+  const page = PAGES.includes(name) ? name : "play";
+  for (const other of PAGES) {
     document.getElementById("page-" + other).hidden = other !== page;
     document.getElementById("tab-" + other).classList.toggle("current", other === page);
   }
@@ -35,11 +37,20 @@ async function startApp() {
   showPage();
   Play.init();
   Replay.init();
+  const fatal = document.getElementById("fatal");
+  if (location.protocol === "file:") {
+    // Browsers load neither its modules nor its workers from a file: it
+    // would wait for ever with empty engine lists.
+    setText(fatal, "This page was opened as a file, and browsers run its engines only from a web server: "
+      + "serve its folder (for example: python3 -m http.server 8000 --directory FOLDER) "
+      + "and open http://localhost:8000/");
+    fatal.hidden = false;
+    return;
+  }
   let list;
   try {
     list = await api("GET", "/api/engines");
   } catch (e) {
-    const fatal = document.getElementById("fatal");
     setText(fatal, "The engines could not be listed: " + e.message);
     fatal.hidden = false;
     return;
@@ -69,6 +80,7 @@ async function startApp() {
     if (kite) kite.selected = true; else if (select.options.length > 1) select.selectedIndex = 1;
   }
   Watch.init(list.engines);
+  Settings.init(list.engines);
   document.body.setAttribute("data-ready", "");
 }
 
