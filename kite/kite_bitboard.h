@@ -124,4 +124,7 @@ void SplitBoard(const RvsBoard* board, uint64_t* plus, uint64_t* minus);
 // The RvsBoard of two disc sets, walls and all.
 void JoinBoard(uint64_t plus, uint64_t minus, RvsBoard* board);
 
+// The cells of the 64 squares in bit order: 1, -1 or kEmpty.
+void CellsByBit(uint64_t plus, uint64_t minus, int8_t* cells);
+
 }  // namespace kite

@@ -280,6 +280,8 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
     // Byte c of a word is column c: every target is little-endian.
     std::memcpy(Marks + 9 * r + 10, &marks, 8);
     std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
+    std::memcpy(MarksByBit + 8 * r, &marks, 8);
+    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
   }
   // The wall cells between the rows, as the plain pass leaves them unread.
   for (int wall = 18; wall <= 72; wall += 9) {
@@ -294,9 +296,6 @@ int EvaluateDiscs(uint64_t plus, uint64_t minus) {
   BeginEvaluation(&board);
   MarkLinesByTable(plus, minus);
   ScoreCorners();
-  GradeSquares();
-  SumMobility();
-  SpreadFrontier();
-  SumFrontier();
+  ScoreSquaresByBit(plus, minus);
   return FinalScore();
 }
