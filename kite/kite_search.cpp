@@ -178,15 +178,19 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
 
 inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - Count(other); }
 
-// One empty square or none (a root move that fills the board).
+// One empty square or none (a root move that fills the board).  With one
+// empty square the side to move has 63 - Count(own) opponent discs, and a
+// move there that turns f discs changes the difference by 2 f + 1.
 int LastSquare(uint64_t own, uint64_t other) {
   const uint64_t square = ~(own | other);
-  if (square == 0) return FinalDifference(own, other);  // Flips needs a square
-  uint64_t flips = Flips(square, own, other);
-  if (flips) return FinalDifference(own | square | flips, other ^ flips);
-  flips = Flips(square, other, own);
-  if (flips) return FinalDifference(own ^ flips, other | square | flips);
-  return FinalDifference(own, other);
+  if (square == 0) return FinalDifference(own, other);  // no square to play
+  const int bit = FirstSquare(square);
+  const int difference = 2 * Count(own) - 63;
+  int turned = kite::LastFlipCount(bit, own);
+  if (turned) return difference + 2 * turned + 1;
+  turned = kite::LastFlipCount(bit, other);
+  if (turned) return difference - 2 * turned - 1;
+  return difference;
 }
 
 constexpr uint64_t kXSquares = 0x4200000000000042ULL;
