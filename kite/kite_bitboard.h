@@ -72,19 +72,24 @@ constexpr Rays MakeRays() {
 inline constexpr Rays kRays = MakeRays();
 
 // Along a ray towards higher bits the nearest disc that is not `other` is the
-// lowest such bit; the run before it turns when that disc is `own`.
+// lowest such bit; the run before it turns when that disc is `own`.  Both
+// ray routines select by mask rather than branch: whether a ray turns
+// anything is a coin toss to the branch predictor.
 inline uint64_t FlipsUp(uint64_t ray, uint64_t own, uint64_t other) {
   const uint64_t stops = ray & ~other;
   const uint64_t nearest = stops & (~stops + 1);
-  return (nearest & own) ? ray & (nearest - 1) : 0;
+  const uint64_t turns = 0 - static_cast<uint64_t>((nearest & own) != 0);
+  return ray & (nearest - 1) & turns;
 }
 
-// Towards lower bits the nearest is the highest such bit.
+// Towards lower bits the nearest is the highest such bit.  Bit 0 stands in
+// when the ray has no stop, so that the count of leading zeros needs no test
+// for zero; it turns nothing, being either off the ray or a disc of `other`.
 inline uint64_t FlipsDown(uint64_t ray, uint64_t own, uint64_t other) {
-  const uint64_t stops = ray & ~other;
-  if (stops == 0) return 0;
+  const uint64_t stops = (ray & ~other) | 1;
   const uint64_t nearest = uint64_t{1} << (63 - std::countl_zero(stops));
-  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
+  const uint64_t turns = 0 - static_cast<uint64_t>((nearest & own & ray) != 0);
+  return ray & ~((nearest << 1) - 1) & turns;
 }
 
 // Discs of `other` that `own` turns by playing the square `move` (exactly
