@@ -22,6 +22,8 @@
 // there the extra child never counts and any exact solver gives the answer.
 #include "kite/kite_search.h"
 
+#include <array>
+
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation_cache.h"
 #include "kite/kite_search_reference.h"
@@ -218,25 +220,59 @@ int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed
   return -LastTwoSquares(other, own, -beta, -alpha, 1);
 }
 
+// The four quadrants of the board, and each set of them by a four-bit mask.
+constexpr uint64_t kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL,
+                                    0x0f0f0f0f00000000ULL, 0xf0f0f0f000000000ULL};
+constexpr auto kQuadrantSets = [] {
+  std::array<uint64_t, 16> sets{};
+  for (int set = 0; set < 16; ++set) {
+    for (int q = 0; q < 4; ++q) {
+      if (set >> q & 1) sets[set] |= kQuadrants[q];
+    }
+  }
+  return sets;
+}();
+
+// The quadrant of each square, as its bit of a four-bit mask.
+inline unsigned QuadrantBit(uint64_t square) {
+  const int bit = FirstSquare(square);
+  return 1u << ((bit >> 5) * 2 + ((bit >> 2) & 1));
+}
+
+// Which quadrants hold an odd number of empty squares.
+unsigned OddQuadrants(uint64_t empty) {
+  unsigned odd = 0;
+  for (int q = 0; q < 4; ++q) odd |= static_cast<unsigned>(Count(empty & kQuadrants[q]) & 1) << q;
+  return odd;
+}
+
 // Few empty squares: no move list; the empty squares next to an opponent's
-// disc are tried in turn, corners first and the squares diagonally next to
-// the corners last, a square being legal when it flips something.
-int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+// disc are tried in turn, first those of the quadrants with an odd number of
+// empty squares (the last move in a region tends to be the mover's), and in
+// each of the two, corners first and the squares diagonally next to the
+// corners last; a square is legal when it flips something.  `odd` says which
+// quadrants hold an odd number of empty squares; each move changes its own.
+int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed, unsigned odd) {
   const uint64_t empty = ~(own | other);
   const uint64_t rest = empty & (empty - 1);
   if (rest && (rest & (rest - 1)) == 0) return LastTwoSquares(own, other, alpha, beta, passed);
   KITE_COUNT_CALL();
   if (rest == 0) return LastSquare(own, other);
   const uint64_t candidates = empty & kite::Neighbours(other);
-  const uint64_t groups[3] = {candidates & kCorners, candidates & ~(kCorners | kXSquares),
-                              candidates & kXSquares};
+  const uint64_t odd_squares = kQuadrantSets[odd];
+  const uint64_t first = candidates & odd_squares;
+  const uint64_t second = candidates & ~odd_squares;
+  const uint64_t groups[6] = {
+      first & kCorners,  first & ~(kCorners | kXSquares),  first & kXSquares,
+      second & kCorners, second & ~(kCorners | kXSquares), second & kXSquares};
   int best = -kInfinity;
   for (uint64_t group : groups) {
     for (; group; group &= group - 1) {
       const uint64_t square = group & (~group + 1);
       const uint64_t flips = Flips(square, own, other);
       if (!flips) continue;
-      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0);
+      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0,
+                                           odd ^ QuadrantBit(square));
       if (value > best) {
         best = value;
         if (value >= beta) return value;
@@ -246,7 +282,7 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
   }
   if (best != -kInfinity) return best;
   if (passed) return FinalDifference(own, other);
-  return -EndgameFewEmpties(other, own, -beta, -alpha, 1);
+  return -EndgameFewEmpties(other, own, -beta, -alpha, 1, odd);
 }
 
 constexpr int kFewEmpties = 6;
@@ -257,7 +293,9 @@ constexpr int kOrderedEndgameEmpties = 8;
 
 int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
   const uint64_t empty = ~(own | other);
-  if (Count(empty) <= kFewEmpties) return EndgameFewEmpties(own, other, alpha, beta, passed);
+  if (Count(empty) <= kFewEmpties) {
+    return EndgameFewEmpties(own, other, alpha, beta, passed, OddQuadrants(empty));
+  }
   KITE_COUNT_CALL();
   const uint64_t legal = LegalMoves(own, other);
   if (legal == 0) {
