@@ -27,6 +27,7 @@
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation_cache.h"
 #include "kite/kite_search_reference.h"
+#include "kite/kite_solve_table.h"
 
 int KiteAnsweredByPlainSearch = 0;
 
@@ -285,7 +286,10 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
   return -EndgameFewEmpties(other, own, -beta, -alpha, 1, odd);
 }
 
-constexpr int kFewEmpties = 6;
+// Up to this many empty squares the loop over the squares; from one more,
+// move lists in the fastest-first order and the table of solved bounds
+// (kite_solve_table.h), which pay for themselves there.
+constexpr int kFewEmpties = 5;
 
 // From this many empty squares the solver's root takes its order from the
 // midgame search: the cost of two plies is small beside the solve.
@@ -302,20 +306,34 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
     if (passed) return FinalDifference(own, other);
     return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
   }
-  // Fastest first: the moves that leave the opponent the fewest replies.
+  SolvedBounds known;
+  uint64_t known_best = 0;
+  if (FindSolved(own, other, &known)) {
+    if (known.lower >= beta) return known.lower;
+    if (known.upper <= alpha) return known.upper;
+    if (known.lower == known.upper) return known.lower;
+    known_best = known.best;
+  }
+  // Fastest first: the moves that leave the opponent the fewest replies,
+  // after the one that did best here before.
+  const int alpha_in = alpha;
   int best = -kInfinity;
+  uint64_t best_move = 0;
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal, moves);
+  if (known_best) MoveToFront(moves, count, known_best);
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value =
         -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
     if (value > best) {
       best = value;
-      if (value >= beta) return value;
+      best_move = move.square;
+      if (value >= beta) break;
       if (value > alpha) alpha = value;
     }
   }
+  StoreSolved(own, other, alpha_in, beta, best, best_move);
   return best;
 }
 
@@ -410,6 +428,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
 
   RootChoice choice;
   if (empties <= kEndgameEmpties) {
+    ForgetSolved();
     int keys[64];
     const int* order = nullptr;
     if (empties >= kOrderedEndgameEmpties) {
@@ -503,6 +522,7 @@ int SearchRootMoveScores(const RvsBoard* board, int8_t side, KiteMoveScore* scor
   }
   Midgame search = {};
   ForgetEvaluations();
+  ForgetSolved();
   for (int i = 0; i < count; ++i) {
     const int bit = 8 * (scores[i].row - 1) + scores[i].column - 1;
     const uint64_t square = 1ULL << bit;
