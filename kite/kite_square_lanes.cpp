@@ -5,11 +5,9 @@
 // the compiler turns into whole vector steps without a scalar tail.
 //
 // A neighbour sum reads a row neighbour at x - 1 or x + 1 and the diagonal
-// ones at x +- 7 and x +- 9: in bit order those would wrap round to the far
-// column of the next or previous row.  So each share is stored twice more,
-// once with column H cleared (read by the squares to its right) and once with
-// column A cleared (read by the squares to its left), and the rows above the
-// first and below the last are zero padding.
+// ones at x +- 7 and x +- 9: in bit order those wrap round to the far column
+// of the next or previous row on columns A and H, where they are masked off;
+// the rows above the first and below the last are zero padding.
 #include <cstring>
 
 #include "kite/kite_bitboard.h"
@@ -49,37 +47,35 @@ constexpr ByBit kNotColumnA = [] {
   return out;
 }();
 
-// One crowd's shares: along rows and columns, and diagonally, each whole and
-// with column H or column A cleared.  The padding is never written.
+// One crowd's shares: along rows and columns, and diagonally.  The padding
+// is never written.
 struct Shares {
   alignas(16) uint8_t straight[kLanes];
-  alignas(16) uint8_t straight_not_h[kLanes];
-  alignas(16) uint8_t straight_not_a[kLanes];
-  alignas(16) uint8_t diagonal_not_h[kLanes];
-  alignas(16) uint8_t diagonal_not_a[kLanes];
+  alignas(16) uint8_t diagonal[kLanes];
 };
 
 Shares plus_shares;
 Shares minus_shares;
 
 inline void StoreShares(Shares* shares, int x, uint8_t straight, uint8_t diagonal) {
-  const uint8_t not_h = static_cast<uint8_t>(kNotColumnH.at[x]);
-  const uint8_t not_a = static_cast<uint8_t>(kNotColumnA.at[x]);
   shares->straight[kPad + x] = straight;
-  shares->straight_not_h[kPad + x] = straight & not_h;
-  shares->straight_not_a[kPad + x] = straight & not_a;
-  shares->diagonal_not_h[kPad + x] = diagonal & not_h;
-  shares->diagonal_not_a[kPad + x] = diagonal & not_a;
+  shares->diagonal[kPad + x] = diagonal;
 }
 
-// The 8-bit sum of the shares of the eight neighbours of every square.
+// The 8-bit sum of the shares of the eight neighbours of every square.  The
+// three neighbours to the left read the far column of another row on column
+// A, and those to the right on column H: such a sum is masked off whole.
 void GatherCrowd(const Shares& s, int8_t* crowd) {
-  for (int x = kPad; x < kPad + 64; ++x) {
-    const unsigned sum = s.straight[x - 8] + s.straight[x + 8] + s.straight_not_h[x - 1] +
-                         s.straight_not_a[x + 1] + s.diagonal_not_h[x - 9] +
-                         s.diagonal_not_h[x + 7] + s.diagonal_not_a[x - 7] +
-                         s.diagonal_not_a[x + 9];
-    crowd[x - kPad] = static_cast<int8_t>(static_cast<uint8_t>(sum));
+  const uint8_t* straight = s.straight + kPad;
+  const uint8_t* diagonal = s.diagonal + kPad;
+  for (int x = 0; x < 64; ++x) {
+    const uint8_t above_below = static_cast<uint8_t>(straight[x - 8] + straight[x + 8]);
+    const uint8_t left = static_cast<uint8_t>(straight[x - 1] + diagonal[x - 9] + diagonal[x + 7]);
+    const uint8_t right = static_cast<uint8_t>(straight[x + 1] + diagonal[x - 7] + diagonal[x + 9]);
+    const uint8_t sum =
+        static_cast<uint8_t>(above_below + (left & static_cast<uint8_t>(kNotColumnA.at[x])) +
+                             (right & static_cast<uint8_t>(kNotColumnH.at[x])));
+    crowd[x] = static_cast<int8_t>(sum);
   }
 }
 
