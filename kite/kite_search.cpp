@@ -158,6 +158,10 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     count = OrderedMoves(own, other, legal, moves);
   }
   if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
+  const uint64_t suggested = SuggestedMove(own, other);
+  if (suggested) MoveToFront(moves, count, suggested);
+  const int alpha_in = alpha;
+  uint64_t best_move = 0;
   for (int i = 0; i < count; ++i) {
     Move& move = moves[i];
     if (depth == 1) move.flips = Flips(move.square, own, other);
@@ -166,13 +170,16 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
     if (value > best) {
       best = value;
+      best_move = move.square;
       if (value >= beta) {
         search->killer[depth] = move.square;
+        SuggestMove(own, other, move.square);
         return value;
       }
       if (value > alpha) alpha = value;
     }
   }
+  if (best > alpha_in) SuggestMove(own, other, best_move);
   return best;
 }
 
@@ -449,6 +456,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
     Midgame search = {};
     ForgetEvaluations();
+    ForgetSolved();
     int keys[64];
     const int* order = nullptr;
     if (depth > kBaseDepth) {

@@ -55,6 +55,21 @@ void StoreSolved(uint64_t own, uint64_t other, int alpha, int beta, int value, u
   slot.best = best;
 }
 
+uint64_t SuggestedMove(uint64_t own, uint64_t other) {
+  const Slot& slot = SlotOf(own, other);
+  if (slot.search != current_search || slot.own != own || slot.other != other) return 0;
+  return slot.best;
+}
+
+void SuggestMove(uint64_t own, uint64_t other, uint64_t move) {
+  Slot& slot = SlotOf(own, other);
+  if (slot.search != current_search || slot.own != own || slot.other != other) {
+    slot = {own, other, move, -kNoBound, kNoBound, current_search};
+    return;
+  }
+  slot.best = move;
+}
+
 void ForgetSolved() {
   if (++current_search != 0) return;
   for (Slot& slot : slots) slot.search = 0;
