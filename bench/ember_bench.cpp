@@ -56,7 +56,8 @@ void BM_EmberEndgame10Empties(benchmark::State& state) {
 }
 
 // The search alone, the plain MinimaxSearch against the bitboard one that
-// EmberThink runs: their times' ratio is what the bitboards gave.
+// EmberThink runs: their times' ratio is what the bitboards and, to the end
+// of the game, the pruning gave.
 template <size_t N, typename Search>
 void SearchOnAll(benchmark::State& state, const EmberBenchPosition (&positions)[N], Search search) {
   std::array<std::array<uint8_t, 64>, N> boards;
@@ -82,10 +83,33 @@ void BM_EmberEndgameBitboardSearch(benchmark::State& state) {
   SearchOnAll(state, kEmberEndgamePositions, BitboardMinimaxSearch);
 }
 
+// Each ten-empties position alone, through EmberThink: its move (8 * x + y),
+// the nodes its search built and the peak of live nodes, and the nodes of
+// the plain MinimaxSearch on it.
+void BM_EmberEndgamePosition(benchmark::State& state) {
+  const EmberBenchPosition& position = kEmberEndgamePositions[state.range(0)];
+  const std::array<uint8_t, 64> board = Board(position);
+  int32_t x = -1;
+  int32_t y = -1;
+  for (auto _ : state) {
+    ResetEmberNodeCounters();
+    benchmark::DoNotOptimize(
+        EmberThink(board.data(), 3 - position.to_move, position.to_move, &x, &y));
+  }
+  state.counters["move"] = 8 * x + y;
+  state.counters["nodes"] = static_cast<double>(EmberCounters.built);
+  state.counters["peak_live_nodes"] = static_cast<double>(EmberCounters.peak_live);
+  ResetEmberNodeCounters();
+  int score;  // the colours are EmberThink's
+  MinimaxSearch(board.data(), EmberOwnColour, EmberSearchDepth(board.data()), &score);
+  state.counters["plain_nodes"] = static_cast<double>(EmberCounters.built);
+}
+
 BENCHMARK(BM_EmberMidgameDepth3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmberEndgame10Empties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmberEndgamePlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmberEndgameBitboardSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmberEndgamePosition)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,18 +5,11 @@
 #include "ember/ember_board.h"
 #include "ember/ember_colours.h"
 #include "ember/ember_evaluate.h"
+#include "ember/ember_exact_search.h"
 #include "ember/ember_masks.h"
 #include "ember/ember_successors.h"
 
 namespace {
-
-constexpr int kUnreachedScore = 10000;
-
-int FinalScore(int own, int opp) {
-  if (own > opp) return kEmberWinBase + own;
-  if (own == opp) return kEmberDraw;
-  return own - kEmberLossBase;
-}
 
 // The squares where `mover` can play.  Most nodes of an endgame have one
 // empty square, legal exactly when it turns a disc.
@@ -35,7 +28,7 @@ EmberMove Search(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other,
                  int* score) {
   EmberMove move = {-1, -1};
   const bool maximising = colour == EmberOwnColour;
-  *score = maximising ? -kUnreachedScore : kUnreachedScore;
+  *score = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
 
   const uint64_t empty = ~(mover | waiter);
   const uint64_t legal = Moves(mover, waiter, empty);
@@ -45,7 +38,7 @@ EmberMove Search(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other,
     if (Moves(waiter, mover, empty) == 0) {
       const uint64_t own = maximising ? mover : waiter;
       const uint64_t opp = maximising ? waiter : mover;
-      *score = FinalScore(CountBits(own), CountBits(opp));
+      *score = EmberFinalScore(CountBits(own), CountBits(opp));
     } else {
       Search(waiter, mover, other, colour, depth, score);
     }
@@ -55,26 +48,12 @@ EmberMove Search(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other,
   // The children's discs, by the order in which their nodes were built.
   uint64_t child_mover[kEmberCells];
   uint64_t child_waiter[kEmberCells];
-  SuccessorNode* list = nullptr;
-  int count = 0;
-  for (uint64_t rest = legal; rest; rest &= rest - 1) {
-    const int cell = std::countr_zero(rest);
-    SuccessorNode* node = AllocateSuccessorNode();
-    if (!node) {
-      FreeSuccessors(list);
-      EmberSearchFailed = 1;
-      return move;
-    }
-    const uint64_t flips = FlipMask(mover, waiter, cell);
-    const uint64_t turned = mover | flips | (1ull << cell);
-    child_mover[count] = waiter & ~flips;
-    child_waiter[count] = turned;
-    ++count;
-    WriteCells(node->board, turned, colour, waiter & ~flips, other);
-    node->x = cell / 8;
-    node->y = cell % 8;
-    node->next = list;
-    list = node;
+  SuccessorNode* list;
+  const int count = BuildSuccessorsFromMasks(mover, waiter, colour, other, legal, &list,
+                                             child_mover, child_waiter);
+  if (count < 0) {
+    EmberSearchFailed = 1;
+    return move;
   }
 
   int index = count;
@@ -109,5 +88,8 @@ EmberMove BitboardMinimaxSearch(const uint8_t* board, uint8_t colour, int depth,
   const uint8_t other = colour == 1 ? 2 : 1;
   const uint64_t mover = colour == 1 ? masks.code1 : masks.code2;
   const uint64_t waiter = colour == 1 ? masks.code2 : masks.code1;
+  // With the depth at least the number of empty squares every line ends in
+  // a finished game, and only the exact values matter.
+  if (depth >= CountBits(masks.empty)) return ExactSearch(mover, waiter, colour, other, score);
   return Search(mover, waiter, colour, other, depth, score);
 }

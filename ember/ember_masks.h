@@ -60,6 +60,30 @@ uint64_t LegalSquareMask(uint64_t own, uint64_t opponent, uint64_t empty, bool e
 // Discs of `opponent` that `own` turns by playing on `cell` (empty).
 uint64_t FlipMask(uint64_t own, uint64_t opponent, int cell);
 
+// The cells next to each cell: a move turns nothing unless one of them
+// holds an opponent's disc.
+struct EmberNeighbours {
+  uint64_t of[64];
+};
+
+constexpr EmberNeighbours MakeEmberNeighbours() {
+  EmberNeighbours neighbours{};
+  for (int cell = 0; cell < 64; ++cell) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int x = cell / 8 + dx;
+        const int y = cell % 8 + dy;
+        if ((dx || dy) && x >= 0 && x < 8 && y >= 0 && y < 8) {
+          neighbours.of[cell] |= 1ull << (8 * x + y);
+        }
+      }
+    }
+  }
+  return neighbours;
+}
+
+inline constexpr EmberNeighbours kEmberNeighbours = MakeEmberNeighbours();
+
 // Writes the 64 cells: `code_a` where `a` has its bit, `code_b` where `b`
 // has, 0 elsewhere (`a` and `b` share no bit).
 void WriteCells(uint8_t* board, uint64_t a, uint8_t code_a, uint64_t b, uint8_t code_b);

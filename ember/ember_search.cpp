@@ -8,14 +8,8 @@ int EmberSearchFailed = 0;
 
 namespace {
 
-constexpr int kUnreachedScore = 10000;
-
 int FinalScore(const uint8_t* board) {
-  const int own = CountDiscs(board, EmberOwnColour);
-  const int opp = CountDiscs(board, EmberOpponentColour);
-  if (own > opp) return kEmberWinBase + own;
-  if (own == opp) return kEmberDraw;
-  return own - kEmberLossBase;
+  return EmberFinalScore(CountDiscs(board, EmberOwnColour), CountDiscs(board, EmberOpponentColour));
 }
 
 }  // namespace
@@ -23,7 +17,7 @@ int FinalScore(const uint8_t* board) {
 EmberMove MinimaxSearch(const uint8_t* board, uint8_t colour, int depth, int* score) {
   EmberMove move = {-1, -1};
   const bool maximising = colour == EmberOwnColour;
-  *score = maximising ? -kUnreachedScore : kUnreachedScore;
+  *score = maximising ? -kEmberUnreachedScore : kEmberUnreachedScore;
 
   SuccessorNode* list;
   const int count = BuildSuccessors(board, colour, &list);

@@ -12,6 +12,16 @@ constexpr int kEmberWinBase = 9935;  // + own discs
 constexpr int kEmberDraw = -9936;
 constexpr int kEmberLossBase = 9999;  // own discs - this
 
+// A search's score before its first move is taken: beyond every score.
+constexpr int kEmberUnreachedScore = 10000;
+
+// The score of a finished game with these disc counts.
+inline int EmberFinalScore(int own, int opp) {
+  if (own > opp) return kEmberWinBase + own;
+  if (own == opp) return kEmberDraw;
+  return own - kEmberLossBase;
+}
+
 // Set when a successor node could not be allocated: every search call then
 // frees its list and returns at once, with the best move it had taken so far.
 extern int EmberSearchFailed;

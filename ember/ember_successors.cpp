@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ember/ember_instrumentation.h"
+#include "ember/ember_masks.h"
 
 #if defined(EMBER_ALLOCATION_HOOK)
 namespace {
@@ -14,8 +15,8 @@ void FailEmberAllocationsAfter(int64_t count) { allocations_left = count; }
 #endif
 
 #if defined(EMBER_NODE_COUNTERS)
-EmberNodeCounters EmberCounters = {0, 0, 0};
-void ResetEmberNodeCounters() { EmberCounters = {0, 0, 0}; }
+EmberNodeCounters EmberCounters = {};
+void ResetEmberNodeCounters() { EmberCounters = {}; }
 #endif
 
 SuccessorNode* AllocateSuccessorNode() {
@@ -76,4 +77,32 @@ void FreeSuccessors(SuccessorNode* head) {
     ReleaseNode(head);
     head = next;
   }
+}
+
+int BuildSuccessorsFromMasks(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other,
+                             uint64_t legal, SuccessorNode** head, uint64_t* child_mover,
+                             uint64_t* child_waiter) {
+  SuccessorNode* list = nullptr;
+  int count = 0;
+  for (uint64_t rest = legal; rest; rest &= rest - 1) {
+    const int cell = std::countr_zero(rest);
+    SuccessorNode* node = AllocateSuccessorNode();
+    if (!node) {
+      FreeSuccessors(list);
+      *head = nullptr;
+      return -1;
+    }
+    const uint64_t flips = FlipMask(mover, waiter, cell);
+    const uint64_t turned = mover | flips | (1ull << cell);
+    child_mover[count] = waiter & ~flips;
+    child_waiter[count] = turned;
+    ++count;
+    WriteCells(node->board, turned, colour, waiter & ~flips, other);
+    node->x = cell / 8;
+    node->y = cell % 8;
+    node->next = list;
+    list = node;
+  }
+  *head = list;
+  return count;
 }

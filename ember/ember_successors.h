@@ -25,3 +25,12 @@ void FreeSuccessors(SuccessorNode* head);
 // One node, allocated as BuildSuccessors allocates each (null when it cannot
 // be), for searches that build their lists from bit masks.
 SuccessorNode* AllocateSuccessorNode();
+
+// BuildSuccessors for a board held as the discs of `colour`, to move
+// (`mover`), and of `other` (`waiter`), with `legal` its legal squares: the
+// same nodes in the same order, their boards written from the masks.  The
+// discs after the move of the node built i-th (the i-th legal square) go to
+// child_mover[i] (the discs of `other`, to move next) and child_waiter[i].
+int BuildSuccessorsFromMasks(uint64_t mover, uint64_t waiter, uint8_t colour, uint8_t other,
+                             uint64_t legal, SuccessorNode** head, uint64_t* child_mover,
+                             uint64_t* child_waiter);

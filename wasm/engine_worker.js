@@ -20,7 +20,8 @@
 // The registry's key files come with every message that opens a module
 // (`registry`) and go back with setup's answer, for the page to keep.
 import { loadEngine, shiftJisText } from "./engines/engine_module.mjs";
-import { formatPosition, legalMoves, parsePosition, squareName } from "./rules.js";
+import { parsePosition } from "./position_text.js";
+import { formatPosition, legalMoves, squareName } from "./rules.js";
 
 const INTERFACES = { Kite: "rvs", Otter: "rvs", Bramble: "zug", Ember: "zug" };
 let kind = null;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -157,17 +158,19 @@ std::vector<std::string> CheckPlayers(const std::vector<PlayerSpec>& players,
 // The records folder claimed before the heading, for the whole match (none
 // played when it cannot be used or another match holds it).  A new match
 // writes its schedule there; a resumed one (--resume) must find the same
-// schedule, and reads back the games it holds into options.played.
-void ClaimRecords(const Arguments& a, const std::string& kind,
+// schedule, and reads back the games it holds into options.played.  True
+// when the folder held the schedule already.
+bool ClaimRecords(const Arguments& a, const std::string& kind,
                   const std::vector<PlayerSpec>& players, RoundRobinOptions& options) {
-  if (options.records_dir.empty()) return;
+  if (options.records_dir.empty()) return false;
   const std::string& dir = options.records_dir;
   const bool resume = a.options.count("resume") > 0;
   std::string error;
   options.records_claim = RecordFolderClaim::Claim(dir, MatchName(Labels(players)), &error, resume);
   std::error_code code;
   if (!options.records_claim && !resume &&
-      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code)) {
+      std::filesystem::exists(PathFromUtf8(dir) / kScheduleFile, code) &&
+      !HeldByAMatchThatRuns(dir)) {
     error += " (or continue that match with --resume)";
   }
   if (!options.records_claim) Fail(error);
@@ -186,7 +189,7 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
       }
     }
     if (!WriteScheduleFile(dir, here, &error)) Fail(error);
-    return;
+    return false;
   }
   if (!resume) {
     Fail("records folder " + dir + ": holds the schedule of a match (" + kScheduleFile +
@@ -203,12 +206,14 @@ void ClaimRecords(const Arguments& a, const std::string& kind,
                        &options.played, &error)) {
     Fail(error);
   }
+  return true;
 }
 
 // "shard 2/4: 6 of the 20 games" and "resumed: 4 games read back from DIR,
-// 2 to play", where they apply.
+// 2 to play", where they apply.  A --resume that found no schedule (a first
+// run, or a mistyped folder) says that it starts the match.
 std::string FormatPlan(const Arguments& a, const std::vector<PlayerSpec>& players,
-                       const RoundRobinOptions& options, size_t* to_play) {
+                       const RoundRobinOptions& options, bool resumed, size_t* to_play) {
   const std::vector<GameTask> schedule = ScheduleRoundRobin(players, options);
   const std::vector<GameTask> part = ShardOf(schedule, options.shard);
   *to_play = part.size() - options.played.size();
@@ -217,7 +222,10 @@ std::string FormatPlan(const Arguments& a, const std::vector<PlayerSpec>& player
     text += "shard " + FormatShard(options.shard) + ": " + std::to_string(part.size()) +
             " of the " + std::to_string(schedule.size()) + " games\n";
   }
-  if (a.options.count("resume")) {
+  if (a.options.count("resume") && !resumed) {
+    text += "resumed: nothing, " + options.records_dir + " held no schedule: the match starts, " +
+            std::to_string(*to_play) + " to play\n";
+  } else if (a.options.count("resume")) {
     text += "resumed: " + CountOf(options.played.size(), "game") + " read back from " +
             options.records_dir + ", " + std::to_string(*to_play) + " to play\n";
   }
@@ -256,6 +264,24 @@ int ReportEnd(const Standings& standings, size_t scheduled, std::ostream& out, s
   return standings.record_errors.empty() ? 0 : 1;
 }
 
+// Plays the round robin with progress on a terminal and Ctrl-C caught, then
+// prints its result, the records and the time; returns the exit status.
+int PlayAndReport(const std::vector<PlayerSpec>& players, RoundRobinOptions& options,
+                  std::ostream& out, std::ostream& err,
+                  const std::function<std::string(const Standings&)>& format_result) {
+  out.flush();
+  Progress progress(err, &err == &std::cerr && IsTerminal(2));
+  const InterruptCatcher catcher;
+  options.pool.interrupted = &InterruptCatcher::Caught;
+  const Standings standings = RunRoundRobin(players, options, {&progress});
+  progress.Finish();
+  out << format_result(standings);
+  ReportRecords(standings, options, out, err);
+  out << "time: " << FormatDuration(standings.seconds) << "\n";
+  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
+                   out, err);
+}
+
 }  // namespace
 
 int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -267,22 +293,14 @@ int Match(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
   const std::vector<PlayerSpec> players =
       LabelPlayers({PlayerArg(a.positional[0], a), PlayerArg(a.positional[1], a)});
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(a, "match", players, options);
+  const bool resumed = ClaimRecords(a, "match", players, options);
   size_t to_play = 0;
-  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string plan = FormatPlan(a, players, options, resumed, &to_play);
   const std::string jobs = SetJobs(a, to_play, options);
   out << FormatMatchHeading(players, descriptions, options.games_per_pairing, jobs) << plan;
-  out.flush();
-  Progress progress(err, &err == &std::cerr && IsTerminal(2));
-  const InterruptCatcher catcher;
-  options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, {&progress});
-  progress.Finish();
-  out << FormatMatchResult(standings, sprt);
-  ReportRecords(standings, options, out, err);
-  out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
-                   out, err);
+  return PlayAndReport(players, options, out, err, [&](const Standings& standings) {
+    return FormatMatchResult(standings, sprt);
+  });
 }
 
 int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -303,25 +321,17 @@ int Tournament(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::vector<PlayerSpec> players = LabelPlayers(named);
   options.gauntlet = a.options.count("gauntlet") > 0;
   const std::vector<std::string> descriptions = CheckPlayers(players, options.openings);
-  ClaimRecords(a, "tournament", players, options);
+  const bool resumed = ClaimRecords(a, "tournament", players, options);
   const size_t games = ScheduleRoundRobin(players, options).size();
   size_t to_play = 0;
-  const std::string plan = FormatPlan(a, players, options, &to_play);
+  const std::string plan = FormatPlan(a, players, options, resumed, &to_play);
   const std::string jobs = SetJobs(a, to_play, options);
   out << FormatTournamentHeading(players, descriptions, options.games_per_pairing, games, jobs,
                                  options.gauntlet)
       << plan;
-  out.flush();
-  Progress progress(err, &err == &std::cerr && IsTerminal(2));
-  const InterruptCatcher catcher;
-  options.pool.interrupted = &InterruptCatcher::Caught;
-  const Standings standings = RunRoundRobin(players, options, {&progress});
-  progress.Finish();
-  out << FormatTournamentResult(standings, options.games_per_pairing);
-  ReportRecords(standings, options, out, err);
-  out << "time: " << FormatDuration(standings.seconds) << "\n";
-  return ReportEnd(standings, ShardOf(ScheduleRoundRobin(players, options), options.shard).size(),
-                   out, err);
+  return PlayAndReport(players, options, out, err, [&](const Standings& standings) {
+    return FormatTournamentResult(standings, options.games_per_pairing);
+  });
 }
 
 }  // namespace host

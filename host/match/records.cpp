@@ -57,6 +57,12 @@ bool IsStale(const Marker& marker) {
 
 }  // namespace
 
+bool HeldByAMatchThatRuns(const std::string& dir) {
+  std::error_code code;
+  const std::filesystem::path marker = PathFromUtf8(dir) / kRecordFolderMarker;
+  return std::filesystem::exists(marker, code) && !IsStale(ReadMarker(Utf8OfPath(marker)));
+}
+
 bool WriteNewFile(const std::string& path, const std::string& content, std::string* error) {
   const int fd = CreateNewFile(path);
   if (fd < 0) {

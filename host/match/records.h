@@ -49,6 +49,10 @@ class RecordFolderClaim {
   std::string marker_;
 };
 
+// Whether `dir` is held by a match that has not ended: its marker is there
+// and names a process that runs on this machine, or names another machine.
+bool HeldByAMatchThatRuns(const std::string& dir);
+
 // What a records folder's marker names: "match Kite vs Otter (process 4242)",
 // "tournament Kite, Otter, Ember (process 4242)".
 std::string MatchName(const std::vector<std::string>& labels);

@@ -110,15 +110,6 @@ TEST_F(EmberSearch, MidgameSearchSeesFourPlies) {
   }
 }
 
-TEST_F(EmberSearch, DepthGrowsToTenFrom54Discs) {
-  for (int empties : {11, 10}) {
-    const game::Position p = test_support::RandomPositionsWithEmpties(54, 1, empties)[0];
-    ResetEmberNodeCounters();
-    Think(FromPosition(p), CodeToMove(p), 3 - CodeToMove(p));
-    EXPECT_EQ(EmberCounters.built, TreeNodes(p, empties == 11 ? 3 : 10)) << empties;
-  }
-}
-
 // Ember's score of a finished game from the side of `own`.
 int FinalScore(const game::Position& p, game::Colour own) {
   const int mine = game::DiscCount(p, own);
@@ -146,6 +137,19 @@ int Solve(const game::Position& p, game::Colour own) {
     best = maximising ? std::max(best, value) : std::min(best, value);
   }
   return best;
+}
+
+// 53 discs: three plies below the root, every node of that tree built; 54
+// discs: to the end of the game, the remark its exact value.
+TEST_F(EmberSearch, DepthGrowsToTenFrom54Discs) {
+  const game::Position midgame = test_support::RandomPositionsWithEmpties(54, 1, 11)[0];
+  ResetEmberNodeCounters();
+  Think(FromPosition(midgame), CodeToMove(midgame), 3 - CodeToMove(midgame));
+  EXPECT_EQ(EmberCounters.built, TreeNodes(midgame, 3));
+
+  const game::Position endgame = test_support::RandomPositionsWithEmpties(54, 1, 10)[0];
+  const Answer answer = Think(FromPosition(endgame), CodeToMove(endgame), 3 - CodeToMove(endgame));
+  EXPECT_EQ(answer.remark, Remark(Solve(endgame, endgame.to_move)));
 }
 
 TEST_F(EmberSearch, EndgameIsSolvedExactly) {
@@ -234,20 +238,101 @@ SearchTrace TraceSearch(SearchFunction search, const Board& board, uint8_t colou
   return {move, score, EmberCounters.built, EmberCounters.peak_live, EmberSearchFailed};
 }
 
-void ExpectSameTrace(const SearchTrace& fast, const SearchTrace& plain) {
+// The answer: the move, the score and whether the nodes ran out.
+void ExpectSameAnswer(const SearchTrace& fast, const SearchTrace& plain) {
   EXPECT_EQ(fast.move.x, plain.move.x);
   EXPECT_EQ(fast.move.y, plain.move.y);
   EXPECT_EQ(fast.score, plain.score);
-  EXPECT_EQ(fast.built, plain.built);
-  EXPECT_EQ(fast.peak_live, plain.peak_live);
   EXPECT_EQ(fast.failed, plain.failed);
 }
 
+// The answer and every node built.
+void ExpectSameTrace(const SearchTrace& fast, const SearchTrace& plain) {
+  ExpectSameAnswer(fast, plain);
+  EXPECT_EQ(fast.built, plain.built);
+  EXPECT_EQ(fast.peak_live, plain.peak_live);
+}
+
+int EmptyCells(const Board& board) {
+  return static_cast<int>(std::count(board.begin(), board.end(), 0));
+}
+
+// The root's successor list, in list order.
+struct RootMove {
+  EmberMove move;
+  Board board;
+};
+
+std::vector<RootMove> RootSuccessors(const Board& board, uint8_t colour) {
+  std::vector<RootMove> moves;
+  SuccessorNode* list = nullptr;
+  BuildSuccessors(board.data(), colour, &list);
+  for (const SuccessorNode* node = list; node; node = node->next) {
+    moves.push_back({{node->x, node->y}, std::to_array(node->board)});
+  }
+  FreeSuccessors(list);
+  return moves;
+}
+
+// A search to the end prunes, so its N-th node lies elsewhere than the plain
+// search's.  What must hold is the rule: an allocation failing in the root
+// list, or inside the k-th root move's subtree, leaves the best of the root
+// moves searched through before the k-th, as the plain search failing inside
+// the same root move's subtree does.  Returns the number of subtrees failed.
+int ExpectSameAnswersFailingByRootMove(const Board& board, uint8_t colour, int depth) {
+  // Where each root move's subtree begins and ends in the bitboard search...
+  TraceSearch(BitboardMinimaxSearch, board, colour, depth, -1);
+  std::vector<int64_t> fast(EmberCounters.built_before_root_move,
+                            EmberCounters.built_before_root_move + EmberCounters.root_moves_begun);
+  fast.push_back(static_cast<int64_t>(EmberCounters.built));
+  // ... and in the plain one: the root list, then each subtree in list
+  // order; and the best move among those before each (the rule itself).
+  const std::vector<RootMove> children = RootSuccessors(board, colour);
+  std::vector<int64_t> plain = {static_cast<int64_t>(children.size())};
+  std::vector<EmberMove> best_before = {{-1, -1}};
+  int best = colour == EmberOwnColour ? -10000 : 10000;
+  for (const RootMove& child : children) {
+    const SearchTrace trace =
+        TraceSearch(MinimaxSearch, child.board, OtherColour(colour), depth - 1, -1);
+    plain.push_back(plain.back() + static_cast<int64_t>(trace.built));
+    if (colour == EmberOwnColour ? trace.score >= best : trace.score <= best) {
+      best = trace.score;
+      best_before.push_back(child.move);
+    } else {
+      best_before.push_back(best_before.back());
+    }
+  }
+  EXPECT_EQ(fast.size(), children.empty() ? 1 : plain.size());
+  if (children.empty()) return 0;
+
+  for (const int64_t allocations : {int64_t{0}, plain[0] - 1}) {
+    ExpectSameAnswer(TraceSearch(BitboardMinimaxSearch, board, colour, depth, allocations),
+                     TraceSearch(MinimaxSearch, board, colour, depth, allocations));
+  }
+  int failed = 0;
+  for (size_t k = 0; k + 1 < fast.size() && k + 1 < plain.size(); ++k) {
+    if (fast[k + 1] == fast[k] || plain[k + 1] == plain[k]) continue;  // no list in the subtree
+    SCOPED_TRACE("root move " + std::to_string(k));
+    // Its first node and its last.
+    const SearchTrace first = TraceSearch(BitboardMinimaxSearch, board, colour, depth, fast[k]);
+    EXPECT_EQ(SquareName(first.move.x, first.move.y),
+              SquareName(best_before[k].x, best_before[k].y));
+    ExpectSameAnswer(first, TraceSearch(MinimaxSearch, board, colour, depth, plain[k]));
+    ExpectSameAnswer(TraceSearch(BitboardMinimaxSearch, board, colour, depth, fast[k + 1] - 1),
+                     TraceSearch(MinimaxSearch, board, colour, depth, plain[k + 1] - 1));
+    ++failed;
+  }
+  return failed;
+}
+
 // The bitboard search against MinimaxSearch at the depth Ember chooses, for
-// both colours to move, in full and running out of nodes part of the way
-// (the failure lands at the same allocation and leaves the same answer).
+// both colours to move: the same answers in full.  Short of the end of the
+// game it builds the same nodes, and running out of nodes part of the way
+// (the failure lands at the same allocation) leaves the same answer; to the
+// end it prunes, and failures are compared by root move.
 TEST_F(EmberSearch, BitboardSearchBuildsAndAnswersAsThePlainOne) {
   int compared = 0;
+  int failed_subtrees = 0;
   // Empty-square counts with how many positions of each: the full ten-ply
   // tree is large, so fewer of those.
   const std::pair<int, int> kCounts[] = {{0, 3}, {1, 4},  {2, 4},  {3, 4},  {5, 4},  {7, 3},
@@ -261,10 +346,17 @@ TEST_F(EmberSearch, BitboardSearchBuildsAndAnswersAsThePlainOne) {
         EmberOwnColour = own;
         EmberOpponentColour = 3 - own;
         const int depth = EmberSearchDepth(board.data());
+        const bool to_the_end = depth >= EmptyCells(board);
         for (uint8_t colour : {own, static_cast<uint8_t>(3 - own)}) {
           const SearchTrace plain = TraceSearch(MinimaxSearch, board, colour, depth, -1);
-          ExpectSameTrace(TraceSearch(BitboardMinimaxSearch, board, colour, depth, -1), plain);
-          if (colour == own) {
+          const SearchTrace fast = TraceSearch(BitboardMinimaxSearch, board, colour, depth, -1);
+          if (to_the_end) {
+            ExpectSameAnswer(fast, plain);
+            failed_subtrees += ExpectSameAnswersFailingByRootMove(board, colour, depth);
+          } else {
+            ExpectSameTrace(fast, plain);
+          }
+          if (colour == own && !to_the_end) {
             const int64_t built = static_cast<int64_t>(plain.built);
             for (int64_t allocations : {int64_t{0}, int64_t{1}, built / 3, built - 1}) {
               if (allocations < 0) continue;
@@ -278,6 +370,50 @@ TEST_F(EmberSearch, BitboardSearchBuildsAndAnswersAsThePlainOne) {
     }
   }
   EXPECT_GT(compared, 100);
+  EXPECT_GT(failed_subtrees, 20);
+}
+
+// Positions of 1 to 10 empty squares, where the search runs to the end and
+// prunes: EmberThink's whole answer and every root move's value for the
+// hints (EmberMoveScores) as the plain search gives them, with either colour
+// as the own one (to move, or with the other to move after a pass).
+TEST_F(EmberSearch, ExactSearchAnswersAsThePlainOneOnRandomEndgames) {
+  int compared = 0;
+  for (int empties = 1; empties <= 10; ++empties) {
+    const int positions = empties >= 9 ? 6 : empties >= 7 ? 16 : 40;
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(1000 + empties, positions, empties)) {
+      SCOPED_TRACE(host::ToPositionString(p));
+      const Board board = FromPosition(p);
+      for (uint8_t own : {1, 2}) {
+        EmberOwnColour = own;
+        EmberOpponentColour = 3 - own;
+        const int depth = EmberSearchDepth(board.data());
+        ASSERT_EQ(depth, 10);
+        int score = 0;
+        const EmberMove move = MinimaxSearch(board.data(), own, depth, &score);
+        const Answer answer = Think(board, own, 3 - own);
+        EXPECT_EQ(SquareName(answer.x, answer.y), SquareName(move.x, move.y));
+        EXPECT_EQ(answer.remark, Remark(score));
+
+        EmberOwnColour = own;
+        EmberOpponentColour = 3 - own;
+        std::vector<int> values;  // in cell index order
+        for (const RootMove& child : RootSuccessors(board, own)) {
+          values.insert(values.begin(), 0);
+          MinimaxSearch(child.board.data(), 3 - own, depth - 1, &values.front());
+        }
+        EmberMoveScore scores[64];
+        const int count = EmberMoveScores(board.data(), 3 - own, own, scores);
+        ASSERT_EQ(count, static_cast<int>(values.size()));
+        for (int i = 0; i < count; ++i) {
+          EXPECT_EQ(scores[i].score, values[i]) << SquareName(scores[i].move.x, scores[i].move.y);
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 2 * (2 * 6 + 2 * 16 + 6 * 40));
 }
 
 // Boards with other codes are searched by MinimaxSearch itself.

@@ -156,6 +156,52 @@ def served(server, path, body):
         return {"error": json.load(e)["error"]}
 
 
+def transcript_to_a_pass(seed=5):
+    """A transcript from the start after which the side to move must pass."""
+    rng = random.Random(seed)
+    while True:
+        game, moves = Game(), []
+        while not game.over():
+            choices = legal(game.board, game.to_move)
+            if not choices:
+                return "".join(moves)
+            moves.append(name(rng.choice(choices)))
+            game.play(moves[-1])
+
+
+def check_position_texts(driver, server):
+    """POST /api/think in the page as reversi serve answers it for position
+    texts of every form, valid or not: the same side, move and pass, or the
+    same refusal.  Both read a text the same way (a transcript ending where
+    the side to move must pass, too)."""
+    start = "-" * 27 + "OX" + "-" * 6 + "XO" + "-" * 27
+    texts = [
+        transcript_to_a_pass(),
+        "",
+        "f5 D6\tc3",
+        "f5d6c3x",
+        "f5f5",
+        "f5d9",
+        "f5 é",
+        start.replace("-", ".") + "x",
+        start + " Z",
+        start[:10] + "?" + start[11:] + " O",
+        "*|" + start.replace("O", "0").replace("X", "*"),
+        "0|" + start.replace("O", "0").replace("X", "*"),
+        "*|" + start,
+        "*|---",
+        "+|" + "-" * 64,
+        "日本|" + "-" * 63,
+    ]
+    for position in texts:
+        mine = attempt(driver, "request", "POST", "/api/think", {"engine": "Kite", "position": position})
+        theirs = served(server, "api/think", {"engine": "Kite", "position": position})
+        for answer in (mine, theirs):
+            answer.get("ok", {}).pop("seconds", None)
+        assert mine == theirs, f"think on {position!r}: the page says {mine}, reversi serve {theirs}"
+    print(f"positions: {len(texts)} texts read as reversi serve reads them")
+
+
 def downloaded_ggf(driver):
     """The text behind the game-over panel's GGF link (a file made in the page)."""
     return driver.execute_async_script(
@@ -222,6 +268,16 @@ def replay_records(driver, server, ggf, transcript, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "site-replay.png"))
 
 
+def check_opened_as_file(driver, site):
+    """The site opened from the file system (a double-click on index.html)
+    says how to serve it instead of waiting with empty engine lists."""
+    driver.get("file://" + os.path.abspath(site) + "/index.html#play")
+    WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "fatal").is_displayed())
+    message = driver.find_element(By.ID, "fatal").text
+    assert "opened as a file" in message and "http.server" in message, message
+    driver.get_log("browser")  # the refused loads it says this of, expected here
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -250,6 +306,7 @@ def main():
         driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                                   options=options)
         driver.set_script_timeout(120)
+        check_opened_as_file(driver, args.site)
         driver.get(url + "#play")
         WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
         assert driver.execute_script("return window.reversi.kind") == "browser"
@@ -286,6 +343,7 @@ def main():
         WebDriverWait(driver, 60).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#play-board .hint-value")) == 4)
         driver.save_screenshot(os.path.join(args.artifacts, "site-play-hints.png"))
         replay_records(driver, reference, ggf, transcript, args.artifacts)
+        check_position_texts(driver, reference)
 
         # No file server: the service worker's cache serves the page.
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(

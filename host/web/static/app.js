@@ -35,11 +35,20 @@ async function startApp() {
   showPage();
   Play.init();
   Replay.init();
+  const fatal = document.getElementById("fatal");
+  if (location.protocol === "file:") {
+    // Browsers load neither its modules nor its workers from a file: it
+    // would wait for ever with empty engine lists.
+    setText(fatal, "This page was opened as a file, and browsers run its engines only from a web server: "
+      + "serve its folder (for example: python3 -m http.server 8000 --directory FOLDER) "
+      + "and open http://localhost:8000/");
+    fatal.hidden = false;
+    return;
+  }
   let list;
   try {
     list = await api("GET", "/api/engines");
   } catch (e) {
-    const fatal = document.getElementById("fatal");
     setText(fatal, "The engines could not be listed: " + e.message);
     fatal.hidden = false;
     return;

@@ -9,6 +9,7 @@
 // its registry ("reversi-registry"), and every module started reads them.
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
+import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
 const ENGINES = [
@@ -148,7 +149,7 @@ export class BrowserService {
 
   parse(text) {
     try {
-      return rules.parsePosition(text);
+      return parsePosition(text);
     } catch (e) {
       throw new ApiError(400, `"position": ${e.message}`);
     }

@@ -5,23 +5,10 @@
 // host's .txt record (comment lines "# black: Kite", "# result: ...",
 // "# start: <board>", then the moves) or a plain transcript ("f5d6c3...").
 // Also the GGF the server writes of a game so far.
+import { parsePosition, parseTranscript, printable } from "./position_text.js";
 import * as rules from "./rules.js";
 
 const SPACE = /\s/;
-
-// Text as the server shows it in a message (host/input/printable.cpp): the
-// printable ASCII bytes of its UTF-8, the rest as \xNN, at most 40 bytes.
-export function printable(text, maxLength = 40) {
-  const bytes = new TextEncoder().encode(text);
-  let out = "";
-  const shown = Math.min(bytes.length, maxLength);
-  for (let i = 0; i < shown; ++i) {
-    const b = bytes[i];
-    out += b >= 0x20 && b < 0x7f ? String.fromCharCode(b) : "\\x" + b.toString(16).padStart(2, "0");
-  }
-  if (shown < bytes.length) out += `...(${bytes.length} bytes)`;
-  return out;
-}
 
 function trim(text) {
   return text.replace(/^[ \t\r\n]+|[ \t\r\n]+$/g, "");
@@ -131,37 +118,6 @@ function fromGgf(text) {
            properties: game.properties, start: game.start, moves: game.moves, movers: game.movers };
 }
 
-// A transcript played from `start`, a pass put in wherever the side to move
-// cannot move: { moves, movers }.
-function parseTranscript(text, start) {
-  const compact = text.replace(/\s+/g, "");
-  if (compact.length % 2 !== 0 || !/^([a-hA-H][0-9])*$/.test(compact)) {
-    throw new Error(`malformed transcript "${printable(text)}": expected moves like f5d6c3`);
-  }
-  const moves = [];
-  const movers = [];
-  let p = start;
-  for (let i = 0; i < compact.length; i += 2) {
-    const name = compact.slice(i, i + 2);
-    const number = i / 2 + 1;
-    const square = rules.parseSquare(name);
-    if (square < 0) throw new Error(`move ${number} "${name}" is not a square`);
-    if (!rules.legalMoves(p).length) {
-      if (rules.gameOver(p)) throw new Error(`move ${number} ${rules.squareName(square)} comes after the end of the game`);
-      movers.push(p.toMove);
-      moves.push("pass");
-      p = rules.play(p, "pass");
-    }
-    if (!rules.legalMoves(p).includes(square)) {
-      throw new Error(`move ${number} ${rules.squareName(square)} is not legal for ${rules.colourName(p.toMove)}`);
-    }
-    movers.push(p.toMove);
-    moves.push(square);
-    p = rules.play(p, square);
-  }
-  return { moves, movers };
-}
-
 // The host's .txt record, or a transcript with or without comment lines.
 function fromTranscript(text) {
   const game = { format: "transcript", black: "", white: "", result: "", properties: {}, start: rules.startPosition() };
@@ -181,7 +137,7 @@ function fromTranscript(text) {
       if (key === "result") game.result = value;
       if (key === "start") {
         try {
-          game.start = rules.parsePosition(value);
+          game.start = parsePosition(value);
         } catch (e) {
           throw new Error("the record's start position: " + e.message);
         }
@@ -189,7 +145,8 @@ function fromTranscript(text) {
     }
     game.format = "txt";
   }
-  return { ...game, ...parseTranscript(moves, game.start) };
+  const { moves: squares, movers } = parseTranscript(moves, game.start);
+  return { ...game, moves: squares, movers };
 }
 
 // { format, black, white, result, properties, start, moves, movers } of any

@@ -106,37 +106,3 @@ export function positionJson(position) {
     over: gameOver(position),
   };
 }
-
-// A position as the server reads one: 64 squares (- X O) and the side to move,
-// a PositionString ("*|" and 64 squares of * 0 -), or a transcript from the
-// start (f5d6c3...).  Throws an Error with the reason.
-export function parsePosition(text) {
-  const compact = String(text).replace(/\s+/g, "");
-  if (compact.length >= 2 && compact[1] === "|") {
-    if (compact.length !== 66) throw new Error(`malformed PositionString: it has ${compact.length} characters instead of 66`);
-    if (compact[0] !== "*" && compact[0] !== "0") throw new Error("malformed PositionString: the side to move must be * or 0");
-    const cells = [];
-    for (let i = 0; i < 64; ++i) {
-      const c = compact[2 + i];
-      if (c !== "*" && c !== "0" && c !== "-") throw new Error(`malformed PositionString: square ${squareName(i)} is '${c}' (use * for black, 0 for white, - for empty)`);
-      cells.push(c === "*" ? "X" : c === "0" ? "O" : "-");
-    }
-    return { cells, toMove: compact[0] === "*" ? "X" : "O" };
-  }
-  if (/^([a-hA-H][1-8])*$/.test(compact) && compact.length % 2 === 0 && compact.length > 0) {
-    let position = startPosition();
-    for (let i = 0; i < compact.length; i += 2) {
-      if (mustPass(position)) position = play(position, "pass");
-      const square = parseSquare(compact.slice(i, i + 2));
-      if (!legalMoves(position).includes(square)) throw new Error(`move ${i / 2 + 1}, ${compact.slice(i, i + 2)}, is not legal`);
-      position = play(position, square);
-    }
-    if (mustPass(position)) position = play(position, "pass");
-    return position;
-  }
-  if (compact.length === 65 && /^[-.XxOo*]{64}[XxOo*]$/.test(compact)) {
-    const colour = (c) => (c === "X" || c === "x" || c === "*" ? "X" : c === "O" || c === "o" ? "O" : "-");
-    return { cells: [...compact.slice(0, 64)].map(colour), toMove: colour(compact[64]) };
-  }
-  throw new Error(`malformed position "${text}": expected a transcript (f5d6c3), 64 squares and the side to move ("---...--- X") or a PositionString ("*|---...")`);
-}

@@ -121,6 +121,18 @@ TEST_F(MatchResume, AfterAnInterruptionAtAnyPointGivesTheWholeMatch) {
   }
 }
 
+// What the batch recipes rely on (--resume on every run), and what a
+// mistyped folder shows: a folder with no schedule starts the match, saying so.
+TEST_F(MatchResume, OnAFolderWithNoScheduleStartsTheMatchAndSaysSo) {
+  const std::string dir = Path("first-run");
+  const Outcome first = Command(With(MatchArgs(dir), {"--resume"}));
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(Contains(
+      first.out, "resumed: nothing, " + dir + " held no schedule: the match starts, 8 to play"))
+      << first.out;
+  EXPECT_EQ(Results(first.out), Results(whole_.out));
+}
+
 TEST_F(MatchResume, AFolderOfAnotherScheduleOrAMatchStillRunningIsRefused) {
   const std::string live = Path("live");
   KillAfter(Path("whole"), live, 2, false);
@@ -152,6 +164,16 @@ TEST_F(MatchResume, AFolderOfAnotherScheduleOrAMatchStillRunningIsRefused) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(fs::exists(live + "/.reversi-match"));  // the running match keeps its folder
+
+  // Without --resume, a killed match's folder offers --resume; one still
+  // running does not (a --resume would be refused as well).
+  const std::string killed = Path("killed");
+  KillAfter(Path("whole"), killed, 2, false);
+  const Outcome stale = Command(MatchArgs(killed));
+  EXPECT_TRUE(Contains(stale.err, "(or continue that match with --resume)")) << stale.err;
+  const Outcome running = Command(MatchArgs(live));
+  EXPECT_TRUE(Contains(running.err, "in use by match Otter vs Kite (process ")) << running.err;
+  EXPECT_FALSE(Contains(running.err, "--resume")) << running.err;
 }
 
 TEST_F(MatchResume, ShardsMergedGiveTheWholeMatchAndTheMissingOnesAreNamed) {
