@@ -266,6 +266,9 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
   if (rest && (rest & (rest - 1)) == 0) return LastTwoSquares(own, other, alpha, beta, passed);
   KITE_COUNT_CALL();
   if (rest == 0) return LastSquare(own, other);
+  // With three empty squares the children have two: their routine directly.
+  const uint64_t last_two = rest & (rest - 1);
+  const bool three = (last_two & (last_two - 1)) == 0;
   const uint64_t candidates = empty & kite::Neighbours(other);
   const uint64_t odd_squares = kQuadrantSets[odd];
   const uint64_t first = candidates & odd_squares;
@@ -279,8 +282,10 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
       const uint64_t square = group & (~group + 1);
       const uint64_t flips = Flips(square, own, other);
       if (!flips) continue;
-      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0,
-                                           odd ^ QuadrantBit(square));
+      const int value = three
+                            ? -LastTwoSquares(other ^ flips, own | square | flips, -beta, -alpha, 0)
+                            : -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha,
+                                                 0, odd ^ QuadrantBit(square));
       if (value > best) {
         best = value;
         if (value >= beta) return value;
