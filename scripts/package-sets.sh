@@ -32,6 +32,8 @@ test_packages=(
   grhino
   # the .deb's check
   lintian
+  # the batch-scheduler recipe's test: a Slurm cluster of one node of its own
+  slurm-wlm munge
 )
 
 # The packages of set $1 that are not installed.

@@ -144,7 +144,7 @@ int Dialog(const std::vector<std::string>& args, std::ostream& out) {
   const Arguments a = Parse(args, 1);
   ExpectPositional(a, 1, setup ? "setup PLUGIN" : "about PLUGIN");
   Plugin::Options options;
-  options.keep_terminal = true;  // the plug-in's dialogs talk to the terminal
+  options.dialogs = WorkerDialogs::kTerminal;  // the plug-in's dialogs talk to the terminal
   const std::unique_ptr<Plugin> engine = LoadEngine(a.positional[0], options);
   const PluginInfo& info = engine->info();
   if (!setup) out << info.Describe() << "\n";

@@ -16,6 +16,7 @@ struct PlayerFacts {
   std::string name;       // the plug-in's own name (UTF-8), "灯火"; a program's label
   std::string interface;  // "Rvs", "zug", "GTP", "NBoard"
   ValueReport values;     // how its answers carry a value
+  bool settings = false;  // a settings dialog (a zug plug-in's zug_setup)
 };
 
 struct PlayerKind {

@@ -72,7 +72,7 @@ std::unique_ptr<Plugin> Plugin::Load(const std::string& path, const Options& opt
   std::unique_ptr<Plugin> engine(new Plugin());
   engine->options_ = options;
   WorkerProcess::Options worker_options;
-  worker_options.keep_stdin = options.keep_terminal;
+  worker_options.dialogs = options.dialogs;
   worker_options.i686 = NeedsI686Worker(absolute);
   std::string start_error;
   if (!engine->worker_.Start({"plugin", absolute}, worker_options, &start_error)) {
@@ -243,6 +243,23 @@ std::optional<int64_t> Plugin::Dialog(std::string* error) {
     return std::nullopt;
   }
   return answer->value;
+}
+
+std::optional<ScriptedSetupReply> Plugin::SetupByScript(const std::string& steps, double time_limit,
+                                                        std::string* error) {
+  if (dead_) {
+    if (error) *error = dead_->reason;
+    return std::nullopt;
+  }
+  const CallResult result = worker_.Call(Encode(ScriptedSetupRequest{steps}), time_limit);
+  std::optional<ScriptedSetupReply> answer = Decode<ScriptedSetupReply>(result.reply);
+  if (result.status != CallStatus::kOk || !answer) {
+    if (error)
+      *error = result.status == CallStatus::kOk ? "sent an unexpected message" : result.failure;
+    worker_.Stop(std::nullopt, 0.0);
+    return std::nullopt;
+  }
+  return answer;
 }
 
 std::optional<int64_t> Plugin::About(std::string* error) { return Dialog<AboutRequest>(error); }

@@ -48,7 +48,8 @@ class Plugin {
  public:
   struct Options {
     std::optional<double> time_limit;  // per move, seconds; none: wait for ever
-    bool keep_terminal = false;        // for the plug-in's own dialogs
+    // How the plug-in's own dialogs are worked (Setup, About, SetupByRequest).
+    WorkerDialogs dialogs = WorkerDialogs::kNone;
   };
 
   // Loading (the worker's start, the library's own start-up, zug_init) is
@@ -80,6 +81,12 @@ class Plugin {
   // error when the plug-in died.
   std::optional<int64_t> About(std::string* error);
   std::optional<int64_t> Setup(std::string* error);
+  // zug_setup with its dialog worked by `steps` (platform/linux/dialog_script.h)
+  // in a person's place: what it returned and showed, or nullopt and an
+  // error when the plug-in died or gave no answer within `time_limit`
+  // seconds.  Needs the plug-in loaded with WorkerDialogs::kRequest.
+  std::optional<ScriptedSetupReply> SetupByScript(const std::string& steps, double time_limit,
+                                                  std::string* error);
 
  private:
   Plugin() = default;

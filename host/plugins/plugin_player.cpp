@@ -32,8 +32,9 @@ const PlayerKind& PluginKind() {
       [](const PlayerSpec& player_spec, std::string* error) -> std::optional<PlayerFacts> {
         const std::unique_ptr<Plugin> plugin = Plugin::Load(player_spec.plugin, {}, error);
         if (!plugin) return std::nullopt;
-        return PlayerFacts{plugin->info().name, plugin->info().InterfaceName(),
-                           PluginValueReport(plugin->info())};
+        const PluginInfo& info = plugin->info();
+        return PlayerFacts{info.name, info.InterfaceName(), PluginValueReport(info),
+                           info.interface == Interface::kZug && info.Has(kZugSetup)};
       },
   };
   return kind;

@@ -6,6 +6,8 @@
 //   RvsMoveValues -> RvsMoveValuesReply, ZugMoveValues -> ZugMoveValuesReply:
 //     the engine's value of every legal move (own_move_values.h),
 //   About / Setup (window argument null) -> DialogResult,
+//   ScriptedSetup -> ScriptedSetupReply: zug_setup with its dialog worked by
+//     the request's steps (platform/linux/dialog_script.h),
 //   Quit: zug_finish where exported, then unload; no answer.
 #include <cstdint>
 #include <optional>
@@ -96,6 +98,18 @@ struct DialogResult {
 };
 struct QuitRequest {};
 
+// The script's steps, and what zug_setup returned with the lines the dialog
+// layer wrote.  `worked` is false where dialogs cannot be worked by a
+// script (Windows, whose dialogs are the system's).
+struct ScriptedSetupRequest {
+  std::string steps;
+};
+struct ScriptedSetupReply {
+  bool worked = false;
+  int64_t value = 0;
+  std::string shown;
+};
+
 template <>
 struct Wire<Hello> {
   static constexpr MessageKind kKind = MessageKind::kHello;
@@ -164,6 +178,16 @@ template <>
 struct Wire<DialogResult> {
   static constexpr MessageKind kKind = MessageKind::kDialogResult;
   static auto Fields(auto& m) { return std::tie(m.value); }
+};
+template <>
+struct Wire<ScriptedSetupRequest> {
+  static constexpr MessageKind kKind = MessageKind::kScriptedSetup;
+  static auto Fields(auto& m) { return std::tie(m.steps); }
+};
+template <>
+struct Wire<ScriptedSetupReply> {
+  static constexpr MessageKind kKind = MessageKind::kScriptedSetupReply;
+  static auto Fields(auto& m) { return std::tie(m.worked, m.value, m.shown); }
 };
 template <>
 struct Wire<QuitRequest> {

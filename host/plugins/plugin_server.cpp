@@ -1,15 +1,25 @@
 // The worker side: everything here runs in the worker process
 // (reversi-worker plugin PATH), next to the plug-in, so that nothing the
 // plug-in does can harm the host.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#endif
 
 #include "host/plugins/own_move_values.h"
 #include "host/plugins/plugin_protocol.h"
 #include "host/process/wire.h"
 #include "host/system/path_text.h"
 #include "host/system/shared_library.h"
+#include "platform/linux/dialog_script.h"
 #include "rvs/rvs_interface.h"
 #include "zug/zug_interface.h"
 
@@ -94,6 +104,49 @@ ZugMoveValuesReply AnswerZugMoveValues(const Plugin& plugin, const ZugMoveValues
   return {own->replies};
 }
 
+// What the dialog layer writes of one setup: a few dialogs of a dozen lines.
+constexpr size_t kMaxShownBytes = 64 * 1024;
+
+// zug_setup with its dialog worked by `request`'s steps: they go into one
+// end of a socket pair, the dialog layer reads them from the other (named
+// in the environment for the call) and writes there what it shows.
+ScriptedSetupReply AnswerScriptedSetup(const Plugin& plugin, const ScriptedSetupRequest& request) {
+  ScriptedSetupReply reply;
+#if defined(_WIN32)
+  (void)plugin;
+  (void)request;
+#else
+  int ends[2];
+  if (!plugin.zug_setup || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    return reply;
+  size_t done = 0;
+  while (done < request.steps.size()) {
+    const ssize_t written =
+        write(ends[0], request.steps.data() + done, request.steps.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<size_t>(written);
+  }
+  shutdown(ends[0], SHUT_WR);
+  setenv(platform::kDialogScriptVariable, std::to_string(ends[1]).c_str(), 1);
+  reply.value = plugin.zug_setup(nullptr);
+  unsetenv(platform::kDialogScriptVariable);
+  close(ends[1]);
+  reply.worked = true;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(ends[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    reply.shown.append(buffer,
+                       std::min(static_cast<size_t>(got), kMaxShownBytes - reply.shown.size()));
+    if (reply.shown.size() >= kMaxShownBytes) break;
+  }
+  close(ends[0]);
+#endif
+  return reply;
+}
+
 // Answers one request; false when the request makes no sense here.
 bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request) {
   switch (request.kind) {
@@ -127,6 +180,12 @@ bool Answer(Channel& host_channel, const Plugin& plugin, const Message& request)
     case MessageKind::kSetup:
       Send(host_channel, DialogResult{plugin.zug_setup ? plugin.zug_setup(nullptr) : 0});
       return true;
+    case MessageKind::kScriptedSetup:
+      if (const auto setup = Decode<ScriptedSetupRequest>(request)) {
+        Send(host_channel, AnswerScriptedSetup(plugin, *setup));
+        return true;
+      }
+      return false;
     default:
       return false;
   }

@@ -19,6 +19,7 @@ constexpr uint64_t kMinimumMemoryLimit = uint64_t{64} << 20;
 constexpr const char* kSandboxOff = "--sandbox=off";
 constexpr const char* kMemoryLimit = "--memory-limit=";
 constexpr const char* kTerminal = "--terminal";
+constexpr const char* kRequestDialogs = "--request-dialogs";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -87,16 +88,18 @@ std::string DescribeBytes(uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::vector<std::string> SandboxArguments(const SandboxPolicy& policy, bool terminal) {
+std::vector<std::string> SandboxArguments(const SandboxPolicy& policy, WorkerDialogs dialogs) {
   std::vector<std::string> args;
   if (!policy.on) args.push_back(kSandboxOff);
   args.push_back(kMemoryLimit +
                  (policy.memory_limit ? std::to_string(*policy.memory_limit) : "none"));
-  if (terminal) args.push_back(kTerminal);
+  if (dialogs == WorkerDialogs::kTerminal) args.push_back(kTerminal);
+  if (dialogs == WorkerDialogs::kRequest) args.push_back(kRequestDialogs);
   return args;
 }
 
-bool ReadSandboxArguments(std::vector<std::string>* args, SandboxPolicy* policy, bool* terminal) {
+bool ReadSandboxArguments(std::vector<std::string>* args, SandboxPolicy* policy,
+                          WorkerDialogs* dialogs) {
   std::vector<std::string> rest;
   for (const std::string& arg : *args) {
     if (arg == kSandboxOff) {
@@ -106,7 +109,9 @@ bool ReadSandboxArguments(std::vector<std::string>* args, SandboxPolicy* policy,
                             &policy->memory_limit, nullptr))
         return false;
     } else if (arg == kTerminal) {
-      *terminal = true;
+      *dialogs = WorkerDialogs::kTerminal;
+    } else if (arg == kRequestDialogs) {
+      *dialogs = WorkerDialogs::kRequest;
     } else if (StartsWith(arg, "--")) {
       return false;
     } else {

@@ -44,15 +44,23 @@ bool ParseMemoryLimit(const std::string& text, std::optional<uint64_t>* limit, s
 // "2 GiB", "512 MiB", "1000 bytes".
 std::string DescribeBytes(uint64_t bytes);
 
-// The worker's arguments that carry `policy` (after its role), and back:
-// ReadSandboxArguments takes them out of `args` and sets `terminal` when the
-// worker keeps the terminal (dialogs); false for an argument it does not know.
-std::vector<std::string> SandboxArguments(const SandboxPolicy& policy, bool terminal);
-bool ReadSandboxArguments(std::vector<std::string>* args, SandboxPolicy* policy, bool* terminal);
+// How a plug-in worker's dialogs are worked: not at all, by the person at
+// the terminal (reversi setup), or by the steps the host's request brings
+// (the web page's settings, platform/linux/dialog_script.h).  With either the
+// plug-in may save its settings: the settings store is made before the
+// sandbox closes.
+enum class WorkerDialogs { kNone, kTerminal, kRequest };
+
+// The worker's arguments that carry `policy` and `dialogs` (after its role),
+// and back: ReadSandboxArguments takes them out of `args`; false for an
+// argument it does not know.
+std::vector<std::string> SandboxArguments(const SandboxPolicy& policy, WorkerDialogs dialogs);
+bool ReadSandboxArguments(std::vector<std::string>* args, SandboxPolicy* policy,
+                          WorkerDialogs* dialogs);
 
 struct SandboxTarget {
-  std::string plugin;     // the plug-in's absolute path
-  bool terminal = false;  // its dialogs talk to the terminal
+  std::string plugin;  // the plug-in's absolute path
+  WorkerDialogs dialogs = WorkerDialogs::kNone;
 };
 
 // Puts this process (a plug-in worker, before it loads the plug-in) in the

@@ -176,7 +176,8 @@ bool ApplyLandlock(const Rules& rules, std::string* covers) {
 }
 
 // A plug-in's: its file and folder, the host's own tree, the settings store
-// (the dialogs save there) and, for its dialogs, the terminal.
+// (the dialogs save there) and, for dialogs worked at the terminal, the
+// terminal.
 Rules PluginRules(const SandboxTarget& target) {
   Rules rules;
   std::error_code ignored;
@@ -186,9 +187,10 @@ Rules PluginRules(const SandboxTarget& target) {
   rules.emplace_back(ProgramFolder(), kRead);
   for (const std::string& folder : BundledPluginFolders()) rules.emplace_back(folder, kRead);
   const std::string store = platform::RegistryStoreFolder();
-  if (target.terminal && !store.empty()) fs::create_directories(store, ignored);
+  if (target.dialogs != WorkerDialogs::kNone && !store.empty())
+    fs::create_directories(store, ignored);
   rules.emplace_back(store, kWrite);
-  if (target.terminal) {
+  if (target.dialogs == WorkerDialogs::kTerminal) {
     const char* device = std::getenv("REVERSI_TERMINAL");
     rules.emplace_back(device && *device ? device : "/dev/tty",
                        kFsReadFile | kFsWriteFile | kFsIoctlDev);

@@ -37,6 +37,8 @@ enum class MessageKind : uint8_t {
   kRvsMoveValuesReply,  // plug-in worker -> host
   kZugMoveValues,       // host -> plug-in worker
   kZugMoveValuesReply,  // plug-in worker -> host
+  kScriptedSetup,       // host -> plug-in worker: setup worked by the request's steps
+  kScriptedSetupReply,  // plug-in worker -> host: what it returned and showed
 };
 
 struct Message {

@@ -30,11 +30,11 @@ bool WorkerProcess::Start(const std::vector<std::string>& arguments, const Optio
   launch.program = WorkerProgram(options.i686, error);
   if (launch.program.empty()) return false;
   launch.arguments = arguments;
-  launch.keep_stdin = options.keep_stdin;
+  launch.keep_stdin = options.dialogs == WorkerDialogs::kTerminal;
   // The worker enters its sandbox itself (plug-in workers) or hands the
   // policy on to the plug-in workers of its game.
   const SandboxPolicy sandbox = WorkerSandbox();
-  for (std::string& argument : SandboxArguments(sandbox, options.keep_stdin))
+  for (std::string& argument : SandboxArguments(sandbox, options.dialogs))
     launch.arguments.push_back(std::move(argument));
   launch.sandboxed = sandbox.on && !arguments.empty() && arguments[0] == "plugin";
   launch.memory_limit = sandbox.memory_limit;

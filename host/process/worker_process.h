@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/process/child_process.h"
+#include "host/process/sandbox.h"
 #include "host/process/wire.h"
 
 namespace host {
@@ -31,10 +32,10 @@ struct CallResult {
 class WorkerProcess {
  public:
   struct Options {
-    // Keep the host's standard input (dialogs that talk to the terminal);
-    // otherwise the child reads the null device and cannot steal the user's
-    // input.
-    bool keep_stdin = false;
+    // How the plug-in's dialogs are worked.  The terminal's keep the host's
+    // standard input; otherwise the child reads the null device and cannot
+    // steal the user's input.
+    WorkerDialogs dialogs = WorkerDialogs::kNone;
     // The i686 worker (reversi-worker-i686.exe), which loads 32-bit DLLs for
     // the 64-bit Windows host.
     bool i686 = false;

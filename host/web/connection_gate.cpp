@@ -147,7 +147,6 @@ void ConnectionGate::Admit(socket_t sock) {
   }
   if (!crowded.empty()) {
     Refuse(*connection, 503, crowded);
-    connection->deadline = Clock::now() + kDrainTime;
   }
   std::lock_guard lock(mutex_);
   incoming_.push_back(std::move(connection));
@@ -155,9 +154,11 @@ void ConnectionGate::Admit(socket_t sock) {
 }
 
 void ConnectionGate::Park(std::unique_ptr<Connection> connection) {
-  connection->reading = !connection->buffer.empty();
-  connection->deadline =
-      Clock::now() + (connection->reading ? limits_.request_deadline : limits_.idle_timeout);
+  if (connection->served != SIZE_MAX) {
+    connection->reading = !connection->buffer.empty();
+    connection->deadline =
+        Clock::now() + (connection->reading ? limits_.request_deadline : limits_.idle_timeout);
+  }
   std::lock_guard lock(mutex_);
   incoming_.push_back(std::move(connection));
   Wake();
@@ -172,11 +173,16 @@ void ConnectionGate::Refuse(Connection& connection, int status, const std::strin
   // A short answer on a socket with nothing else to send: it fits the
   // socket's buffer, and a client that reads nothing costs nothing.
   SendSome(connection.sock, answer.data(), answer.size());
+  Drain(connection);
+}
+
+void ConnectionGate::Drain(Connection& connection) {
   EndSending(connection.sock);
   connection.budget = 0;
   connection.reading = false;
   connection.buffer.clear();
   connection.served = SIZE_MAX;  // marks it as draining
+  connection.deadline = Clock::now() + kDrainTime;
 }
 
 bool ConnectionGate::Examine(std::unique_ptr<Connection>& connection) {
@@ -196,10 +202,7 @@ bool ConnectionGate::Examine(std::unique_ptr<Connection>& connection) {
         c, 431,
         "the request has more than " + std::to_string(limits_.max_header_lines) + " header lines");
   }
-  if (c.served == SIZE_MAX) {
-    c.deadline = Clock::now() + kDrainTime;
-    return false;
-  }
+  if (c.served == SIZE_MAX) return false;
   if (end == std::string::npos) return false;
 
   const std::string block = buffer.substr(0, end);
@@ -217,7 +220,6 @@ bool ConnectionGate::Examine(std::unique_ptr<Connection>& connection) {
     c.budget = end + allowed;
     if (body > allowed) {
       Refuse(c, 413, too_large);
-      c.deadline = Clock::now() + kDrainTime;
       return false;
     }
     ready = body >= 5 && buffer.compare(buffer.size() - 5, 5, "0\r\n\r\n") == 0;
@@ -228,7 +230,6 @@ bool ConnectionGate::Examine(std::unique_ptr<Connection>& connection) {
     const size_t wanted = digits ? std::stoull(length) : 0;
     if (!digits || wanted > limits_.max_body) {
       Refuse(c, digits ? 413 : 400, digits ? too_large : "the Content-Length is not a number");
-      c.deadline = Clock::now() + kDrainTime;
       return false;
     }
     c.budget = end + wanted;
@@ -306,7 +307,6 @@ void ConnectionGate::GateLoop() {
         if (c.reading && c.served != SIZE_MAX) {
           Refuse(c, 408,
                  "the request was not sent whole within " + SecondsText(limits_.request_deadline));
-          c.deadline = now + kDrainTime;
         } else {
           connection.reset();  // idle too long, or drained
         }
@@ -329,7 +329,8 @@ void ConnectionGate::WorkerLoop() {
     ready_.pop_front();
     lock.unlock();
     const bool keep = serve_(*connection);
-    if (keep && !stopping_) {
+    const bool draining = connection->served == SIZE_MAX;
+    if ((keep || draining) && !stopping_) {
       Park(std::move(connection));
     } else {
       connection.reset();

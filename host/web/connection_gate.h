@@ -95,6 +95,12 @@ class ConnectionGate {
 
   // Writes an answer {"error": message} and leaves the connection to close.
   void Refuse(Connection& connection, int status, const std::string& message) const;
+  // After the last answer of a connection whose client may still be
+  // sending (a request refused part-way): ends sending and leaves the
+  // connection to the gate, which reads and drops what still comes for a
+  // moment before it closes.  Closed at once, a socket with bytes unread
+  // is reset, and the reset can take the answer with it.
+  static void Drain(Connection& connection);
 
  private:
   friend struct Connection;

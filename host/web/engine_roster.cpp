@@ -10,7 +10,8 @@ EngineRoster EngineRoster::Load(const std::vector<PlayerSpec>& players,
   for (const PlayerSpec& player : LabelPlayers(players)) {
     std::string error;
     if (std::optional<PlayerFacts> facts = DescribePlayer(player, &error)) {
-      roster.engines_.push_back({player, facts->name, facts->interface, facts->values});
+      roster.engines_.push_back(
+          {player, facts->name, facts->interface, facts->values, facts->settings});
     } else if (skipped) {
       skipped->push_back(error);
     }

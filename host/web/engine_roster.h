@@ -17,6 +17,7 @@ struct RosterEngine {
   std::string name;       // the plug-in's own name (UTF-8), "灯火"; a program's label
   std::string interface;  // "Rvs" or "zug"; "NBoard" or "GTP" for an engine program
   ValueReport values;     // how its answers carry a value: none for Otter, Bramble and GTP
+  bool settings = false;  // a plug-in with a settings dialog (settings_api.h)
 };
 
 class EngineRoster {

@@ -24,6 +24,7 @@
 #include "host/web/play_session.h"
 #include "host/web/request_origin.h"
 #include "host/web/request_stream.h"
+#include "host/web/settings_api.h"
 #include "host/web/watch_run.h"
 #include "host/web/web_assets.h"
 
@@ -144,7 +145,12 @@ class GatedServer : public httplib::Server {
     bool closed = false;
     const bool last = ++connection.served >= kRequestsPerConnection;
     const bool answered = process_request(stream, last, closed, nullptr);
-    return answered && !closed && !last && stream.overrun() == RequestStream::Overrun::kNone;
+    if (stream.overrun() != RequestStream::Overrun::kNone) {
+      // Refused part-way: the client may still be sending.
+      ConnectionGate::Drain(connection);
+      return false;
+    }
+    return answered && !closed && !last;
   }
 
   void WidenBacklog() {
@@ -522,7 +528,8 @@ void WebServer::Impl::Routes() {
           engines.push_back({{"id", engine.player.label},
                              {"name", engine.name},
                              {"interface", engine.interface},
-                             {"values", engine.values.carrier != ValueReport::Carrier::kNone}});
+                             {"values", engine.values.carrier != ValueReport::Carrier::kNone},
+                             {"settings", engine.settings}});
         }
         SendJson(res,
                  {{"engines", engines},
@@ -621,6 +628,20 @@ void WebServer::Impl::Routes() {
               }));
   server.Post("/api/evaluate", Api([this](const httplib::Request& req, httplib::Response& res) {
                 Evaluate(req, res);
+              }));
+  // A settings change writes the user's settings store: like every request
+  // it passes the Host and Origin checks above, and as a POST of JSON it
+  // cannot come from another site's form.
+  server.Get(R"(/api/settings/([^/]+))",
+             Api([this](const httplib::Request& req, httplib::Response& res) {
+               const RosterEngine& engine = EngineField(roster, req.matches[1]);
+               SendJson(res, SettingsJson(engine, "", options.time_limit));
+             }));
+  server.Post(R"(/api/settings/([^/]+))",
+              Api([this](const httplib::Request& req, httplib::Response& res) {
+                const Json body = ParseBody(req, options.max_body);
+                const RosterEngine& engine = EngineField(roster, req.matches[1]);
+                SendJson(res, SettingsJson(engine, SettingsSteps(body), options.time_limit));
               }));
 }
 

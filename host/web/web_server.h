@@ -3,7 +3,8 @@
 // live events of matches.
 //
 //   GET  /api/engines                 the engines to choose from, by id ("values":
-//                                     whether they give hints and graphs)
+//                                     whether they give hints and graphs, "settings":
+//                                     whether they have a settings dialog)
 //   POST /api/play   {engine, colour} a new game against an engine
 //   GET  /api/play/ID                 its state
 //   POST /api/play/N/move {square}    the person's move; the engine answers
@@ -22,6 +23,9 @@
 //   POST /api/hints  {engine, position}  the value of every legal move
 //   POST /api/evaluate {engine, positions}  the value of each position, for black
 //                                     (analysis_api.h)
+//   GET  /api/settings/ID             an engine's settings as its dialog shows them
+//   POST /api/settings/ID {fields, button}  the dialog worked: its rules, messages
+//                                     and saving are the plug-in's (settings_api.h)
 //
 // Only requests for this server are answered: a Host or Origin of another
 // site is refused with 403 (request_origin.h), and so is a request without

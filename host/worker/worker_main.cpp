@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     host::RunEngineKeeper(std::vector<std::string>(args.begin() + 1, args.end()));
 #endif
   host::SandboxPolicy policy;
-  bool terminal = false;
-  const bool known = host::ReadSandboxArguments(&args, &policy, &terminal);
+  host::WorkerDialogs dialogs = host::WorkerDialogs::kNone;
+  const bool known = host::ReadSandboxArguments(&args, &policy, &dialogs);
   const std::string role = known && !args.empty() ? args[0] : "";
   int code = 2;
   if (role == "plugin" && args.size() == 2) {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // parent-death signal it started with, SIGKILL, which no plug-in can
     // catch or ignore.
     if (!policy.on) host::KillGroupWithParent();
-    const std::string sandbox = host::EnterSandbox(policy, {args[1], terminal});
+    const std::string sandbox = host::EnterSandbox(policy, {args[1], dialogs});
     code = host::ServePlugin(to_host, args[1], sandbox);
     if (!policy.on) {
       std::fflush(nullptr);

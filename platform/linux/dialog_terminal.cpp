@@ -168,6 +168,10 @@ void Interact(RunningDialog* dialog, DLGPROC procedure, const platform::Terminal
 namespace platform {
 
 void InteractWithDialog(RunningDialog* dialog, DLGPROC procedure) {
+  if (DialogScriptGiven()) {
+    WorkDialogByScript(dialog, procedure);
+    return;
+  }
   Terminal terminal;
   if (!OpenTerminal(&terminal)) {
     CancelDialog(dialog, procedure);

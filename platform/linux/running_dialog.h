@@ -34,4 +34,11 @@ void SendCommand(RunningDialog* dialog, DLGPROC procedure, int id);
 // if the procedure keeps the dialog open.
 void CancelDialog(RunningDialog* dialog, DLGPROC procedure);
 
+// Dialogs worked by the host's script instead of a person (dialog_script.h):
+// whether one is given, the dialog worked through its steps (cancelled when
+// they run out), and a message box (texts in Shift-JIS) written to it.
+bool DialogScriptGiven();
+void WorkDialogByScript(RunningDialog* dialog, DLGPROC procedure);
+void ShowMessageByScript(const char* caption, const char* text);
+
 }  // namespace platform

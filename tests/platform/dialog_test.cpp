@@ -2,6 +2,8 @@
 // with a small dialog of this test's own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "encoding/shift_jis.h"
+#include "platform/linux/dialog_script.h"
 #include "platform/linux/dialog_template.h"
 #include "platform/windows_api.h"
 #include "tests/support/pseudo_terminal.h"
@@ -156,6 +159,84 @@ TEST_F(DialogTest, WithoutATerminalOrAtItsEndTheDialogIsCancelled) {
     EXPECT_EQ(Run(), ends_on_cancel ? 5 : 0);
     EXPECT_EQ(script.commands, (std::vector<int>{IDCANCEL}));
   }
+}
+
+// A dialog worked by the host's script (dialog_script.h): `steps` go in
+// through a socket as the plug-in worker hands them over, what the dialog
+// showed comes back.  The terminal is never opened.
+struct ScriptRun {
+  INT_PTR result;
+  std::string shown;
+};
+
+ScriptRun RunScripted(const std::string& steps, INT_PTR (*run)()) {
+  int ends[2];
+  EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  EXPECT_EQ(write(ends[0], steps.data(), steps.size()), static_cast<ssize_t>(steps.size()));
+  shutdown(ends[0], SHUT_WR);
+  setenv(platform::kDialogScriptVariable, std::to_string(ends[1]).c_str(), 1);
+  setenv("REVERSI_TERMINAL", "/nonexistent/terminal", 1);
+  ScriptRun answer{run(), ""};
+  unsetenv(platform::kDialogScriptVariable);
+  close(ends[1]);
+  char buffer[4096];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+    answer.shown.append(buffer, got);
+  close(ends[0]);
+  return answer;
+}
+
+INT_PTR RunTestDialog() {
+  return DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(300), nullptr, TestProcedure, 42);
+}
+
+TEST_F(DialogTest, AScriptTypesTheFieldsAndPressesTheButtons) {
+  // Name := 次郎 (a tab and a line end in Age, escaped), Apply, then OK; a
+  // step for a label or an id that is not there changes nothing.
+  const std::string steps =
+      platform::ScriptLine({"field", "10", "次郎"}) +
+      platform::ScriptLine({"field", "11", "1\t2\n"}) +
+      platform::ScriptLine({"field", "-1", "label"}) + platform::ScriptLine({"field", "99", "x"}) +
+      platform::ScriptLine({"press", "3"}) + platform::ScriptLine({"press", "1"});
+  const ScriptRun run = RunScripted(steps, RunTestDialog);
+  EXPECT_EQ(run.result, 7);
+  EXPECT_EQ(script.commands, (std::vector<int>{kApplyButton, IDOK}));
+  EXPECT_EQ(encoding::Cp932ToUtf8(script.name_on_ok), "次郎");
+  // Shown before each step and at the end: as first opened, as typed.
+  const std::string opened = platform::ScriptLine({"dialog", "Test dialog"}) +
+                             platform::ScriptLine({"control", "default-button", "1", "OK"}) +
+                             platform::ScriptLine({"control", "button", "2", "Cancel"}) +
+                             platform::ScriptLine({"control", "button", "3", "Apply"}) +
+                             platform::ScriptLine({"control", "group", "-1", "Person"}) +
+                             platform::ScriptLine({"control", "label", "-1", "Name"});
+  EXPECT_EQ(run.shown.find(opened + platform::ScriptLine({"control", "field", "10", "太郎"})), 0u)
+      << run.shown;
+  const std::string typed = platform::ScriptLine({"control", "field", "10", "次郎"}) +
+                            platform::ScriptLine({"control", "label", "-1", "Age"}) +
+                            platform::ScriptLine({"control", "field", "11", "1\t2\n"});
+  EXPECT_EQ(run.shown.size() - run.shown.rfind(typed), typed.size()) << run.shown;
+  size_t dialogs = 0;
+  for (size_t at = 0; (at = run.shown.find("dialog\t", at)) != std::string::npos; ++at) ++dialogs;
+  EXPECT_EQ(dialogs, 3u);
+  EXPECT_EQ(platform::ScriptFields("field\t11\t1\\t2\\n"),
+            (std::vector<std::string>{"field", "11", "1\t2\n"}));
+}
+
+TEST_F(DialogTest, WhenTheScriptEndsTheDialogIsCancelledAndMessagesGoToIt) {
+  for (const bool ends_on_cancel : {true, false}) {
+    SCOPED_TRACE(ends_on_cancel ? "the procedure ends on cancel" : "the procedure ignores cancel");
+    script = Script();
+    script.ends_on_cancel = ends_on_cancel;
+    const ScriptRun run = RunScripted(platform::ScriptLine({"field", "10", "x"}), RunTestDialog);
+    EXPECT_EQ(run.result, ends_on_cancel ? 5 : 0);
+    EXPECT_EQ(script.commands, (std::vector<int>{IDCANCEL}));
+  }
+  // A message box: its caption and text, from Shift-JIS, and OK at once.
+  const ScriptRun message = RunScripted("", [] {
+    return static_cast<INT_PTR>(MessageBoxA(nullptr, "\x91\xbe\x98\x59", "caption", MB_ICONERROR));
+  });
+  EXPECT_EQ(message.result, IDOK);
+  EXPECT_EQ(message.shown, platform::ScriptLine({"message", "caption", "太郎"}));
 }
 
 TEST_F(DialogTest, AnUnknownTemplateOrModuleShowsNothing) {

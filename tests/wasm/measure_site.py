@@ -3,8 +3,10 @@
 midgame position and one with 11 empties: window.reversi.think and .hints on
 the static site, timed inside the page (performance.now()), against the same
 requests of a `reversi serve` (each a fresh worker, as each browser request
-is a fresh module), timed around the request.  Medians of --runs; ratios
-browser / native.
+is a fresh module), timed around the request; and a Watch round robin at
+full speed (2 games a pairing), the seconds its "done" event gives on the
+static site and from `reversi serve` (both as many games at once as there
+are processors).  Medians of --runs; ratios browser / native.
 
 usage: measure_site.py --site DIR --reversi PATH [--runs N]
 """
@@ -48,6 +50,34 @@ def timed_served(server, method, engine, position):
     return time.perf_counter() - start
 
 
+WATCHES = (["Kite", "Otter", "Ember"], ["Kite", "Otter", "Bramble", "Ember"])
+
+
+def watch_in_page(driver, engines):
+    return driver.execute_async_script(
+        """const [engines, done] = arguments;
+        window.reversi.request("POST", "/api/watch", {engines, games: 2, pace_ms: 0}).then((run) =>
+          window.reversi.events("/api/watch/" + run.id + "/events", {done: (d) => done(d.seconds)}),
+          (e) => done(String(e.message)));""", engines)
+
+
+def watch_served(server, engines):
+    request = urllib.request.Request(server + "api/watch", method="POST",
+                                     data=json.dumps({"engines": engines, "games": 2, "pace_ms": 0}).encode(),
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=60) as response:
+        run = json.load(response)["id"]
+    with urllib.request.urlopen(f"{server}api/watch/{run}/events", timeout=600) as events:
+        done = False
+        for line in events:
+            line = line.decode().strip()
+            if line == "event: done":
+                done = True
+            elif done and line.startswith("data: "):
+                return json.loads(line[6:])["seconds"]
+    raise AssertionError("the match's events ended without its end")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -81,6 +111,12 @@ def main():
                     page = statistics.median(timed_in_page(driver, method, engine, position) for _ in range(args.runs))
                     native = statistics.median(timed_served(server, method, engine, position) for _ in range(args.runs))
                     print(f"{engine:8} {label:11} {method:6} {page:10.4f} {native:10.4f} {page / native:6.2f}")
+        for engines in WATCHES:
+            page = statistics.median(watch_in_page(driver, engines) for _ in range(args.runs))
+            native = statistics.median(watch_served(server, engines) for _ in range(args.runs))
+            label = f"{len(engines)} engines"
+            games = f"{len(engines) * (len(engines) - 1)} games"
+            print(f"{'watch':8} {label:11} {games:6} {page:10.4f} {native:10.4f} {page / native:6.2f}")
     finally:
         if driver:
             driver.quit()

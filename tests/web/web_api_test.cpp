@@ -1085,6 +1085,155 @@ std::map<std::string, Json> ListedEngines(int port) {
   return engines;
 }
 
+// Bramble, whose settings dialog the page works, and Kite, which has none;
+// the settings store is a folder of the test's own.
+class WebSettings : public WebApi {
+ protected:
+  std::vector<std::string> Plugins() const override {
+    return {std::string(PLUGIN_DIR) + "/Bramble.zug", std::string(PLUGIN_DIR) + "/Kite.rvs"};
+  }
+  void SetUp() override {
+    env_.Set("XDG_CONFIG_HOME", config_.path());
+    WebApi::SetUp();
+  }
+  // The key file Bramble's OK writes, or "" when there is none.
+  std::string KeyFile() const {
+    std::ifstream in(config_.path() +
+                     "/reversi-registry/HKEY_CURRENT_USER/Software/Larchwood/ZUG/Bramble.key");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static std::vector<std::string> Texts(const Json& answer) {
+    std::vector<std::string> texts;
+    for (const Json& field : answer["fields"]) texts.push_back(field["text"]);
+    return texts;
+  }
+
+  host_test::TempDir config_;
+};
+
+// The plug-in's own dialog decides: each rule refuses with its message and
+// nothing is stored (the refused text stays in its field, as in the
+// dialog), Cancel stores nothing, and an OK that passes writes the store,
+// from which the next dialog starts.
+TEST_F(WebSettings, TheDialogsRulesAndMessagesDecideAndOkWritesTheStore) {
+  const Json list = Ok("GET", "/api/engines");
+  EXPECT_TRUE(list["engines"][0]["settings"].get<bool>());   // Bramble
+  EXPECT_FALSE(list["engines"][1]["settings"].get<bool>());  // Kite
+
+  const Json shown = Ok("GET", "/api/settings/Bramble");
+  EXPECT_EQ(shown["caption"], "設定 - Bramble");
+  EXPECT_EQ(Texts(shown), (std::vector<std::string>{"5", "13", "13"}));
+  EXPECT_EQ(shown["fields"][0]["id"], 1002);
+  EXPECT_EQ(shown["fields"][0]["label"], "探索する深さ");
+  EXPECT_EQ(shown["buttons"][1]["text"], "ｷｬﾝｾﾙ");
+  EXPECT_EQ(shown["messages"], Json::array());
+  EXPECT_FALSE(shown["saved"].get<bool>());
+
+  struct Case {
+    const char* name;
+    Json body;
+    const char* message;  // nullptr: none
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> refused = {
+      {"depth 0",
+       {{"fields", {{"1002", "0"}}}},
+       "探索する深さは 1 以上でなければなりません",
+       {"0", "13", "13"}},
+      {"letters read as 0",
+       {{"fields", {{"1002", "abc"}}}},
+       "探索する深さは 1 以上でなければなりません",
+       {"abc", "13", "13"}},
+      {"exact read-ahead -1",
+       {{"fields", {{"1002", "3"}, {"1003", "-1"}}}},
+       "完全先読みは 0 以上でなければなりません",
+       {"3", "-1", "13"}},
+      {"win read-ahead below exact",
+       {{"fields", {{"1003", "9"}, {"1011", "8"}}}},
+       "必勝先読みは完全先読み以上でなければなりません",
+       {"5", "9", "8"}},
+      {"cancel", {{"fields", {{"1002", "7"}}}, {"button", "cancel"}}, nullptr, {"7", "13", "13"}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const Json answer = Ok("POST", "/api/settings/Bramble", c.body);
+    EXPECT_EQ(answer["result"], 0);
+    EXPECT_FALSE(answer["saved"].get<bool>());
+    const Json messages =
+        c.message ? Json::array({{{"caption", "設定ｴﾗｰ"}, {"text", c.message}}}) : Json::array();
+    EXPECT_EQ(answer["messages"], messages);
+    EXPECT_EQ(Texts(answer), c.texts);
+    EXPECT_EQ(KeyFile(), "");
+  }
+
+  // Leading blanks, a plus sign and letters after the digits are read as
+  // the number; win read-ahead equal to exact read-ahead is accepted.
+  const Json saved = Ok("POST", "/api/settings/Bramble",
+                        {{"fields", {{"1002", " 7"}, {"1003", "+12"}, {"1011", "12abc"}}}});
+  EXPECT_EQ(saved["result"], 1);
+  EXPECT_TRUE(saved["saved"].get<bool>());
+  EXPECT_EQ(saved["messages"], Json::array());
+  EXPECT_NE(KeyFile().find("\"Depth\"=dword:00000007\n"), std::string::npos) << KeyFile();
+  EXPECT_NE(KeyFile().find("\"AllSettingDepth\"=dword:0000000c\n"), std::string::npos);
+  EXPECT_NE(KeyFile().find("\"AllSettingForWinDepth\"=dword:0000000c\n"), std::string::npos);
+  EXPECT_EQ(Texts(Ok("GET", "/api/settings/Bramble")), (std::vector<std::string>{"7", "12", "12"}));
+
+  // A refused OK later leaves the stored values as they were.
+  Ok("POST", "/api/settings/Bramble", {{"fields", {{"1002", "2"}, {"1003", "-5"}}}});
+  EXPECT_EQ(Texts(Ok("GET", "/api/settings/Bramble")), (std::vector<std::string>{"7", "12", "12"}));
+}
+
+// A store that cannot be made: the plug-in's own message, and the answer
+// does not call it saved although zug_setup returns the message box's OK.
+TEST_F(WebSettings, AFailedSaveIsNotReportedAsSaved) {
+  const std::string file = config_.path() + "/not-a-folder";
+  std::ofstream(file) << "x";
+  env_.Set("XDG_CONFIG_HOME", file);  // read by the next worker the server starts
+  const Json answer = Ok("POST", "/api/settings/Bramble", {{"fields", {{"1002", "6"}}}});
+  EXPECT_EQ(answer["result"], 1);
+  EXPECT_FALSE(answer["saved"].get<bool>());
+  EXPECT_EQ(answer["messages"],
+            Json::array({{{"caption", "設定ｴﾗｰ"}, {"text", "レジストリへの登録に失敗しました"}}}));
+}
+
+// Requests that are not a working of the dialog, and one from another
+// site's page, are refused before any dialog runs.
+TEST_F(WebSettings, RefusesWhatIsNotADialogsWorking) {
+  struct Case {
+    const char* method;
+    const char* path;
+    std::string body;
+    int status;
+    std::string error;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/api/settings/Kite", "", 404, "Kite has no settings"},
+      {"GET", "/api/settings/Nobody", "", 400, "unknown engine \"Nobody\""},
+      {"POST", "/api/settings/Bramble", R"({"fields": ["7"]})", 400,
+       "\"fields\" must be an object"},
+      {"POST", "/api/settings/Bramble", R"({"fields": {"depth": "7"}})", 400, "not a field id"},
+      {"POST", "/api/settings/Bramble", R"({"fields": {"1002": 7}})", 400, "one line"},
+      {"POST", "/api/settings/Bramble", R"({"fields": {"1002": "7\n1"}})", 400, "one line"},
+      {"POST", "/api/settings/Bramble",
+       R"({"fields": {"1002": ")" + std::string(300, '7') + R"("}})", 400, "at most 255 bytes"},
+      {"POST", "/api/settings/Bramble", R"({"button": "apply"})", 400, "\"ok\" or \"cancel\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + c.body);
+    const auto [status, answer] = Call(c.method, c.path, c.body);
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE(answer.value("error", "").find(c.error), std::string::npos) << answer.dump();
+  }
+  const std::string port = std::to_string(port_);
+  const auto [status, answer] =
+      Call("POST", "/api/settings/Bramble", R"({"fields": {"1002": "9"}})", "application/json",
+           {{"Host", "127.0.0.1:" + port}, {"Origin", "http://attacker.example"}});
+  EXPECT_EQ(status, 403);
+  EXPECT_EQ(KeyFile(), "");
+}
+
 // --engines FILE offers every engine of the file; the default file's engines
 // are offered by name, as `play` and `match` take them; its settings travel
 // with them (the NBoard engine's depth), and a file at fault stops the

@@ -7,8 +7,10 @@ position, a click shows that position); a move played from the keyboard
 and one played on from an earlier position; a paced match on the Watch page
 that shows its moves one by one and is stopped with its games kept, and a
 round robin followed until its crosstable is complete; a GGF record, a .txt
-record and a transcript stepped through on the Replay page.  Screenshots of
-each page go to --artifacts.
+record and a transcript stepped through on the Replay page; Bramble's
+settings panel (a rule refused with its message, an OK written to the
+settings store, a store of the test's own).  Screenshots of each page go to
+--artifacts.
 
 A test-only plug-in (--broken, offered by naming it on the command line)
 answers with a remark that is HTML with a script: the page must show it as
@@ -406,6 +408,22 @@ def hints_and_graph(driver, shots, reversi):
     print(f"hints: {checked} shown, the best equal to reversi think; graph of {len(moves) + 1} points; played on from move 2")
 
 
+def moves_seen_one_by_one(driver, counts, seconds=120):
+    """The move counts of the first Watch board still playing, watched until
+    `counts` of them were seen: moves that come one by one, not all at once."""
+    seen = set()
+    deadline = time.time() + seconds
+    while time.time() < deadline and len(seen) < counts:
+        count = driver.execute_script(
+            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
+            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
+        if count:
+            seen.add(count)
+        time.sleep(0.03)
+    assert len(seen) >= counts, f"moves seen at counts {sorted(seen)}"
+    return seen
+
+
 def watch_paced_match(driver, shots):
     """Otter against Kite at 0.1 s a move: the moves appear one by one;
     Stop ends the match with the games played kept, in order, each one
@@ -419,17 +437,7 @@ def watch_paced_match(driver, shots):
     games.send_keys("4")
     Select(driver.find_element(By.ID, "watch-pace")).select_by_value("100")
     driver.find_element(By.ID, "watch-start").click()
-    # The moves come one by one, not all at once.
-    seen = set()
-    deadline = time.time() + 60
-    while time.time() < deadline and len(seen) < 4:
-        count = driver.execute_script(
-            "const c = document.querySelector('#watch-boards .game-card:not(.finished)');"
-            "return c ? parseInt(c.dataset.moves || '0', 10) : 0")
-        if count:
-            seen.add(count)
-        time.sleep(0.05)
-    assert len(seen) >= 4, f"moves seen at counts {sorted(seen)}"
+    seen = moves_seen_one_by_one(driver, 4)
     # A page loaded again follows the match being played, and can stop it.
     driver.refresh()
     WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
@@ -471,6 +479,53 @@ def watch_paced_match(driver, shots):
     print(f"watch: paced moves seen at {sorted(seen)[:6]}..., stopped with {over} of 4 games kept")
 
 
+def settings_texts(driver):
+    return [i.get_attribute("value") for i in
+            driver.find_elements(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble'] input[data-field]")]
+
+
+def open_settings(driver, url):
+    """The Settings page freshly loaded, Bramble's dialog drawn; its field texts."""
+    driver.get(url + "#settings")
+    driver.refresh()  # from another page of the site the address's change alone loads nothing
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.hasAttribute('data-ready')"))
+    WebDriverWait(driver, 60).until(lambda d: len(settings_texts(d)) == 3)
+    return settings_texts(driver)
+
+
+def press_ok(driver, texts):
+    """Types `texts` into Bramble's fields and presses the dialog's OK."""
+    panel = driver.find_element(By.CSS_SELECTOR, ".settings-panel[data-engine='Bramble']")
+    for field, text in zip(panel.find_elements(By.CSS_SELECTOR, "input[data-field]"), texts):
+        field.clear()
+        field.send_keys(text)
+    status = panel.find_element(By.CSS_SELECTOR, ".settings-status")
+    driver.execute_script("arguments[0].textContent = ''", status)  # the next answer's status, not the last
+    panel.find_element(By.CSS_SELECTOR, "button[data-button='ok']").click()
+    WebDriverWait(driver, 60).until(lambda d: not panel.get_attribute("data-busy") and status.text)
+    return panel
+
+
+def settings_panel(driver, url, store, shots):
+    """Bramble's settings panel under reversi serve: a rule refuses with the
+    plug-in's message and the store is not written; an OK writes the store's
+    key file and the panel shows it again after a reload."""
+    key_file = os.path.join(store, "reversi-registry", "HKEY_CURRENT_USER", "Software", "Larchwood", "ZUG",
+                            "Bramble.key")
+    assert open_settings(driver, url) == ["5", "13", "13"]
+    panel = press_ok(driver, ["3", "-1", "13"])
+    shown = panel.find_element(By.CSS_SELECTOR, ".settings-message").text
+    assert shown == "設定ｴﾗｰ 完全先読みは 0 以上でなければなりません", shown
+    assert not os.path.exists(key_file), "a refused OK wrote the store"
+    driver.save_screenshot(os.path.join(shots, "settings.png"))
+    panel = press_ok(driver, ["4", "10", "12"])
+    assert panel.find_element(By.CSS_SELECTOR, ".settings-status").text.startswith("Saved")
+    with open(key_file, encoding="utf-8") as stored:
+        assert '"Depth"=dword:00000004\n' in stored.read()
+    assert open_settings(driver, url) == ["4", "10", "12"]
+    print("Bramble's settings: a rule refused with its message, an OK written to the store")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--reversi", required=True)
@@ -479,7 +534,10 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix="reversi-web-")
-    environment = dict(os.environ, BROKEN_RVS_MODE="markup")
+    # A settings store of the test's own, which the settings panel writes.
+    store = os.path.join(work, "config")
+    os.makedirs(store)
+    environment = dict(os.environ, BROKEN_RVS_MODE="markup", XDG_CONFIG_HOME=store)
     server = subprocess.Popen([args.reversi, "serve", args.broken, "--port", "0", "--jobs", "2"],
                               stdout=subprocess.PIPE, stderr=sys.stderr, text=True, env=environment)
     driver = None
@@ -519,6 +577,8 @@ def main():
         watch_paced_match(driver, args.artifacts)
         watch_round_robin(driver, args.artifacts, engines)
         replay_records(driver, args.artifacts, work, ggf_path, moves, result)
+        if "Bramble" in offered:
+            settings_panel(driver, url, store, args.artifacts)
         errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
         assert not errors, f"the browser logged errors: {errors}"
         print(f"screenshots in {args.artifacts}")

@@ -9,7 +9,8 @@ CHECK is one of:
              answer as on Linux
   serve      reversi.exe serve answers its page, its engine list and a whole
              game over its API to this (Linux) client on the loopback; with
-             --open the page is opened (by a stand-in browser) once it is served
+             --open the page is opened (by a stand-in browser) once it is
+             served; Bramble's settings page is refused in words (501)
   broken     a plug-in that crashes, aborts or hangs (under --time-limit)
              costs its game; the match goes on and reports it (the plug-in
              found in REVERSI_PLUGIN_PATH, separated by ";")
@@ -38,6 +39,7 @@ import signal
 import subprocess
 import sys
 import time
+import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -198,6 +200,18 @@ def serve(command, cwd, env=None):
     return server, found.group(0)
 
 
+def check_served_settings(url, side):
+    """Bramble's settings page: its dialog worked by the request on Linux; on
+    Windows, where the dialog is a window of the system's, a clear refusal."""
+    try:
+        shown = api(url, "api/settings/Bramble")
+    except urllib.error.HTTPError as e:
+        assert side == "windows" and e.code == 501, (side, e.code)
+        assert "reversi setup" in json.load(e)["error"]
+        return
+    assert side == "linux" and shown["caption"] == "設定 - Bramble", (side, shown)
+
+
 def check_serve(hosts):
     games = {}
     for side, command in (("windows", [RUN_WINE, hosts.exe]), ("linux", [hosts.linux])):
@@ -217,6 +231,7 @@ def check_serve(hosts):
             offered = sorted(e["id"] for e in api(url, "api/engines")["engines"])
             assert offered == ["Bramble", "Ember", "Kite", "Otter"], offered
             games[side] = play_over_api(url)
+            check_served_settings(url, side)
             if side == "windows":
                 # A second copy on the same port is refused, in words.
                 port = re.search(r":(\d+)/", url).group(1)

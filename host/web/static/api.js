@@ -29,6 +29,13 @@ async function apiText(path) {
   return service.text(path);
 }
 
+// The event stream of `path` (a Watch's, GET /api/watch/N/events): each
+// event's JSON to handlers[type]; a promise of the stream, which close() ends.
+async function apiEvents(path, handlers) {
+  const service = await engineService();
+  return service.events(path, handlers);
+}
+
 // Points `link` at the download of `path`: the server's address, or in the
 // browser a file made of the record's text.
 async function linkDownload(link, path) {

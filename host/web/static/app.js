@@ -2,10 +2,12 @@
 // engine lists from the server and gives the arrow keys to the game shown.
 "use strict";
 
+const PAGES = ["play", "watch", "replay", "settings"];
+
 function showPage() {
   const name = (location.hash || "#play").slice(1);
-  const page = ["play", "watch", "replay"].includes(name) ? name : "play";
-  for (const other of ["play", "watch", "replay"]) {
+  const page = PAGES.includes(name) ? name : "play";
+  for (const other of PAGES) {
     document.getElementById("page-" + other).hidden = other !== page;
     document.getElementById("tab-" + other).classList.toggle("current", other === page);
   }
@@ -78,6 +80,7 @@ async function startApp() {
     if (kite) kite.selected = true; else if (select.options.length > 1) select.selectedIndex = 1;
   }
   Watch.init(list.engines);
+  Settings.init(list.engines);
   document.body.setAttribute("data-ready", "");
 }
 

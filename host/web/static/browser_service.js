@@ -5,27 +5,73 @@
 //
 // One worker per engine for single requests (think, hints, evaluate), one per
 // game against a person; `abandon(engine)` ends a search by terminating its
-// worker.  Bramble's settings are kept in localStorage as the key files of
-// its registry ("reversi-registry"), and every module started reads them.
+// worker.  Watch plays its games in workers of their own (browser_watch.js).
+// Bramble's settings are kept in localStorage as the key files of its
+// registry ("reversi-registry"), and every module started reads them; its
+// settings dialog is worked by the engine worker's setup (settings.js shows
+// it), as the server works it in a worker process (settings_api.h).
+import { ApiError } from "./api_error.js";
 import { emberStateValue, valueMoves, valuePosition, valueReport } from "./hints.js";
 import { formatGgf, personResult, readGameText } from "./game_text.js";
+import { WatchRun, readWatchRequest } from "./browser_watch.js";
 import { parsePosition } from "./position_text.js";
 import * as rules from "./rules.js";
 
+// In the server's order (its plug-ins folder's, by file name): the Watch's
+// players in the order the page lists them, so the same schedule.
 const ENGINES = [
+  { id: "Bramble", interface: "zug", settings: true },
+  { id: "Ember", interface: "zug" },
   { id: "Kite", interface: "Rvs" },
   { id: "Otter", interface: "Rvs" },
-  { id: "Bramble", interface: "zug" },
-  { id: "Ember", interface: "zug" },
 ];
 const REGISTRY_ITEM = "reversi-registry";
 const MAX_EVALUATED_POSITIONS = 128;
+// The games of a match played at once, as the server's default (--jobs):
+// the processors.
+const JOBS = Math.max(1, navigator.hardwareConcurrency || 1);
+// The settings dialog's buttons (IDOK, IDCANCEL) and the bounds of a request,
+// as the server's (host/web/settings_api.cpp).
+const DIALOG_BUTTONS = { ok: 1, cancel: 2 };
+const MAX_SETTINGS_FIELDS = 16;
+const MAX_FIELD_BYTES = 255;
 
-class ApiError extends Error {
-  constructor(status, message) {
-    super(message);
-    this.status = status;
+// The dialog as settings_api.h answers it, from what the engine worker saw.
+function settingsAnswer(id, run) {
+  const controls = run.dialog ? run.dialog.controls : [];
+  const fields = [];
+  const buttons = [];
+  controls.forEach((control, i) => {
+    if (control.kind === "field") {
+      const before = controls[i - 1];
+      fields.push({ id: control.id, label: before && before.kind === "label" ? before.text : "", text: control.text });
+    } else if (control.kind === "button" || control.kind === "default-button") {
+      buttons.push({ id: control.id, text: control.text, default: control.kind !== "button" });
+    }
+  });
+  return { engine: id, caption: run.dialog ? run.dialog.caption : "", fields, buttons, messages: run.messages,
+           result: run.result, saved: run.result !== 0 && run.messages.length === 0 };
+}
+
+// A POST body's step, refused as the server refuses it.
+function settingsStep(body) {
+  const fields = body.fields === undefined ? {} : body.fields;
+  if (typeof fields !== "object" || fields === null || Array.isArray(fields) || Object.keys(fields).length > MAX_SETTINGS_FIELDS) {
+    throw new ApiError(400, `"fields" must be an object of at most ${MAX_SETTINGS_FIELDS} texts by field id, such as {"1002": "7"}`);
   }
+  const step = { fields: {}, press: DIALOG_BUTTONS.ok };
+  for (const [key, text] of Object.entries(fields)) {
+    if (!/^-?\d+$/.test(key) || Number(key) < 0 || Number(key) > 0xffff) throw new ApiError(400, `"fields": "${key}" is not a field id`);
+    if (typeof text !== "string" || new TextEncoder().encode(text).length > MAX_FIELD_BYTES || /[\x00-\x1f\x7f]/.test(text)) {
+      throw new ApiError(400, `"fields": the text of field ${key} must be one line of at most ${MAX_FIELD_BYTES} bytes`);
+    }
+    step.fields[Number(key)] = text;
+  }
+  if (body.button !== undefined) {
+    if (!(body.button in DIALOG_BUTTONS)) throw new ApiError(400, '"button" is "ok" or "cancel"');
+    step.press = DIALOG_BUTTONS[body.button];
+  }
+  return step;
 }
 
 function storedRegistry() {
@@ -80,6 +126,7 @@ export class BrowserService {
     this.nextGame = 1;
     this.nextSession = 1;
     this.roster = null;
+    this.watch = null; // the latest match
   }
 
   worker(engine) {
@@ -158,8 +205,9 @@ export class BrowserService {
   async engines() {
     const roster = await this.loadRoster();
     return {
-      engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null })),
-      jobs: 1,
+      engines: roster.map((e) => ({ id: e.id, name: e.name, interface: e.interface, values: e.report.carrier !== null,
+                                    settings: e.settings === true })),
+      jobs: JOBS,
       time_limit: null,
     };
   }
@@ -201,6 +249,22 @@ export class BrowserService {
     return { engine: engine.id, values, seconds: (performance.now() - start) / 1000 };
   }
 
+  // GET /api/settings/ID (no steps: the dialog opened and cancelled) and
+  // POST (its fields typed, a button pressed): the engine's own dialog
+  // decides; what its OK stores is kept for every module started later.
+  async settings(id, steps = []) {
+    const engine = await this.engine(id);
+    if (!engine.settings) throw new ApiError(404, `${engine.id} has no settings`);
+    const run = await this.worker(engine.id).call("setup", { steps });
+    if (run.result !== 0) localStorage.setItem(REGISTRY_ITEM, JSON.stringify(run.registry));
+    return settingsAnswer(engine.id, run);
+  }
+
+  async saveSettings(id, body) {
+    const step = settingsStep(body || {});
+    return this.settings(id, [step]);
+  }
+
   // The server's routes, for the page's api() (api.js).
   async request(method, path, body = {}) {
     const route = `${method} ${path}`;
@@ -215,6 +279,16 @@ export class BrowserService {
     if ((m = /^POST \/api\/play\/(\d+)\/undo$/.exec(route))) return this.game(m[1]).undo();
     if ((m = /^POST \/api\/play\/(\d+)\/back$/.exec(route))) return this.game(m[1]).backTo(body.moves);
     if (route === "POST /api/replay") return this.replay(body.record !== undefined ? body.record : body.ggf);
+    if (route === "POST /api/watch") return this.newWatch(body);
+    if (route === "GET /api/watch") return this.watch ? { id: this.watch.id, finished: this.watch.finished } : { id: null };
+    if ((m = /^GET \/api\/watch\/([0-9a-f]+)$/.exec(route))) return this.findWatch(m[1]).snapshot();
+    if ((m = /^POST \/api\/watch\/([0-9a-f]+)\/stop$/.exec(route))) {
+      const run = this.findWatch(m[1]);
+      run.stop();
+      return { id: run.id, stopping: true };
+    }
+    if ((m = /^GET \/api\/settings\/([^/]+)$/.exec(route))) return this.settings(decodeURIComponent(m[1]));
+    if ((m = /^POST \/api\/settings\/([^/]+)$/.exec(route))) return this.saveSettings(decodeURIComponent(m[1]), body);
     throw new ApiError(404, `${path} is answered by reversi serve only`);
   }
 
@@ -222,7 +296,41 @@ export class BrowserService {
   async text(path) {
     const m = /^\/api\/play\/(\d+)\/ggf$/.exec(path);
     if (m) return { text: this.game(m[1]).ggf(), name: `reversi-game-${m[1]}.ggf` };
+    const w = /^\/api\/watch\/([0-9a-f]+)\/games\/(\d+)\/ggf$/.exec(path);
+    if (w) {
+      const run = this.findWatch(w[1]);
+      const number = parseInt(w[2], 10);
+      const ggf = number >= 1 ? run.gameGgf(number - 1) : null;
+      if (ggf === null) throw new ApiError(404, `game ${w[2]} of match ${run.id} is not over or was not played`);
+      return { text: ggf, name: `reversi-match-${run.id}-game-${w[2]}.ggf` };
+    }
     throw new ApiError(404, `${path} is answered by reversi serve only`);
+  }
+
+  // GET /api/watch/N/events as a stream of events to `handlers`
+  // ({ snapshot, move, game, done }: each called with the event's JSON);
+  // returns { close() }.
+  events(path, handlers) {
+    const m = /^\/api\/watch\/([0-9a-f]+)\/events$/.exec(path);
+    if (!m) throw new ApiError(404, `${path} is no event stream`);
+    return this.findWatch(m[1]).events(handlers);
+  }
+
+  // POST /api/watch: one match at a time, as the server plays them.
+  async newWatch(body) {
+    const { engines, gamesPerPairing, pace } = await readWatchRequest(body, (id) => this.engine(id));
+    if (this.watch && !this.watch.finished) {
+      throw new ApiError(409, `match ${this.watch.id} is still being played; wait for its end`);
+    }
+    const options = { gamesPerPairing, pace, jobs: JOBS, processors: JOBS };
+    this.watch = new WatchRun(engines, options, (engine) => new EngineWorker(this.base, engine));
+    this.watch.start();
+    return this.watch.snapshot();
+  }
+
+  findWatch(id) {
+    if (!this.watch || this.watch.id !== id) throw new ApiError(404, `no match ${id}`);
+    return this.watch;
   }
 
   // POST /api/replay: a record of any of the three forms, step by step.
@@ -351,15 +459,6 @@ class BrowserGame {
     return this.state();
   }
 
-  moveJson(move, before) {
-    const json = { colour: rules.colourName(move.colour) };
-    json.square = move.square === "pass" ? "pass" : rules.squareName(move.square);
-    json.flips = move.square === "pass" ? [] : rules.flips(before, move.square).map(rules.squareName);
-    if (move.remark) json.remark = move.remark;
-    if (move.score !== undefined && move.score !== null) json.score = move.score;
-    return json;
-  }
-
   state() {
     const state = rules.positionJson(this.current());
     state.id = this.id;
@@ -368,7 +467,7 @@ class BrowserGame {
     state.moves = [];
     state.steps = [];
     this.moves.forEach((move, i) => {
-      const json = this.moveJson(move, this.positions[i]);
+      const json = rules.moveJson(move, this.positions[i]);
       json.by = move.colour === this.human ? "human" : "engine";
       if (move.colour !== this.human && move.square !== "pass") {
         const report = this.engine.report;

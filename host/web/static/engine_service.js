@@ -6,8 +6,16 @@
 //   engines()                     what GET /api/engines answers
 //   think(engine, position)       what POST /api/think answers
 //   hints(engine, position)       what POST /api/hints answers
+//   settings(engine)              what GET /api/settings/ENGINE answers: its
+//                                 settings dialog as it opens
+//   saveSettings(engine, fields, button)  what POST /api/settings/ENGINE
+//                                 answers: the dialog's fields ({id: text})
+//                                 typed and "ok" (the default) or "cancel"
+//                                 pressed; its rules and messages decide
 //   abandon(engine)               ends the engine's search (the browser's)
 //   text(path)                    a GGF download's { text, name }
+//   events(path, handlers)        GET /api/watch/N/events: each event's JSON to
+//                                 handlers[type]; returns { close() }
 // The service is window.reversi, for tests and for pages embedding the
 // board; the event "reversi-service" tells that it is there.
 import { HttpService } from "./http_service.js";
@@ -28,8 +36,12 @@ window.reversi = {
   engines: () => service.engines(),
   think: (engine, position) => service.think(engine, position),
   hints: (engine, position) => service.hints(engine, position),
+  settings: (engine) => service.request("GET", `/api/settings/${encodeURIComponent(engine)}`),
+  saveSettings: (engine, fields, button = "ok") =>
+    service.request("POST", `/api/settings/${encodeURIComponent(engine)}`, { fields, button }),
   abandon: (engine) => service.abandon(engine),
   text: (path) => service.text(path),
+  events: (path, handlers) => service.events(path, handlers),
 };
 window.dispatchEvent(new Event("reversi-service"));
 

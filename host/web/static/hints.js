@@ -31,7 +31,8 @@ export function emberStateValue(remark) {
   return state / POINTS_PER_DISC;
 }
 
-function readValue(report, answer) {
+// An answer's value as `report` says the engine carries it; null when none.
+export function readValue(report, answer) {
   if (report.carrier === "score") return answer.score;
   if (report.carrier === "state") return emberStateValue(answer.remark);
   return null;

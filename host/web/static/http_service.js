@@ -30,6 +30,16 @@ export class HttpService {
     return { text, name: named ? named[1] : "" };
   }
 
+  // An event stream of the server (a Watch's): `handlers` { type: (data) },
+  // each called with the event's JSON.  Returns { close() }.
+  events(path, handlers) {
+    const source = new EventSource(path);
+    for (const [type, handler] of Object.entries(handlers)) {
+      source.addEventListener(type, (e) => handler(JSON.parse(e.data)));
+    }
+    return { close: () => source.close() };
+  }
+
   engines() {
     return this.request("GET", "/api/engines");
   }

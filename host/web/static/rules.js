@@ -106,3 +106,17 @@ export function positionJson(position) {
     over: gameOver(position),
   };
 }
+
+// A move's JSON as the server sends it (host/web/position_json.h MoveJson):
+// `move` { colour: "X" | "O", square | "pass", opening, remark, score },
+// `before` the position it was played in.
+export function moveJson(move, before) {
+  const json = { colour: colourName(move.colour) };
+  json.square = move.square === "pass" ? "pass" : squareName(move.square);
+  json.flips = move.square === "pass" ? [] : flips(before, move.square).map(squareName);
+  if (move.opening) json.opening = true;
+  if (move.remark) json.remark = move.remark;
+  if (move.score !== undefined && move.score !== null) json.score = move.score;
+  return json;
+}
+

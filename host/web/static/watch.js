@@ -1,11 +1,13 @@
 // The Watch page: a match or round robin among the build's engines, its
-// games shown live through server-sent events, at a pace a person can
-// follow.  Stop ends the match and keeps the games played; each finished
+// games shown live through the engine service's event stream (the server's
+// server-sent events, or the games played in this browser), at a pace a
+// person can follow.  Stop ends the match and keeps the games played; each finished
 // game opens in Replay and downloads as GGF.
 "use strict";
 
 const Watch = {
-  source: null,
+  source: null,  // the event stream followed: { close() }
+  following: 0,  // counts the streams asked for: only the latest is shown
   run: null,
   cards: new Map(),  // game index -> { card, board, caption, graph, finished }
   values: new Map(), // game index -> its values so far, for black
@@ -79,32 +81,43 @@ const Watch = {
 
   follow(id) {
     if (this.source) this.source.close();
+    this.source = null;
+    const following = ++this.following;
     this.run = id;
     this.cards.clear();
     this.values.clear();
     document.getElementById("watch-boards").textContent = "";
     document.getElementById("watch-results").textContent = "";
     document.getElementById("watch-stop").disabled = false;
-    const source = new EventSource("/api/watch/" + id + "/events");
-    this.source = source;
-    source.addEventListener("snapshot", (e) => this.snapshot(JSON.parse(e.data)));
-    source.addEventListener("move", (e) => this.moved(JSON.parse(e.data)));
-    source.addEventListener("game", (e) => this.gameOver(JSON.parse(e.data)));
-    source.addEventListener("done", (e) => {
-      const data = JSON.parse(e.data);
-      source.close();
-      this.standings(data.standings);
-      this.list(data.games);
-      for (const [game, entry] of this.cards) {
-        if (!entry.finished) { entry.card.classList.add("finished"); setText(entry.caption, "Stopped: not played to the end"); }
-      }
-      setText(document.getElementById("watch-status"),
-              (data.stopped ? "Stopped: " + data.standings.done + " of " + data.standings.total + " games played, kept below"
-                            : "Finished: " + data.standings.total + " games") +
-              " in " + data.seconds.toFixed(1) + " s" + (data.failure ? " — " + data.failure : ""));
-      document.getElementById("watch-status").setAttribute("data-finished", "");
-      document.getElementById("watch-stop").disabled = true;
-    });
+    // A stream asked for before the latest is dropped unseen.
+    const live = (handler) => (data) => {
+      if (following === this.following) handler(data);
+    };
+    const handlers = {
+      snapshot: live((data) => this.snapshot(data)),
+      move: live((data) => this.moved(data)),
+      game: live((data) => this.gameOver(data)),
+      done: live((data) => this.matchOver(data)),
+    };
+    apiEvents("/api/watch/" + id + "/events", handlers).then((stream) => {
+      if (following === this.following) this.source = stream;
+      else stream.close();
+    }, (e) => setText(document.getElementById("watch-error"), e.message));
+  },
+
+  matchOver(data) {
+    if (this.source) this.source.close();
+    this.standings(data.standings);
+    this.list(data.games);
+    for (const [game, entry] of this.cards) {
+      if (!entry.finished) { entry.card.classList.add("finished"); setText(entry.caption, "Stopped: not played to the end"); }
+    }
+    setText(document.getElementById("watch-status"),
+            (data.stopped ? "Stopped: " + data.standings.done + " of " + data.standings.total + " games played, kept below"
+                          : "Finished: " + data.standings.total + " games") +
+            " in " + data.seconds.toFixed(1) + " s" + (data.failure ? " — " + data.failure : ""));
+    document.getElementById("watch-status").setAttribute("data-finished", "");
+    document.getElementById("watch-stop").disabled = true;
   },
 
   snapshot(data) {
@@ -158,9 +171,11 @@ const Watch = {
       open.setAttribute("data-replay", String(i + 1));
       open.textContent = "replay";
       const ggf = document.createElement("a");
-      ggf.href = "/api/watch/" + this.run + "/games/" + (i + 1) + "/ggf";
       ggf.setAttribute("download", "");
       ggf.textContent = "GGF";
+      // The server's address, or in the browser a file made of the record.
+      linkDownload(ggf, "/api/watch/" + this.run + "/games/" + (i + 1) + "/ggf").catch((e) =>
+        setText(document.getElementById("watch-error"), e.message));
       item.appendChild(document.createTextNode(" — "));
       item.appendChild(open);
       item.appendChild(document.createTextNode(" · "));

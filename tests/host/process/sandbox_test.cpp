@@ -282,7 +282,7 @@ TEST_F(SandboxTest, BramblesDialogSavesItsSettingsFromInsideTheSandbox) {
   // What the dialog draws (a dozen lines) fits in the terminal's buffer,
   // unread.
   host::Plugin::Options options;
-  options.keep_terminal = true;
+  options.dialogs = host::WorkerDialogs::kTerminal;
   std::string error;
   std::unique_ptr<host::Plugin> bramble =
       host::Plugin::Load(std::string(PLUGIN_DIR) + "/Bramble.zug", options, &error);
