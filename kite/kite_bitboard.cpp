@@ -28,6 +28,12 @@ constexpr RvsBoard kEmptyBoard = [] {
   return board;
 }();
 
+// Row `row`'s eight cells, column A in the lowest byte (every target is
+// little-endian): a disc of colour 1 is the byte 0x01, one of colour -1 0xff.
+inline uint64_t RowCells(uint64_t plus, uint64_t minus, int row) {
+  return kSpreadBits[(plus >> (8 * row)) & 0xff] | kSpreadBits[(minus >> (8 * row)) & 0xff] * 0xff;
+}
+
 }  // namespace
 
 void SplitBoard(const RvsBoard* board, uint64_t* plus, uint64_t* minus) {
@@ -45,10 +51,15 @@ void SplitBoard(const RvsBoard* board, uint64_t* plus, uint64_t* minus) {
 void JoinBoard(uint64_t plus, uint64_t minus, RvsBoard* board) {
   std::memcpy(board->cells, kEmptyBoard.cells, sizeof board->cells);
   for (int row = 0; row < 8; ++row) {
-    // A disc of colour 1 is the byte 0x01, one of colour -1 the byte 0xff.
-    const uint64_t cells =
-        kSpreadBits[(plus >> (8 * row)) & 0xff] | kSpreadBits[(minus >> (8 * row)) & 0xff] * 0xff;
+    const uint64_t cells = RowCells(plus, minus, row);
     std::memcpy(board->cells + 9 * row + 10, &cells, 8);
+  }
+}
+
+void CellsByBit(uint64_t plus, uint64_t minus, int8_t* cells) {
+  for (int row = 0; row < 8; ++row) {
+    const uint64_t row_cells = RowCells(plus, minus, row);
+    std::memcpy(cells + 8 * row, &row_cells, 8);
   }
 }
 

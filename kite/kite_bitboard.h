@@ -72,19 +72,24 @@ constexpr Rays MakeRays() {
 inline constexpr Rays kRays = MakeRays();
 
 // Along a ray towards higher bits the nearest disc that is not `other` is the
-// lowest such bit; the run before it turns when that disc is `own`.
+// lowest such bit; the run before it turns when that disc is `own`.  Both
+// ray routines select by mask rather than branch: whether a ray turns
+// anything is a coin toss to the branch predictor.
 inline uint64_t FlipsUp(uint64_t ray, uint64_t own, uint64_t other) {
   const uint64_t stops = ray & ~other;
   const uint64_t nearest = stops & (~stops + 1);
-  return (nearest & own) ? ray & (nearest - 1) : 0;
+  const uint64_t turns = 0 - static_cast<uint64_t>((nearest & own) != 0);
+  return ray & (nearest - 1) & turns;
 }
 
-// Towards lower bits the nearest is the highest such bit.
+// Towards lower bits the nearest is the highest such bit.  Bit 0 stands in
+// when the ray has no stop, so that the count of leading zeros needs no test
+// for zero; it turns nothing, being either off the ray or a disc of `other`.
 inline uint64_t FlipsDown(uint64_t ray, uint64_t own, uint64_t other) {
-  const uint64_t stops = ray & ~other;
-  if (stops == 0) return 0;
+  const uint64_t stops = (ray & ~other) | 1;
   const uint64_t nearest = uint64_t{1} << (63 - std::countl_zero(stops));
-  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
+  const uint64_t turns = 0 - static_cast<uint64_t>((nearest & own & ray) != 0);
+  return ray & ~((nearest << 1) - 1) & turns;
 }
 
 // Discs of `other` that `own` turns by playing the square `move` (exactly
@@ -95,6 +100,81 @@ inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
          FlipsUp(rays[2], own, other) | FlipsUp(rays[3], own, other) |
          FlipsDown(rays[4], own, other) | FlipsDown(rays[5], own, other) |
          FlipsDown(rays[6], own, other) | FlipsDown(rays[7], own, other);
+}
+
+// With one empty square left every other square holds a disc, so what a move
+// there turns along a line depends only on which of the line's squares are
+// the mover's: kLastFlipCount[position][mover's bits] counts the discs turned
+// along a line of eight by a move at `position`.  Squares beyond a shorter
+// line read as the opponent's discs running to the edge, which turn nothing.
+struct LastFlipCounts {
+  uint8_t along[8][256];
+};
+
+constexpr LastFlipCounts MakeLastFlipCounts() {
+  LastFlipCounts counts{};
+  for (int position = 0; position < 8; ++position) {
+    for (int mine = 0; mine < 256; ++mine) {
+      int total = 0;
+      for (int step = -1; step <= 1; step += 2) {
+        int run = 0;
+        int p = position + step;
+        while (p >= 0 && p < 8 && !(mine >> p & 1)) {
+          ++run;
+          p += step;
+        }
+        if (p >= 0 && p < 8) total += run;
+      }
+      counts.along[position][mine] = static_cast<uint8_t>(total);
+    }
+  }
+  return counts;
+}
+
+inline constexpr LastFlipCounts kLastFlipCounts = MakeLastFlipCounts();
+
+// The two diagonals through each square: down-right (row - column fixed) and
+// down-left (row + column fixed).
+struct Diagonals {
+  uint64_t down_right[64];
+  uint64_t down_left[64];
+};
+
+constexpr Diagonals MakeDiagonals() {
+  Diagonals diagonals{};
+  for (int square = 0; square < 64; ++square) {
+    for (int other = 0; other < 64; ++other) {
+      const int row = square / 8 - other / 8;
+      const int column = square % 8 - other % 8;
+      if (row == column) diagonals.down_right[square] |= uint64_t{1} << other;
+      if (row == -column) diagonals.down_left[square] |= uint64_t{1} << other;
+    }
+  }
+  return diagonals;
+}
+
+inline constexpr Diagonals kDiagonals = MakeDiagonals();
+
+// A line's discs gathered into one byte by column (a diagonal has one square
+// per column), and a column's by row.
+inline unsigned ByColumn(uint64_t line) {
+  return static_cast<unsigned>((line * 0x0101010101010101ULL) >> 56);
+}
+inline unsigned ColumnByRow(uint64_t discs, int column) {
+  return static_cast<unsigned>(
+      (((discs >> column) & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
+}
+
+// Discs that `mover` turns by playing the square `bit` when it is the only
+// empty square (every other square holds a disc of `mover` or of the
+// opponent).
+inline int LastFlipCount(int bit, uint64_t mover) {
+  const int row = bit / 8;
+  const int column = bit % 8;
+  const auto& along = kLastFlipCounts.along;
+  return along[column][(mover >> (8 * row)) & 0xff] + along[row][ColumnByRow(mover, column)] +
+         along[column][ByColumn(mover & kDiagonals.down_right[bit])] +
+         along[column][ByColumn(mover & kDiagonals.down_left[bit])];
 }
 
 // Population count without the POPCNT instruction, which the 32-bit Windows
@@ -123,5 +203,8 @@ void SplitBoard(const RvsBoard* board, uint64_t* plus, uint64_t* minus);
 
 // The RvsBoard of two disc sets, walls and all.
 void JoinBoard(uint64_t plus, uint64_t minus, RvsBoard* board);
+
+// The cells of the 64 squares in bit order: 1, -1 or kEmpty.
+void CellsByBit(uint64_t plus, uint64_t minus, int8_t* cells);
 
 }  // namespace kite

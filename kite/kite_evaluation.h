@@ -55,9 +55,18 @@ int EvaluatePosition(const RvsBoard* board);
 int EvaluateDiscs(uint64_t plus, uint64_t minus);
 
 // The line pass from the discs: the same Marks and MinusReach on every
-// playing square as MarkLines (wall cells are 0; no pass reads them).  Leaves
-// PlusCrowd and MinusCrowd alone: GradeSquares writes them whole.
+// playing square as MarkLines (wall cells are 0; no pass reads them), and
+// the same cells again in bit order in MarksByBit and MinusReachByBit.
+// Leaves PlusCrowd and MinusCrowd alone: GradeSquares writes them whole.
 void MarkLinesByTable(uint64_t plus, uint64_t minus);
+extern int8_t MarksByBit[64];
+extern int8_t MinusReachByBit[64];
+
+// The square terms from MarksByBit and MinusReachByBit as MarkLinesByTable
+// leaves them: adds to SettledBalance and the mobility and frontier sums
+// what GradeSquares, SumMobility, SpreadFrontier and SumFrontier add.  The
+// work arrays by board index are left as they are.
+void ScoreSquaresByBit(uint64_t plus, uint64_t minus);
 
 // The steps of EvaluatePosition, in their order.
 void BeginEvaluation(const RvsBoard* board);  // board reference, accumulators to 0

@@ -12,6 +12,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
 
@@ -162,6 +166,27 @@ inline uint64_t FlipDiagonal(uint64_t b) {
 }
 
 // Byte j of word i becomes byte i of word j.
+#if defined(__SSE2__)
+// By byte, word and double-word interleaves, three steps of four.
+void TransposeBytes(uint64_t (&m)[8]) {
+  const auto row = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&m[i])); };
+  const __m128i pairs01 = _mm_unpacklo_epi8(row(0), row(1));
+  const __m128i pairs23 = _mm_unpacklo_epi8(row(2), row(3));
+  const __m128i pairs45 = _mm_unpacklo_epi8(row(4), row(5));
+  const __m128i pairs67 = _mm_unpacklo_epi8(row(6), row(7));
+  const __m128i low03 = _mm_unpacklo_epi16(pairs01, pairs23);  // bytes 0-3 of words 0-3
+  const __m128i high03 = _mm_unpackhi_epi16(pairs01, pairs23);
+  const __m128i low47 = _mm_unpacklo_epi16(pairs45, pairs67);
+  const __m128i high47 = _mm_unpackhi_epi16(pairs45, pairs67);
+  const __m128i out[4] = {_mm_unpacklo_epi32(low03, low47), _mm_unpackhi_epi32(low03, low47),
+                          _mm_unpacklo_epi32(high03, high47), _mm_unpackhi_epi32(high03, high47)};
+  for (int j = 0; j < 4; ++j) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&m[2 * j]), out[j]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&m[2 * j + 1]), _mm_unpackhi_epi64(out[j], out[j]));
+  }
+}
+#else
+// By halves, quarters and eighths of the words.
 void TransposeBytes(uint64_t (&m)[8]) {
   for (int i = 0; i < 4; ++i) {
     const uint64_t a = m[i];
@@ -182,6 +207,7 @@ void TransposeBytes(uint64_t (&m)[8]) {
     m[i + 1] = ((a >> 8) & 0x00ff00ff00ff00ffULL) | (b & 0xff00ff00ff00ff00ULL);
   }
 }
+#endif
 
 inline uint64_t RotateLeft(uint64_t word, int bits) {
   return bits == 0 ? word : (word << bits) | (word >> (64 - bits));
@@ -280,6 +306,8 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
     // Byte c of a word is column c: every target is little-endian.
     std::memcpy(Marks + 9 * r + 10, &marks, 8);
     std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
+    std::memcpy(MarksByBit + 8 * r, &marks, 8);
+    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
   }
   // The wall cells between the rows, as the plain pass leaves them unread.
   for (int wall = 18; wall <= 72; wall += 9) {
@@ -294,9 +322,6 @@ int EvaluateDiscs(uint64_t plus, uint64_t minus) {
   BeginEvaluation(&board);
   MarkLinesByTable(plus, minus);
   ScoreCorners();
-  GradeSquares();
-  SumMobility();
-  SpreadFrontier();
-  SumFrontier();
+  ScoreSquaresByBit(plus, minus);
   return FinalScore();
 }

@@ -22,9 +22,12 @@
 // there the extra child never counts and any exact solver gives the answer.
 #include "kite/kite_search.h"
 
+#include <array>
+
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation_cache.h"
 #include "kite/kite_search_reference.h"
+#include "kite/kite_solve_table.h"
 
 int KiteAnsweredByPlainSearch = 0;
 
@@ -155,6 +158,10 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     count = OrderedMoves(own, other, legal, moves);
   }
   if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
+  const uint64_t suggested = SuggestedMove(own, other);
+  if (suggested) MoveToFront(moves, count, suggested);
+  const int alpha_in = alpha;
+  uint64_t best_move = 0;
   for (int i = 0; i < count; ++i) {
     Move& move = moves[i];
     if (depth == 1) move.flips = Flips(move.square, own, other);
@@ -163,13 +170,16 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
     if (value > best) {
       best = value;
+      best_move = move.square;
       if (value >= beta) {
         search->killer[depth] = move.square;
+        SuggestMove(own, other, move.square);
         return value;
       }
       if (value > alpha) alpha = value;
     }
   }
+  if (best > alpha_in) SuggestMove(own, other, best_move);
   return best;
 }
 
@@ -178,15 +188,19 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
 
 inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - Count(other); }
 
-// One empty square or none (a root move that fills the board).
+// One empty square or none (a root move that fills the board).  With one
+// empty square the side to move has 63 - Count(own) opponent discs, and a
+// move there that turns f discs changes the difference by 2 f + 1.
 int LastSquare(uint64_t own, uint64_t other) {
   const uint64_t square = ~(own | other);
-  if (square == 0) return FinalDifference(own, other);  // Flips needs a square
-  uint64_t flips = Flips(square, own, other);
-  if (flips) return FinalDifference(own | square | flips, other ^ flips);
-  flips = Flips(square, other, own);
-  if (flips) return FinalDifference(own ^ flips, other | square | flips);
-  return FinalDifference(own, other);
+  if (square == 0) return FinalDifference(own, other);  // no square to play
+  const int bit = FirstSquare(square);
+  const int difference = 2 * Count(own) - 63;
+  int turned = kite::LastFlipCount(bit, own);
+  if (turned) return difference + 2 * turned + 1;
+  turned = kite::LastFlipCount(bit, other);
+  if (turned) return difference - 2 * turned - 1;
+  return difference;
 }
 
 constexpr uint64_t kXSquares = 0x4200000000000042ULL;
@@ -214,25 +228,64 @@ int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed
   return -LastTwoSquares(other, own, -beta, -alpha, 1);
 }
 
+// The four quadrants of the board, and each set of them by a four-bit mask.
+constexpr uint64_t kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL,
+                                    0x0f0f0f0f00000000ULL, 0xf0f0f0f000000000ULL};
+constexpr auto kQuadrantSets = [] {
+  std::array<uint64_t, 16> sets{};
+  for (int set = 0; set < 16; ++set) {
+    for (int q = 0; q < 4; ++q) {
+      if (set >> q & 1) sets[set] |= kQuadrants[q];
+    }
+  }
+  return sets;
+}();
+
+// The quadrant of each square, as its bit of a four-bit mask.
+inline unsigned QuadrantBit(uint64_t square) {
+  const int bit = FirstSquare(square);
+  return 1u << ((bit >> 5) * 2 + ((bit >> 2) & 1));
+}
+
+// Which quadrants hold an odd number of empty squares.
+unsigned OddQuadrants(uint64_t empty) {
+  unsigned odd = 0;
+  for (int q = 0; q < 4; ++q) odd |= static_cast<unsigned>(Count(empty & kQuadrants[q]) & 1) << q;
+  return odd;
+}
+
 // Few empty squares: no move list; the empty squares next to an opponent's
-// disc are tried in turn, corners first and the squares diagonally next to
-// the corners last, a square being legal when it flips something.
-int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
+// disc are tried in turn, first those of the quadrants with an odd number of
+// empty squares (the last move in a region tends to be the mover's), and in
+// each of the two, corners first and the squares diagonally next to the
+// corners last; a square is legal when it flips something.  `odd` says which
+// quadrants hold an odd number of empty squares; each move changes its own.
+int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed, unsigned odd) {
   const uint64_t empty = ~(own | other);
   const uint64_t rest = empty & (empty - 1);
   if (rest && (rest & (rest - 1)) == 0) return LastTwoSquares(own, other, alpha, beta, passed);
   KITE_COUNT_CALL();
   if (rest == 0) return LastSquare(own, other);
+  // With three empty squares the children have two: their routine directly.
+  const uint64_t last_two = rest & (rest - 1);
+  const bool three = (last_two & (last_two - 1)) == 0;
   const uint64_t candidates = empty & kite::Neighbours(other);
-  const uint64_t groups[3] = {candidates & kCorners, candidates & ~(kCorners | kXSquares),
-                              candidates & kXSquares};
+  const uint64_t odd_squares = kQuadrantSets[odd];
+  const uint64_t first = candidates & odd_squares;
+  const uint64_t second = candidates & ~odd_squares;
+  const uint64_t groups[6] = {
+      first & kCorners,  first & ~(kCorners | kXSquares),  first & kXSquares,
+      second & kCorners, second & ~(kCorners | kXSquares), second & kXSquares};
   int best = -kInfinity;
   for (uint64_t group : groups) {
     for (; group; group &= group - 1) {
       const uint64_t square = group & (~group + 1);
       const uint64_t flips = Flips(square, own, other);
       if (!flips) continue;
-      const int value = -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha, 0);
+      const int value = three
+                            ? -LastTwoSquares(other ^ flips, own | square | flips, -beta, -alpha, 0)
+                            : -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha,
+                                                 0, odd ^ QuadrantBit(square));
       if (value > best) {
         best = value;
         if (value >= beta) return value;
@@ -242,10 +295,13 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
   }
   if (best != -kInfinity) return best;
   if (passed) return FinalDifference(own, other);
-  return -EndgameFewEmpties(other, own, -beta, -alpha, 1);
+  return -EndgameFewEmpties(other, own, -beta, -alpha, 1, odd);
 }
 
-constexpr int kFewEmpties = 6;
+// Up to this many empty squares the loop over the squares; from one more,
+// move lists in the fastest-first order and the table of solved bounds
+// (kite_solve_table.h), which pay for themselves there.
+constexpr int kFewEmpties = 5;
 
 // From this many empty squares the solver's root takes its order from the
 // midgame search: the cost of two plies is small beside the solve.
@@ -253,27 +309,43 @@ constexpr int kOrderedEndgameEmpties = 8;
 
 int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
   const uint64_t empty = ~(own | other);
-  if (Count(empty) <= kFewEmpties) return EndgameFewEmpties(own, other, alpha, beta, passed);
+  if (Count(empty) <= kFewEmpties) {
+    return EndgameFewEmpties(own, other, alpha, beta, passed, OddQuadrants(empty));
+  }
   KITE_COUNT_CALL();
   const uint64_t legal = LegalMoves(own, other);
   if (legal == 0) {
     if (passed) return FinalDifference(own, other);
     return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
   }
-  // Fastest first: the moves that leave the opponent the fewest replies.
+  SolvedBounds known;
+  uint64_t known_best = 0;
+  if (FindSolved(own, other, &known)) {
+    if (known.lower >= beta) return known.lower;
+    if (known.upper <= alpha) return known.upper;
+    if (known.lower == known.upper) return known.lower;
+    known_best = known.best;
+  }
+  // Fastest first: the moves that leave the opponent the fewest replies,
+  // after the one that did best here before.
+  const int alpha_in = alpha;
   int best = -kInfinity;
+  uint64_t best_move = 0;
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal, moves);
+  if (known_best) MoveToFront(moves, count, known_best);
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value =
         -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
     if (value > best) {
       best = value;
-      if (value >= beta) return value;
+      best_move = move.square;
+      if (value >= beta) break;
       if (value > alpha) alpha = value;
     }
   }
+  StoreSolved(own, other, alpha_in, beta, best, best_move);
   return best;
 }
 
@@ -368,6 +440,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
 
   RootChoice choice;
   if (empties <= kEndgameEmpties) {
+    ForgetSolved();
     int keys[64];
     const int* order = nullptr;
     if (empties >= kOrderedEndgameEmpties) {
@@ -388,6 +461,7 @@ const char* SearchRoot(const RvsBoard* board, int8_t side, int* column, int* row
     const int depth = empties <= kDeepeningEmpties ? kBaseDepth + 2 : kBaseDepth;
     Midgame search = {};
     ForgetEvaluations();
+    ForgetSolved();
     int keys[64];
     const int* order = nullptr;
     if (depth > kBaseDepth) {
@@ -461,6 +535,7 @@ int SearchRootMoveScores(const RvsBoard* board, int8_t side, KiteMoveScore* scor
   }
   Midgame search = {};
   ForgetEvaluations();
+  ForgetSolved();
   for (int i = 0; i < count; ++i) {
     const int bit = 8 * (scores[i].row - 1) + scores[i].column - 1;
     const uint64_t square = 1ULL << bit;

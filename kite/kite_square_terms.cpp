@@ -1,10 +1,12 @@
 // The square terms: grades and crowds of the empty squares, settled discs,
 // mobility and frontier sums.
 #include "kite/kite_evaluation.h"
+#include "kite/kite_square_weights.h"
 
 namespace {
 
-using SquareTable = int8_t[8][8];  // [row - 1][column - 1]
+using kite::GradeOf;
+using kite::SquareTable;
 
 struct BoardTable {
   int8_t cells[kRvsBoardCells];
@@ -20,26 +22,9 @@ constexpr BoardTable ByBoardIndex(const SquareTable& table) {
   return out;
 }
 
-constexpr SquareTable kFrontierBase = {
-    {0, 6, 4, 5, 5, 4, 6, 0}, {6, 6, 5, 5, 5, 5, 6, 6}, {4, 5, 5, 4, 4, 5, 5, 4},
-    {5, 5, 4, 4, 4, 4, 5, 5}, {5, 5, 4, 4, 4, 4, 5, 5}, {4, 5, 5, 4, 4, 5, 5, 4},
-    {6, 6, 5, 5, 5, 5, 6, 6}, {0, 6, 4, 5, 5, 4, 6, 0},
-};
-constexpr SquareTable kMobilityWeight = {
-    {7, 0, 7, 6, 6, 7, 0, 7}, {0, 0, 5, 6, 6, 5, 0, 0}, {7, 5, 6, 7, 7, 6, 5, 7},
-    {6, 6, 7, 7, 7, 7, 6, 6}, {6, 6, 7, 7, 7, 7, 6, 6}, {7, 5, 6, 7, 7, 6, 5, 7},
-    {0, 0, 5, 6, 6, 5, 0, 0}, {7, 0, 7, 6, 6, 7, 0, 7},
-};
-constexpr SquareTable kFrontierWeight = {
-    {0, 18, 14, 16, 16, 14, 18, 0},   {18, 20, 16, 14, 14, 16, 20, 18},
-    {14, 16, 16, 14, 14, 16, 16, 14}, {16, 14, 14, 14, 14, 14, 14, 16},
-    {16, 14, 14, 14, 14, 14, 14, 16}, {14, 16, 16, 14, 14, 16, 16, 14},
-    {18, 20, 16, 14, 14, 16, 20, 18}, {0, 18, 14, 16, 16, 14, 18, 0},
-};
-
-constexpr BoardTable kFrontierBaseCells = ByBoardIndex(kFrontierBase);
-constexpr BoardTable kMobilityWeightCells = ByBoardIndex(kMobilityWeight);
-constexpr BoardTable kFrontierWeightCells = ByBoardIndex(kFrontierWeight);
+constexpr BoardTable kFrontierBaseCells = ByBoardIndex(kite::kFrontierBase);
+constexpr BoardTable kMobilityWeightCells = ByBoardIndex(kite::kMobilityWeight);
+constexpr BoardTable kFrontierWeightCells = ByBoardIndex(kite::kFrontierWeight);
 
 // What each square hands to its row and column neighbours and to its diagonal
 // neighbours, for one crowd.  Cells 0..9 and 81..90 stay 0, so every crowd
@@ -62,13 +47,6 @@ inline int8_t NeighbourSum(const uint8_t* straight, const uint8_t* diagonal, int
 void GatherCrowds() {
   for (int x = 10; x <= 80; ++x) PlusCrowd[x] = NeighbourSum(PlusStraight, PlusDiagonal, x);
   for (int x = 10; x <= 80; ++x) MinusCrowd[x] = NeighbourSum(MinusStraight, MinusDiagonal, x);
-}
-
-// Grade of a capture weight of 1..6: 8 for 1 down to 4 for 5, and 3 for 6.
-// The smaller the weight, the higher the grade.
-inline uint8_t GradeOf(int8_t weight) {
-  const int8_t grade = static_cast<int8_t>(9 - weight);
-  return static_cast<uint8_t>(weight >= 6 ? 3 : grade);
 }
 
 }  // namespace

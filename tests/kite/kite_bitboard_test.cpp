@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "game/game_board.h"
 #include "host/plugins/rvs_codec.h"
 #include "tests/support/random_games.h"
@@ -33,6 +36,29 @@ TEST(KiteBitboard, MovesAndFlipsAreTheGamesOwn) {
     }
   }
   EXPECT_GT(legal, 1000);
+}
+
+// The count of turned discs on the last empty square, for both colours,
+// against the flips: every square of random full boards, so every line
+// length and every position along it.
+TEST(KiteBitboard, LastFlipCountIsTheNumberOfFlips) {
+  std::mt19937_64 rng(31);
+  int turning = 0;
+  for (int n = 0; n < 400; ++n) {
+    const uint64_t discs = rng();
+    for (int square = 0; square < 64; ++square) {
+      const uint64_t bit = uint64_t{1} << square;
+      const uint64_t own = discs & ~bit;
+      const uint64_t other = ~discs & ~bit;
+      for (const auto& [mover, opponent] : {std::pair{own, other}, std::pair{other, own}}) {
+        const int flips = kite::Count(kite::Flips(bit, mover, opponent));
+        turning += flips != 0;
+        ASSERT_EQ(kite::LastFlipCount(square, mover), flips)
+            << std::hex << mover << " " << std::dec << game::SquareName(square);
+      }
+    }
+  }
+  EXPECT_GT(turning, 10000);
 }
 
 }  // namespace

@@ -53,6 +53,21 @@ TEST(SearchRoot, SameReplyAsThePlainSearchInEveryBand) {
   EXPECT_EQ(plain, 0);  // positions from games never need the plain search
 }
 
+// The solver keeps the bounds it has found for the whole search, so the
+// root's null-window tests and re-searches meet bounds from each other's
+// windows: many positions of the solver's band, both colours.
+TEST(SearchRoot, SameEndgameAnswerWithBoundsCarriedBetweenWindows) {
+  for (int empties = 6; empties <= kEndgameEmpties; ++empties) {
+    for (const game::Position& p :
+         test_support::RandomPositionsWithEmpties(9100 + empties, 150, empties)) {
+      for (bool star : {true, false}) {
+        const std::string text = host::ToPositionString(p, star);
+        ASSERT_EQ(std::string(KiteThink(text.c_str())), kite_test::ReferenceReply(text)) << text;
+      }
+    }
+  }
+}
+
 // Move and score straight from SearchRoot, with the out-parameters it leaves
 // alone.
 TEST(SearchRoot, SameOutParametersAsThePlainSearch) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
@@ -82,6 +84,63 @@ TEST(MarkLinesByTable, PositionsFromGames) {
   }
 }
 
+// A board of random cells, its share of empty squares itself random.
+RvsBoard RandomCellsBoard(std::mt19937& rng) {
+  const unsigned empty_share = rng() % 100;
+  RvsBoard board;
+  ResetBoard(&board);
+  for (int index = 10; index <= 80; ++index) {
+    if (index % 9 == 0 || rng() % 100 < empty_share) continue;
+    board.cells[index] = rng() % 2 ? 1 : -1;
+  }
+  return board;
+}
+
+struct SquareSums {
+  int32_t settled;
+  int32_t plus_mobility;
+  int32_t minus_mobility;
+  int32_t plus_frontier;
+  int32_t minus_frontier;
+};
+
+SquareSums Accumulated() {
+  return {SettledBalance, PlusMobility, MinusMobility, PlusFrontier, MinusFrontier};
+}
+
+// Each sum of the square terms in bit order against the plain passes', so
+// that a fault in one term cannot hide behind another.
+TEST(ScoreSquaresByBit, EverySumEqualsThePlainPasses) {
+  std::mt19937 rng(78);
+  std::vector<RvsBoard> boards;
+  for (const game::Position& p : test_support::RandomPlayablePositions(43, 2000)) {
+    boards.push_back(kite_test::FromSideToMove(p));
+  }
+  for (int n = 0; n < 8000; ++n) boards.push_back(RandomCellsBoard(rng));
+  for (const RvsBoard& board : boards) {
+    BeginEvaluation(&board);
+    MarkLines();
+    GradeSquares();
+    SumMobility();
+    SpreadFrontier();
+    SumFrontier();
+    const SquareSums plain = Accumulated();
+    uint64_t plus;
+    uint64_t minus;
+    kite::SplitBoard(&board, &plus, &minus);
+    BeginEvaluation(&board);
+    MarkLinesByTable(plus, minus);
+    ScoreSquaresByBit(plus, minus);
+    const SquareSums lanes = Accumulated();
+    const std::string text = kite_test::ToPositionString(board, '*');
+    ASSERT_EQ(lanes.settled, plain.settled) << text;
+    ASSERT_EQ(lanes.plus_mobility, plain.plus_mobility) << text;
+    ASSERT_EQ(lanes.minus_mobility, plain.minus_mobility) << text;
+    ASSERT_EQ(lanes.plus_frontier, plain.plus_frontier) << text;
+    ASSERT_EQ(lanes.minus_frontier, plain.minus_frontier) << text;
+  }
+}
+
 TEST(EvaluateDiscs, EqualsThePlainEvaluation) {
   std::mt19937 rng(77);
   int compared = 0;
@@ -97,13 +156,7 @@ TEST(EvaluateDiscs, EqualsThePlainEvaluation) {
     ++compared;
   }
   for (int n = 0; n < 20000; ++n) {
-    const unsigned empty_share = rng() % 100;
-    RvsBoard board;
-    ResetBoard(&board);
-    for (int index = 10; index <= 80; ++index) {
-      if (index % 9 == 0 || rng() % 100 < empty_share) continue;
-      board.cells[index] = rng() % 2 ? 1 : -1;
-    }
+    const RvsBoard board = RandomCellsBoard(rng);
     uint64_t plus;
     uint64_t minus;
     kite::SplitBoard(&board, &plus, &minus);
