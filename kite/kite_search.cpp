@@ -213,7 +213,9 @@ int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed
   const uint64_t first = empty & (~empty + 1);
   const uint64_t squares[2] = {first, empty ^ first};
   int best = -kInfinity;
+  const uint64_t candidates = kite::Neighbours(other);
   for (uint64_t square : squares) {
+    if (!(square & candidates)) continue;  // nothing next to it to turn
     const uint64_t flips = Flips(square, own, other);
     if (!flips) continue;
     const int value = -LastSquare(other ^ flips, own | square | flips);
