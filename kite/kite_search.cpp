@@ -328,14 +328,26 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
     if (known.lower == known.upper) return known.lower;
     known_best = known.best;
   }
-  // Fastest first: the moves that leave the opponent the fewest replies,
-  // after the one that did best here before.
+  // The move that did best here before, then fastest first: the moves that
+  // leave the opponent the fewest replies.  The list is made only when the
+  // first move does not cut the node off.
   const int alpha_in = alpha;
   int best = -kInfinity;
   uint64_t best_move = 0;
+  if (known_best & legal) {
+    const uint64_t flips = Flips(known_best, own, other);
+    best = -EndgameAlphaBeta(other ^ flips, own | known_best | flips, -beta, -alpha, 0);
+    best_move = known_best;
+    if (best >= beta) {
+      StoreSolved(own, other, alpha_in, beta, best, best_move);
+      return best;
+    }
+    if (best > alpha) alpha = best;
+  } else {
+    known_best = 0;
+  }
   Move moves[kMaxMoves];
-  const int count = OrderedMoves(own, other, legal, moves);
-  if (known_best) MoveToFront(moves, count, known_best);
+  const int count = OrderedMoves(own, other, legal & ~known_best, moves);
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value =
