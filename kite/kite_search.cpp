@@ -141,6 +141,28 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   int best = -kMidgameWorst;
   if (best >= beta) return best;
   if (alpha < best) alpha = best;
+  const int alpha_in = alpha;
+  uint64_t best_move = 0;
+  // The move that did best here before goes first, searched before the
+  // others are listed: most often it cuts the node off.
+  const uint64_t suggested = SuggestedMove(own, other) & legal;
+  if (suggested) {
+    const uint64_t flips = Flips(suggested, own, other);
+    const int value = -MidgameAlphaBeta(search, other ^ flips, own | suggested | flips, -colour,
+                                        -beta, -alpha, depth - 1, 0);
+    if (depth == 1) search->reply_seen[FirstSquare(suggested)] = value;
+    if (value > best) {
+      best = value;
+      best_move = suggested;
+      if (value >= beta) {
+        search->killer[depth] = suggested;
+        SuggestMove(own, other, suggested);
+        return value;
+      }
+      if (value > alpha) alpha = value;
+    }
+  }
+  const uint64_t rest_legal = legal & ~suggested;
   Move moves[kMaxMoves];
   int count;
   if (depth == 1) {
@@ -149,19 +171,15 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     // Their flips wait until they are searched: most of these nodes stop at
     // the first or second move.
     count = 0;
-    for (uint64_t rest = legal; rest; rest &= rest - 1) {
+    for (uint64_t rest = rest_legal; rest; rest &= rest - 1) {
       const uint64_t square = rest & (~rest + 1);
       moves[count++] = {square, 0, -search->reply_seen[FirstSquare(square)]};
     }
     SortMoves(moves, count);
   } else {
-    count = OrderedMoves(own, other, legal, moves);
+    count = OrderedMoves(own, other, rest_legal, moves);
   }
-  if (legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
-  const uint64_t suggested = SuggestedMove(own, other);
-  if (suggested) MoveToFront(moves, count, suggested);
-  const int alpha_in = alpha;
-  uint64_t best_move = 0;
+  if (rest_legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
   for (int i = 0; i < count; ++i) {
     Move& move = moves[i];
     if (depth == 1) move.flips = Flips(move.square, own, other);
