@@ -366,6 +366,19 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
   }
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal & ~known_best, moves);
+  if (Count(empty) > kFewEmpties + 1) {
+    // A child whose known bounds already refute this node ends it before
+    // any search: the children from six empty squares are in the table.
+    for (int i = 0; i < count; ++i) {
+      const Move& move = moves[i];
+      SolvedBounds child;
+      if (!FindSolved(other ^ move.flips, own | move.square | move.flips, &child)) continue;
+      if (-child.upper >= beta) {
+        StoreSolved(own, other, alpha_in, beta, -child.upper, move.square);
+        return -child.upper;
+      }
+    }
+  }
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
     const int value =
