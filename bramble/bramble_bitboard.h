@@ -8,6 +8,10 @@
 #include <initializer_list>
 #include <utility>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "bramble/bramble_board.h"
 
 constexpr int BitSquare(int x, int y) { return (x - 1) + 8 * (y - 1); }
@@ -86,8 +90,9 @@ inline uint64_t Neighbours(uint64_t b) {
 }  // namespace bramble_bits
 
 // Every square on which a disc of `mover` would flank at least one run of
-// `other`, whatever the square holds (as CanFlip answers).
-inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+// `other`, whatever the square holds (as CanFlip answers), one direction at
+// a time: the form for targets without SSE2, and the tests' reference.
+inline uint64_t FlankingSquaresPortable(uint64_t mover, uint64_t other) {
   using namespace bramble_bits;
   const uint64_t inner = other & kInnerColumns;
   return FlanksOneWay<1>(mover, inner) | FlanksOneWay<-1>(mover, inner) |
@@ -95,6 +100,48 @@ inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
          FlanksOneWay<7>(mover, inner) | FlanksOneWay<-7>(mover, inner) |
          FlanksOneWay<9>(mover, inner) | FlanksOneWay<-9>(mover, inner);
 }
+
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace bramble_bits {
+
+// FlanksOneWay towards higher bits on both halves of a register.
+template <int kShift>
+inline __m128i FlanksUpBoth(__m128i mover, __m128i other) {
+  __m128i run = _mm_and_si128(other, _mm_slli_epi64(mover, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(other, _mm_slli_epi64(run, kShift)));
+  const __m128i pairs = _mm_and_si128(other, _mm_slli_epi64(other, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_slli_epi64(run, 2 * kShift)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_slli_epi64(run, 2 * kShift)));
+  return _mm_slli_epi64(run, kShift);
+}
+
+}  // namespace bramble_bits
+
+// The same squares, six directions two at a time: the high half holds the
+// board upside down (rows reversed), where a step towards higher bits is a
+// step towards lower bits of the board (7 there is -9 here, 9 is -7, 8 is
+// -8). Along the rows the halves would repeat each other, so the row
+// stays in ordinary registers, alongside.
+inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+  using namespace bramble_bits;
+  const uint64_t inner = other & kInnerColumns;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
+                                   static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
+                                   static_cast<long long>(other));
+  const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i both = _mm_or_si128(_mm_or_si128(FlanksUpBoth<7>(m, in), FlanksUpBoth<9>(m, in)),
+                                    FlanksUpBoth<8>(m, o));
+  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(both));
+  const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(both, both)));
+  return low | __builtin_bswap64(high) | FlanksOneWay<1>(mover, inner) |
+         FlanksOneWay<-1>(mover, inner);
+}
+#else
+inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+  return FlankingSquaresPortable(mover, other);
+}
+#endif
 
 // The legal moves of `mover`.
 inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
