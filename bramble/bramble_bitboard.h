@@ -56,6 +56,24 @@ inline int CountBits(uint64_t bits) {
 #endif
 }
 
+constexpr uint64_t kCornerSquares = 0x8100000000000081ull;
+
+// CountBits(bits) + CountBits(bits & kCornerSquares) in one count: after the first
+// step of CountBits each pair of bits holds its count (at most 2), and a
+// corner adds one more to its pair (a1 and a8 are a pair's low bit, h1 and
+// h8 its high one); no sum that follows overflows its field.
+inline int CountWithCorners(uint64_t bits) {
+#ifdef __POPCNT__
+  return CountBits(bits) + CountBits(bits & kCornerSquares);
+#else
+  uint64_t pairs = bits - ((bits >> 1) & 0x5555555555555555ull);
+  pairs += (bits & 0x0100000000000001ull) + ((bits & 0x8000000000000080ull) >> 1);
+  pairs = (pairs & 0x3333333333333333ull) + ((pairs >> 2) & 0x3333333333333333ull);
+  pairs = (pairs + (pairs >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((pairs * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 namespace bramble_bits {
 
 constexpr uint64_t kNotColumnA = 0xFEFEFEFEFEFEFEFEull;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bramble/bramble_bit_evaluate.h"
 #include "bramble/bramble_bit_midgame.h"
@@ -73,6 +74,17 @@ std::string Describe(const BrambleBoard& board) {
     text += y < 8 ? "/" : "";
   }
   return text;
+}
+
+// The corners fill their pairs of bits to the top: all four, alone and with
+// their neighbours, and random sets.
+TEST(BrambleBitboard, CountWithCornersAsTwoCounts) {
+  std::mt19937_64 rng(11);
+  std::vector<uint64_t> sets = {0, ~uint64_t{0}, kCornerSquares, 0xC3000000000000C3ull};
+  for (int n = 0; n < 20000; ++n) sets.push_back(rng() & rng());
+  for (uint64_t bits : sets) {
+    ASSERT_EQ(CountWithCorners(bits), CountBits(bits) + CountBits(bits & kCornerSquares)) << bits;
+  }
 }
 
 TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
