@@ -166,6 +166,50 @@ inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
   return FlankingSquares(mover, other) & ~(mover | other);
 }
 
+// The legal moves of `mover` and those of `other` on the same board.
+struct BothMoves {
+  uint64_t mover;
+  uint64_t other;
+};
+
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace bramble_bits {
+
+// FlanksOneWay towards lower bits on both halves of a register.
+template <int kShift>
+inline __m128i FlanksDownBoth(__m128i mover, __m128i other) {
+  __m128i run = _mm_and_si128(other, _mm_srli_epi64(mover, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(other, _mm_srli_epi64(run, kShift)));
+  const __m128i pairs = _mm_and_si128(other, _mm_srli_epi64(other, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_srli_epi64(run, 2 * kShift)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_srli_epi64(run, 2 * kShift)));
+  return _mm_srli_epi64(run, kShift);
+}
+
+}  // namespace bramble_bits
+
+// Both sides at once: the low half for `mover`, the high one for `other`,
+// all eight directions.
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  using namespace bramble_bits;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(other), static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(mover), static_cast<long long>(other));
+  const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i up = _mm_or_si128(_mm_or_si128(FlanksUpBoth<1>(m, in), FlanksUpBoth<7>(m, in)),
+                                  _mm_or_si128(FlanksUpBoth<8>(m, o), FlanksUpBoth<9>(m, in)));
+  const __m128i down =
+      _mm_or_si128(_mm_or_si128(FlanksDownBoth<1>(m, in), FlanksDownBoth<7>(m, in)),
+                   _mm_or_si128(FlanksDownBoth<8>(m, o), FlanksDownBoth<9>(m, in)));
+  const __m128i flanks = _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+  return {static_cast<uint64_t>(_mm_cvtsi128_si64(flanks)),
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(flanks, flanks)))};
+}
+#else
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  return {LegalMoves(mover, other), LegalMoves(other, mover)};
+}
+#endif
+
 // The squares around the discs of `b` (not the discs themselves, unless
 // they touch another disc of `b`).
 inline uint64_t NeighbourSquares(uint64_t b) { return bramble_bits::Neighbours(b); }

@@ -328,11 +328,11 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
 // (corners counting twice), searched `depth` plies ahead (negamax with
 // alpha-beta; a pass counts as a ply).
 int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
-  const uint64_t moves = LegalMoves(mover, other);
   if (depth == 0) {
-    const uint64_t replies = LegalMoves(other, mover);
-    return CountWithCorners(moves) - CountWithCorners(replies);
+    const BothMoves both = LegalMovesOfBoth(mover, other);
+    return CountWithCorners(both.mover) - CountWithCorners(both.other);
   }
+  const uint64_t moves = LegalMoves(mover, other);
   if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
   int best = -1000;
   for (uint64_t m = moves; m; m &= m - 1) {

@@ -98,9 +98,12 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
-      // On x86-64 FlankingSquares is the SSE2 form; the other targets build
-      // the portable one.
+      // On x86-64 FlankingSquares and LegalMovesOfBoth are SSE2 forms; the
+      // other targets build the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
+      const BothMoves both = LegalMovesOfBoth(mover, other);
+      ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
+      ASSERT_EQ(both.other, LegalMoves(other, mover)) << Describe(board);
       for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
           const uint64_t bit = BitOf(BitSquare(x, y));
