@@ -1,5 +1,6 @@
 #include "host/web/settings_api.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,30 @@ Json SettingsJson(const RosterEngine& engine, const std::string& steps,
   answer["saved"] = reply->value != 0 && shown.messages.empty();
   return answer;
 #endif
+}
+
+Json SaveSettingsJson(const RosterEngine& engine, const Json& body,
+                      std::optional<double> time_limit) {
+  const std::string steps = SettingsSteps(body);
+  const auto fields = body.find("fields");
+  if (fields == body.end() || fields->empty()) return SettingsJson(engine, steps, time_limit);
+  const Json dialog = SettingsJson(engine, "", time_limit);
+  std::string ids;
+  for (const Json& field : dialog["fields"]) {
+    ids += (ids.empty() ? "" : ", ") + std::to_string(field["id"].get<int>());
+  }
+  std::optional<int> unknown;  // the smallest, so that both back ends name the same
+  for (const auto& [key, value] : fields->items()) {
+    const int id = *ReadNumber<int>(key);
+    const bool known = std::any_of(dialog["fields"].begin(), dialog["fields"].end(),
+                                   [&](const Json& field) { return field["id"] == id; });
+    if (!known && (!unknown || id < *unknown)) unknown = id;
+  }
+  if (unknown) {
+    throw ApiError(400, "\"fields\": the dialog has no field " + std::to_string(*unknown) +
+                            " (its fields: " + ids + ")");
+  }
+  return SettingsJson(engine, steps, time_limit);
 }
 
 }  // namespace host::web

@@ -35,4 +35,11 @@ std::string SettingsSteps(const Json& body);
 Json SettingsJson(const RosterEngine& engine, const std::string& steps,
                   std::optional<double> time_limit);
 
+// A POST: its steps run through the dialog, after a look at the dialog
+// (opened and cancelled) when the body names fields: a field it does not
+// have is refused (400) before anything is typed or pressed, so that a
+// mistaken id is not taken for a value saved.
+Json SaveSettingsJson(const RosterEngine& engine, const Json& body,
+                      std::optional<double> time_limit);
+
 }  // namespace host::web

@@ -641,7 +641,7 @@ void WebServer::Impl::Routes() {
               Api([this](const httplib::Request& req, httplib::Response& res) {
                 const Json body = ParseBody(req, options.max_body);
                 const RosterEngine& engine = EngineField(roster, req.matches[1]);
-                SendJson(res, SettingsJson(engine, SettingsSteps(body), options.time_limit));
+                SendJson(res, SaveSettingsJson(engine, body, options.time_limit));
               }));
 }
 

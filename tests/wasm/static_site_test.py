@@ -503,7 +503,7 @@ def bramble_settings(driver, url, reversi, server, work, artifacts):
     bodies = [{"fields": {"1002": "0"}}, {"fields": {"1002": "3", "1003": "-1"}, "button": "ok"},
               {"fields": {"1003": "9", "1011": "8"}}, {"fields": {"1002": "7"}, "button": "cancel"},
               {"fields": ["7"]}, {"fields": {"depth": "7"}}, {"fields": {"1002": 7}},
-              {"fields": {"1002": "7\n"}}, {"button": "apply"}]
+              {"fields": {"1002": "7\n"}}, {"button": "apply"}, {"fields": {"1002": "7", "9999": "1"}}]
     for body in bodies:
         mine = attempt(driver, "request", "POST", "/api/settings/Bramble", body)
         theirs = served(server, "api/settings/Bramble", body)

@@ -1219,6 +1219,8 @@ TEST_F(WebSettings, RefusesWhatIsNotADialogsWorking) {
       {"POST", "/api/settings/Bramble",
        R"({"fields": {"1002": ")" + std::string(300, '7') + R"("}})", 400, "at most 255 bytes"},
       {"POST", "/api/settings/Bramble", R"({"button": "apply"})", 400, "\"ok\" or \"cancel\""},
+      {"POST", "/api/settings/Bramble", R"({"fields": {"1002": "7", "9999": "1"}})", 400,
+       "the dialog has no field 9999 (its fields: 1002, 1003, 1011)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + c.body);
@@ -1226,6 +1228,7 @@ TEST_F(WebSettings, RefusesWhatIsNotADialogsWorking) {
     EXPECT_EQ(status, c.status);
     EXPECT_NE(answer.value("error", "").find(c.error), std::string::npos) << answer.dump();
   }
+  EXPECT_EQ(KeyFile(), "");  // none of them saved anything
   const std::string port = std::to_string(port_);
   const auto [status, answer] =
       Call("POST", "/api/settings/Bramble", R"({"fields": {"1002": "9"}})", "application/json",

@@ -260,8 +260,19 @@ export class BrowserService {
     return settingsAnswer(engine.id, run);
   }
 
+  // A field the dialog does not have is refused before anything is typed
+  // or pressed, as the server refuses it (settings_api.h).
   async saveSettings(id, body) {
     const step = settingsStep(body || {});
+    // Integer keys, in ascending order: the first unknown is the smallest.
+    const named = Object.keys(step.fields);
+    if (named.length) {
+      const ids = (await this.settings(id)).fields.map((field) => String(field.id));
+      const unknown = named.find((key) => !ids.includes(key));
+      if (unknown !== undefined) {
+        throw new ApiError(400, `"fields": the dialog has no field ${unknown} (its fields: ${ids.join(", ")})`);
+      }
+    }
     return this.settings(id, [step]);
   }
 
