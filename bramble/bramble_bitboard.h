@@ -8,6 +8,10 @@
 #include <initializer_list>
 #include <utility>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "bramble/bramble_board.h"
 
 constexpr int BitSquare(int x, int y) { return (x - 1) + 8 * (y - 1); }
@@ -52,6 +56,24 @@ inline int CountBits(uint64_t bits) {
 #endif
 }
 
+constexpr uint64_t kCornerSquares = 0x8100000000000081ull;
+
+// CountBits(bits) + CountBits(bits & kCornerSquares) in one count: after the first
+// step of CountBits each pair of bits holds its count (at most 2), and a
+// corner adds one more to its pair (a1 and a8 are a pair's low bit, h1 and
+// h8 its high one); no sum that follows overflows its field.
+inline int CountWithCorners(uint64_t bits) {
+#ifdef __POPCNT__
+  return CountBits(bits) + CountBits(bits & kCornerSquares);
+#else
+  uint64_t pairs = bits - ((bits >> 1) & 0x5555555555555555ull);
+  pairs += (bits & 0x0100000000000001ull) + ((bits & 0x8000000000000080ull) >> 1);
+  pairs = (pairs & 0x3333333333333333ull) + ((pairs >> 2) & 0x3333333333333333ull);
+  pairs = (pairs + (pairs >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((pairs * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 namespace bramble_bits {
 
 constexpr uint64_t kNotColumnA = 0xFEFEFEFEFEFEFEFEull;
@@ -86,8 +108,9 @@ inline uint64_t Neighbours(uint64_t b) {
 }  // namespace bramble_bits
 
 // Every square on which a disc of `mover` would flank at least one run of
-// `other`, whatever the square holds (as CanFlip answers).
-inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+// `other`, whatever the square holds (as CanFlip answers), one direction at
+// a time: the form for targets without SSE2, and the tests' reference.
+inline uint64_t FlankingSquaresPortable(uint64_t mover, uint64_t other) {
   using namespace bramble_bits;
   const uint64_t inner = other & kInnerColumns;
   return FlanksOneWay<1>(mover, inner) | FlanksOneWay<-1>(mover, inner) |
@@ -96,10 +119,96 @@ inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
          FlanksOneWay<9>(mover, inner) | FlanksOneWay<-9>(mover, inner);
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace bramble_bits {
+
+// FlanksOneWay towards higher bits on both halves of a register.
+template <int kShift>
+inline __m128i FlanksUpBoth(__m128i mover, __m128i other) {
+  __m128i run = _mm_and_si128(other, _mm_slli_epi64(mover, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(other, _mm_slli_epi64(run, kShift)));
+  const __m128i pairs = _mm_and_si128(other, _mm_slli_epi64(other, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_slli_epi64(run, 2 * kShift)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_slli_epi64(run, 2 * kShift)));
+  return _mm_slli_epi64(run, kShift);
+}
+
+}  // namespace bramble_bits
+
+// The same squares, six directions two at a time: the high half holds the
+// board upside down (rows reversed), where a step towards higher bits is a
+// step towards lower bits of the board (7 there is -9 here, 9 is -7, 8 is
+// -8). Along the rows the halves would repeat each other, so the row
+// stays in ordinary registers, alongside.
+inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+  using namespace bramble_bits;
+  const uint64_t inner = other & kInnerColumns;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
+                                   static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
+                                   static_cast<long long>(other));
+  const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i both = _mm_or_si128(_mm_or_si128(FlanksUpBoth<7>(m, in), FlanksUpBoth<9>(m, in)),
+                                    FlanksUpBoth<8>(m, o));
+  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(both));
+  const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(both, both)));
+  return low | __builtin_bswap64(high) | FlanksOneWay<1>(mover, inner) |
+         FlanksOneWay<-1>(mover, inner);
+}
+#else
+inline uint64_t FlankingSquares(uint64_t mover, uint64_t other) {
+  return FlankingSquaresPortable(mover, other);
+}
+#endif
+
 // The legal moves of `mover`.
 inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
   return FlankingSquares(mover, other) & ~(mover | other);
 }
+
+// The legal moves of `mover` and those of `other` on the same board.
+struct BothMoves {
+  uint64_t mover;
+  uint64_t other;
+};
+
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace bramble_bits {
+
+// FlanksOneWay towards lower bits on both halves of a register.
+template <int kShift>
+inline __m128i FlanksDownBoth(__m128i mover, __m128i other) {
+  __m128i run = _mm_and_si128(other, _mm_srli_epi64(mover, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(other, _mm_srli_epi64(run, kShift)));
+  const __m128i pairs = _mm_and_si128(other, _mm_srli_epi64(other, kShift));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_srli_epi64(run, 2 * kShift)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, _mm_srli_epi64(run, 2 * kShift)));
+  return _mm_srli_epi64(run, kShift);
+}
+
+}  // namespace bramble_bits
+
+// Both sides at once: the low half for `mover`, the high one for `other`,
+// all eight directions.
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  using namespace bramble_bits;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(other), static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(mover), static_cast<long long>(other));
+  const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i up = _mm_or_si128(_mm_or_si128(FlanksUpBoth<1>(m, in), FlanksUpBoth<7>(m, in)),
+                                  _mm_or_si128(FlanksUpBoth<8>(m, o), FlanksUpBoth<9>(m, in)));
+  const __m128i down =
+      _mm_or_si128(_mm_or_si128(FlanksDownBoth<1>(m, in), FlanksDownBoth<7>(m, in)),
+                   _mm_or_si128(FlanksDownBoth<8>(m, o), FlanksDownBoth<9>(m, in)));
+  const __m128i flanks = _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+  return {static_cast<uint64_t>(_mm_cvtsi128_si64(flanks)),
+          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(flanks, flanks)))};
+}
+#else
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  return {LegalMoves(mover, other), LegalMoves(other, mover)};
+}
+#endif
 
 // The squares around the discs of `b` (not the discs themselves, unless
 // they touch another disc of `b`).

@@ -30,8 +30,6 @@ constexpr int kChildLookUpEmpties = 12;
 // they give almost never cuts.
 constexpr int kStabilityAlpha = 0;
 
-constexpr uint64_t kCorners = 0x8100000000000081ull;
-
 // The four 4 x 4 quarters of the board.
 constexpr uint64_t kQuarters[4] = {0x000000000F0F0F0Full, 0x00000000F0F0F0F0ull,
                                    0x0F0F0F0F00000000ull, 0xF0F0F0F000000000ull};
@@ -330,12 +328,11 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
 // (corners counting twice), searched `depth` plies ahead (negamax with
 // alpha-beta; a pass counts as a ply).
 int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
-  const uint64_t moves = LegalMoves(mover, other);
   if (depth == 0) {
-    const uint64_t replies = LegalMoves(other, mover);
-    return CountBits(moves) + CountBits(moves & kCorners) - CountBits(replies) -
-           CountBits(replies & kCorners);
+    const BothMoves both = LegalMovesOfBoth(mover, other);
+    return CountWithCorners(both.mover) - CountWithCorners(both.other);
   }
+  const uint64_t moves = LegalMoves(mover, other);
   if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
   int best = -1000;
   for (uint64_t m = moves; m; m &= m - 1) {
@@ -421,9 +418,8 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
     const uint64_t replies = LegalMoves(c.mover, c.other);
     c.moves = replies;
     const uint64_t open = ~(c.mover | c.other);
-    c.order = -16 * (CountBits(replies) + CountBits(replies & kCorners)) -
-              CountBits(NeighbourSquares(c.other) & open) + parity +
-              ((kCorners & BitOf(square)) ? 2 : 0);
+    c.order = -16 * CountWithCorners(replies) - CountBits(NeighbourSquares(c.other) & open) +
+              parity + ((kCornerSquares & BitOf(square)) ? 2 : 0);
     if (empties >= kLookAheadOrderEmpties) {
       // Far from the end the replies alone mislead on some positions: the
       // look-ahead, scored for the side that replies, corrects them.

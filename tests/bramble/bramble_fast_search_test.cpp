@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bramble/bramble_bit_evaluate.h"
 #include "bramble/bramble_bit_midgame.h"
@@ -75,6 +76,17 @@ std::string Describe(const BrambleBoard& board) {
   return text;
 }
 
+// The corners fill their pairs of bits to the top: all four, alone and with
+// their neighbours, and random sets.
+TEST(BrambleBitboard, CountWithCornersAsTwoCounts) {
+  std::mt19937_64 rng(11);
+  std::vector<uint64_t> sets = {0, ~uint64_t{0}, kCornerSquares, 0xC3000000000000C3ull};
+  for (int n = 0; n < 20000; ++n) sets.push_back(rng() & rng());
+  for (uint64_t bits : sets) {
+    ASSERT_EQ(CountWithCorners(bits), CountBits(bits) + CountBits(bits & kCornerSquares)) << bits;
+  }
+}
+
 TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
   std::mt19937 rng(5);
   for (int n = 0; n < 3000; ++n) {
@@ -86,6 +98,12 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
+      // On x86-64 FlankingSquares and LegalMovesOfBoth are SSE2 forms; the
+      // other targets build the portable ones.
+      ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
+      const BothMoves both = LegalMovesOfBoth(mover, other);
+      ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
+      ASSERT_EQ(both.other, LegalMoves(other, mover)) << Describe(board);
       for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
           const uint64_t bit = BitOf(BitSquare(x, y));
