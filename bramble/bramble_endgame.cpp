@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "bramble/bramble_bitboard.h"
 #include "bramble/bramble_last_flips.h"
@@ -427,18 +428,20 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
           kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
     }
     if (square == table_move) c.order = 1 << 20;
-  }
-  // Insertion sort, best order first.
-  for (int i = 1; i < count; ++i) {
-    const Child c = children[i];
-    int j = i;
-    for (; j > 0 && children[j - 1].order < c.order; --j) children[j] = children[j - 1];
-    children[j] = c;
+    // Equal orders keep the order of the squares: every key differs.
+    c.order = c.order * 64 + (63 - (count - 1));
   }
 
   int best = -kInfinity;
   int best_move = 64;
   for (int i = 0; i < count; ++i) {
+    // The best of the moves left comes next: most nodes cut on their first
+    // move, so sorting the whole list would be wasted.
+    int next = i;
+    for (int j = i + 1; j < count; ++j) {
+      if (children[j].order > children[next].order) next = j;
+    }
+    if (next != i) std::swap(children[i], children[next]);
     const Child& c = children[i];
     const int floor = best > alpha ? best : alpha;
     const unsigned child_odd = odd ^ QuarterBit(c.square);
