@@ -294,19 +294,29 @@ inline unsigned TurnedOnLine(int p, unsigned other_line, unsigned mover_line) {
   return kLineFlips.turned[p][kLineFlips.outflank[p][other_line] & mover_line];
 }
 
+// The row's turned discs for a disc of `mover` on square kSquare, from the
+// line tables.
+template <int kSquare>
+inline uint64_t FlippedOnRow(uint64_t mover, uint64_t other) {
+  constexpr int kX = kSquare & 7;
+  constexpr int kY = kSquare >> 3;
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * kY)) & 0xFF;
+  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * kY)) & 0xFF;
+  return uint64_t{TurnedOnLine(kX, row_other, row_mover)} << (8 * kY);
+}
+
+// A ray with fewer than two squares turns nothing.
+constexpr bool LongEnough(uint64_t ray) { return (ray & (ray - 1)) != 0; }
+
 // The discs of `other` that a disc of `mover` on square kSquare turns: the
 // row from the line tables, the other directions without branches (which
 // of them turn discs is too random to predict), those with fewer than two
-// squares (which turn nothing) left out, the rays constants.
+// squares left out, the rays constants.  The form for targets without
+// SSE2, and the tests' reference.
 template <int kSquare>
-uint64_t FlippedAt(uint64_t mover, uint64_t other) {
-  constexpr int kX = kSquare & 7;
-  constexpr int kY = kSquare >> 3;
+uint64_t FlippedAtPortable(uint64_t mover, uint64_t other) {
   constexpr const uint64_t* rays = kRays.ray[kSquare];
-  // The row from the line tables.
-  const unsigned row_other = static_cast<unsigned>(other >> (8 * kY)) & 0xFF;
-  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * kY)) & 0xFF;
-  uint64_t flipped = uint64_t{TurnedOnLine(kX, row_other, row_mover)} << (8 * kY);
+  uint64_t flipped = FlippedOnRow<kSquare>(mover, other);
   const auto up = [&](uint64_t ray) {
     // Towards higher bits: the lowest square of the ray that is not
     // `other` ends a run when it is the mover's.
@@ -320,25 +330,79 @@ uint64_t FlippedAt(uint64_t mover, uint64_t other) {
     const uint64_t end = (uint64_t{1} << (63 - std::countl_zero((ray & ~other) | 1))) & ray & mover;
     flipped |= (0 - (end << 1)) & ray;
   };
-  const auto long_enough = [](uint64_t ray) { return (ray & (ray - 1)) != 0; };
-  if constexpr (long_enough(rays[1])) up(rays[1]);
-  if constexpr (long_enough(rays[2])) up(rays[2]);
-  if constexpr (long_enough(rays[3])) up(rays[3]);
-  if constexpr (long_enough(rays[5])) down(rays[5]);
-  if constexpr (long_enough(rays[6])) down(rays[6]);
-  if constexpr (long_enough(rays[7])) down(rays[7]);
+  if constexpr (LongEnough(rays[1])) up(rays[1]);
+  if constexpr (LongEnough(rays[2])) up(rays[2]);
+  if constexpr (LongEnough(rays[3])) up(rays[3]);
+  if constexpr (LongEnough(rays[5])) down(rays[5]);
+  if constexpr (LongEnough(rays[6])) down(rays[6]);
+  if constexpr (LongEnough(rays[7])) down(rays[7]);
   return flipped;
 }
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The same discs with SSE2, two directions at a time: the low half holds
+// the board and a ray towards higher bits, the high half the board upside
+// down (rows reversed) and a ray towards lower bits, which there runs
+// towards higher bits too; so every ray ends at its lowest square that is
+// not `other`'s.  The row from the line tables, alongside.
+template <int kSquare>
+uint64_t FlippedAtSse2(uint64_t mover, uint64_t other) {
+  constexpr const uint64_t* rays = kRays.ray[kSquare];
+  const auto used = [](uint64_t ray) { return LongEnough(ray) ? ray : 0; };
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
+                                   static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
+                                   static_cast<long long>(other));
+  const __m128i zero = _mm_setzero_si128();
+  __m128i turned = zero;
+  const auto pair = [&](uint64_t up_ray, uint64_t down_ray) {
+    const __m128i ray = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(down_ray)),
+                                       static_cast<long long>(up_ray));
+    const __m128i open = _mm_andnot_si128(o, ray);
+    const __m128i end = _mm_and_si128(_mm_and_si128(open, _mm_sub_epi64(zero, open)), m);
+    // All ones in a half whose end is set (0 - end has its top bit set), so
+    // adding it gives end - 1, the squares before the end; 0 elsewhere.
+    const __m128i ended =
+        _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi64(zero, end), 31), _MM_SHUFFLE(3, 3, 1, 1));
+    turned = _mm_or_si128(turned, _mm_and_si128(_mm_add_epi64(end, ended), ray));
+  };
+  // The diagonals paired by their column step, so that near the sides
+  // both of a pair are short together.
+  if constexpr (LongEnough(rays[1]) || LongEnough(rays[5])) pair(used(rays[1]), used(rays[5]));
+  if constexpr (LongEnough(rays[2]) || LongEnough(rays[7])) pair(used(rays[2]), used(rays[7]));
+  if constexpr (LongEnough(rays[3]) || LongEnough(rays[6])) pair(used(rays[3]), used(rays[6]));
+  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(turned));
+  const uint64_t high =
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(turned, turned)));
+  return FlippedOnRow<kSquare>(mover, other) | low | __builtin_bswap64(high);
+}
+#endif
 
 using FlipRoutine = uint64_t (*)(uint64_t mover, uint64_t other);
 
 template <int... kSquares>
-constexpr std::array<FlipRoutine, 64> MakeFlipRoutines(std::integer_sequence<int, kSquares...>) {
-  return {&FlippedAt<kSquares>...};
+constexpr std::array<FlipRoutine, 64> MakePortableFlipRoutines(
+    std::integer_sequence<int, kSquares...>) {
+  return {&FlippedAtPortable<kSquares>...};
+}
+
+inline constexpr std::array<FlipRoutine, 64> kPortableFlipRoutines =
+    MakePortableFlipRoutines(std::make_integer_sequence<int, 64>{});
+
+#if defined(__SSE2__) && defined(__x86_64__)
+template <int... kSquares>
+constexpr std::array<FlipRoutine, 64> MakeSse2FlipRoutines(
+    std::integer_sequence<int, kSquares...>) {
+  return {(LongEnough(kRays.ray[kSquares][1]) && LongEnough(kRays.ray[kSquares][5])
+               ? &FlippedAtSse2<kSquares>
+               : &FlippedAtPortable<kSquares>)...};
 }
 
 inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
-    MakeFlipRoutines(std::make_integer_sequence<int, 64>{});
+    MakeSse2FlipRoutines(std::make_integer_sequence<int, 64>{});
+#else
+inline constexpr std::array<FlipRoutine, 64> kFlipRoutines = kPortableFlipRoutines;
+#endif
 
 }  // namespace bramble_bits
 
@@ -347,4 +411,9 @@ inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
 // routine per square, its lines' masks constants.
 inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
   return bramble_bits::kFlipRoutines[square](mover, other);
+}
+
+// The same from the portable routines (the SSE2 ones' reference on x86-64).
+inline uint64_t FlippedByPortable(uint64_t mover, uint64_t other, int square) {
+  return bramble_bits::kPortableFlipRoutines[square](mover, other);
 }

@@ -98,8 +98,9 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
-      // On x86-64 FlankingSquares and LegalMovesOfBoth are SSE2 forms; the
-      // other targets build the portable ones.
+      // On x86-64 FlankingSquares, LegalMovesOfBoth and FlippedBy are SSE2
+      // forms (FlippedBy on the middle four rows); the other targets build
+      // the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
       const BothMoves both = LegalMovesOfBoth(mover, other);
       ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
@@ -112,6 +113,8 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
           ASSERT_EQ((moves & bit) != 0, can == 1 && board.cells[BrambleIndex(x, y)] == 0);
           BrambleBoard played;
           const uint64_t flipped = FlippedBy(mover, other, BitSquare(x, y));
+          ASSERT_EQ(FlippedByPortable(mover, other, BitSquare(x, y)), flipped)
+              << Describe(board) << " " << x << y;
           ASSERT_EQ(PlayAndFlip(&board, &played, x, y, colour), flipped != 0 ? 1 : 0);
           if (!flipped) continue;
           const BitPosition after = ToBitPosition(&played);
