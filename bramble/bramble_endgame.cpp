@@ -142,16 +142,21 @@ inline bool Holds(const TableEntry& e, uint64_t mover, uint64_t other) {
   return e.stamp == CurrentStamp && e.mover == mover && e.other == other;
 }
 
-inline const TableEntry* Find(uint64_t mover, uint64_t other) {
-  const TableEntry* e = Bucket(mover, other);
+// The entry of the position in its slot `e`, nullptr when there is none.
+inline const TableEntry* FindIn(const TableEntry* e, uint64_t mover, uint64_t other) {
   if (Holds(e[0], mover, other)) return &e[0];
   if (Holds(e[1], mover, other)) return &e[1];
   return nullptr;
 }
 
-// Records what a search with the window (alpha, beta) found.
-void Store(uint64_t mover, uint64_t other, int empties, int alpha, int beta, int best, int move) {
-  TableEntry* bucket = Bucket(mover, other);
+inline const TableEntry* Find(uint64_t mover, uint64_t other) {
+  return FindIn(Bucket(mover, other), mover, other);
+}
+
+// Records in the position's slot `bucket` what a search with the window
+// (alpha, beta) found.
+void Store(TableEntry* bucket, uint64_t mover, uint64_t other, int empties, int alpha, int beta,
+           int best, int move) {
   TableEntry* e;
   if (Holds(bucket[0], mover, other)) {
     e = &bucket[0];
@@ -388,7 +393,9 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
   }
 
   int table_move = 64;
-  if (const TableEntry* e = Find(mover, other)) {
+  // The slot serves the look-up and the store: its address is hashed once.
+  TableEntry* const bucket = Bucket(mover, other);
+  if (const TableEntry* e = FindIn(bucket, mover, other)) {
     if (e->lower >= beta) return e->lower;
     if (e->upper <= alpha) return e->upper;
     if (e->lower == e->upper) return e->lower;
@@ -459,7 +466,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
       if (v >= beta) break;
     }
   }
-  Store(mover, other, empties, alpha, beta, best, best_move);
+  Store(bucket, mover, other, empties, alpha, beta, best, best_move);
   return best;
 }
 
