@@ -166,7 +166,8 @@ inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
   return FlankingSquares(mover, other) & ~(mover | other);
 }
 
-// The legal moves of `mover` and those of `other` on the same board.
+// The legal moves of two sides: `mover` and `other` on the same board
+// (LegalMovesOfBoth), or the first and the second position (LegalMovesOfTwo).
 struct BothMoves {
   uint64_t mover;
   uint64_t other;
@@ -188,12 +189,14 @@ inline __m128i FlanksDownBoth(__m128i mover, __m128i other) {
 
 }  // namespace bramble_bits
 
-// Both sides at once: the low half for `mover`, the high one for `other`,
-// all eight directions.
-inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+// The legal moves of two positions at once (`mover1` to move against
+// `other1`, and `mover2` against `other2`): the low half for the first,
+// the high one for the second, all eight directions.
+inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                 uint64_t other2) {
   using namespace bramble_bits;
-  const __m128i m = _mm_set_epi64x(static_cast<long long>(other), static_cast<long long>(mover));
-  const __m128i o = _mm_set_epi64x(static_cast<long long>(mover), static_cast<long long>(other));
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(mover2), static_cast<long long>(mover1));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(other2), static_cast<long long>(other1));
   const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
   const __m128i up = _mm_or_si128(_mm_or_si128(FlanksUpBoth<1>(m, in), FlanksUpBoth<7>(m, in)),
                                   _mm_or_si128(FlanksUpBoth<8>(m, o), FlanksUpBoth<9>(m, in)));
@@ -205,10 +208,16 @@ inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(flanks, flanks)))};
 }
 #else
-inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
-  return {LegalMoves(mover, other), LegalMoves(other, mover)};
+inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                 uint64_t other2) {
+  return {LegalMoves(mover1, other1), LegalMoves(mover2, other2)};
 }
 #endif
+
+// Both sides at once: `mover`'s moves and `other`'s.
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  return LegalMovesOfTwo(mover, other, other, mover);
+}
 
 // The squares around the discs of `b` (not the discs themselves, unless
 // they touch another disc of `b`).

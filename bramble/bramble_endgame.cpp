@@ -406,7 +406,6 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
 
   Child children[kCandidateCapacity];  // a move needs an empty square
   int count = 0;
-  const uint64_t odd_squares = ~(mover | other) & kQuarterMasks.squares[odd];
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
@@ -416,27 +415,42 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
     c.square = square;
     // The child will look itself up first: start fetching its slot now.
     if (empties - 1 > kShallowEmpties) __builtin_prefetch(Bucket(c.mover, c.other));
+    // A child's bound from the table may cut at once, before any ordering.
     if (empties >= kChildLookUpEmpties) {
       if (const TableEntry* e = Find(c.mover, c.other)) {
         if (-e->upper >= beta) return -e->upper;
       }
     }
-    const int parity = (odd_squares & BitOf(square)) ? 4 : 0;
+  }
+  const uint64_t odd_squares = ~(mover | other) & kQuarterMasks.squares[odd];
+  // The children's replies, two children at a time.
+  for (int i = 0; i + 1 < count; i += 2) {
+    Child& a = children[i];
+    Child& b = children[i + 1];
+    const BothMoves replies = LegalMovesOfTwo(a.mover, a.other, b.mover, b.other);
+    a.moves = replies.mover;
+    b.moves = replies.other;
+  }
+  if (count & 1) {
+    Child& c = children[count - 1];
+    c.moves = LegalMoves(c.mover, c.other);
+  }
+  for (int i = 0; i < count; ++i) {
+    Child& c = children[i];
+    const int parity = (odd_squares & BitOf(c.square)) ? 4 : 0;
     // Fewest replies first (corners count twice), odd regions before even.
-    const uint64_t replies = LegalMoves(c.mover, c.other);
-    c.moves = replies;
     const uint64_t open = ~(c.mover | c.other);
-    c.order = -16 * CountWithCorners(replies) - CountBits(NeighbourSquares(c.other) & open) +
-              parity + ((kCornerSquares & BitOf(square)) ? 2 : 0);
+    c.order = -16 * CountWithCorners(c.moves) - CountBits(NeighbourSquares(c.other) & open) +
+              parity + ((kCornerSquares & BitOf(c.square)) ? 2 : 0);
     if (empties >= kLookAheadOrderEmpties) {
       // Far from the end the replies alone mislead on some positions: the
       // look-ahead, scored for the side that replies, corrects them.
       c.order -=
           kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
     }
-    if (square == table_move) c.order = 1 << 20;
+    if (c.square == table_move) c.order = 1 << 20;
     // Equal orders keep the order of the squares: every key differs.
-    c.order = c.order * 64 + (63 - (count - 1));
+    c.order = c.order * 64 + (63 - i);
   }
 
   int best = -kInfinity;

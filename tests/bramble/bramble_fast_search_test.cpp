@@ -98,13 +98,18 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
-      // On x86-64 FlankingSquares, LegalMovesOfBoth and FlippedBy are SSE2
-      // forms (FlippedBy on the middle four rows); the other targets build
-      // the portable ones.
+      // On x86-64 FlankingSquares, LegalMovesOfBoth, LegalMovesOfTwo and
+      // FlippedBy are SSE2 forms (FlippedBy on the middle four rows); the
+      // other targets build the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
       const BothMoves both = LegalMovesOfBoth(mover, other);
       ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
       ASSERT_EQ(both.other, LegalMoves(other, mover)) << Describe(board);
+      // Two positions at once: this one and another, the other side to move
+      // with the flanking squares made the mover's.
+      const BothMoves two = LegalMovesOfTwo(mover, other, other & ~flanks, mover | flanks);
+      ASSERT_EQ(two.mover, moves) << Describe(board);
+      ASSERT_EQ(two.other, LegalMoves(other & ~flanks, mover | flanks)) << Describe(board);
       for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
           const uint64_t bit = BitOf(BitSquare(x, y));
