@@ -21,7 +21,6 @@ constexpr int kShallowEmpties = 6;
 // large, a one-ply look-ahead at the mobilities adds to the ordering by
 // replies, with this weight (16 is one reply).
 constexpr int kLookAheadOrderEmpties = 12;
-constexpr int kLookAheadPlies = 1;
 constexpr int kLookAheadWeight = 8;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
@@ -331,25 +330,21 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
 }
 
 // A rough score for ordering: the mover's mobility minus the other side's
-// (corners counting twice), searched `depth` plies ahead (negamax with
-// alpha-beta; a pass counts as a ply).
-int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
-  if (depth == 0) {
-    const BothMoves both = LegalMovesOfBoth(mover, other);
-    return CountWithCorners(both.mover) - CountWithCorners(both.other);
+// (corners counting twice) after the mover's best move by that measure, or
+// after its pass; `moves` are the mover's legal moves.
+int MobilityLookAhead(uint64_t mover, uint64_t other, uint64_t moves) {
+  if (!moves) {
+    const BothMoves both = LegalMovesOfBoth(other, mover);
+    return CountWithCorners(both.other) - CountWithCorners(both.mover);
   }
-  const uint64_t moves = LegalMoves(mover, other);
-  if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
   int best = -1000;
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
-    const int v = -MobilityLookAhead(other & ~flipped, mover | flipped | BitOf(square), depth - 1,
-                                     -beta, -(best > alpha ? best : alpha));
-    if (v > best) {
-      best = v;
-      if (v >= beta) break;
-    }
+    // The reply's mobility minus the mover's, after the move.
+    const BothMoves both = LegalMovesOfBoth(other & ~flipped, mover | flipped | BitOf(square));
+    const int v = CountWithCorners(both.other) - CountWithCorners(both.mover);
+    if (v > best) best = v;
   }
   return best;
 }
@@ -445,8 +440,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
     if (empties >= kLookAheadOrderEmpties) {
       // Far from the end the replies alone mislead on some positions: the
       // look-ahead, scored for the side that replies, corrects them.
-      c.order -=
-          kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
+      c.order -= kLookAheadWeight * MobilityLookAhead(c.mover, c.other, c.moves);
     }
     if (c.square == table_move) c.order = 1 << 20;
     // Equal orders keep the order of the squares: every key differs.
