@@ -187,14 +187,11 @@ inline __m128i FlanksDownBoth(__m128i mover, __m128i other) {
   return _mm_srli_epi64(run, kShift);
 }
 
-}  // namespace bramble_bits
-
 // The legal moves of two positions at once (`mover1` to move against
 // `other1`, and `mover2` against `other2`): the low half for the first,
 // the high one for the second, all eight directions.
-inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
-                                 uint64_t other2) {
-  using namespace bramble_bits;
+inline __m128i LegalMovesOfTwoHalves(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                     uint64_t other2) {
   const __m128i m = _mm_set_epi64x(static_cast<long long>(mover2), static_cast<long long>(mover1));
   const __m128i o = _mm_set_epi64x(static_cast<long long>(other2), static_cast<long long>(other1));
   const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
@@ -203,14 +200,45 @@ inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t move
   const __m128i down =
       _mm_or_si128(_mm_or_si128(FlanksDownBoth<1>(m, in), FlanksDownBoth<7>(m, in)),
                    _mm_or_si128(FlanksDownBoth<8>(m, o), FlanksDownBoth<9>(m, in)));
-  const __m128i flanks = _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+  return _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+}
+
+}  // namespace bramble_bits
+
+inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                 uint64_t other2) {
+  const __m128i flanks = bramble_bits::LegalMovesOfTwoHalves(mover1, other1, mover2, other2);
   return {static_cast<uint64_t>(_mm_cvtsi128_si64(flanks)),
           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(flanks, flanks)))};
+}
+
+// CountWithCorners of the mover's legal moves minus that of the other
+// side's, both counted in their halves of the register.
+inline int MobilityBalance(uint64_t mover, uint64_t other) {
+  const __m128i moves = bramble_bits::LegalMovesOfTwoHalves(mover, other, other, mover);
+  const __m128i m55 = _mm_set1_epi64x(0x5555555555555555ll);
+  const __m128i m33 = _mm_set1_epi64x(0x3333333333333333ll);
+  const __m128i corners_low = _mm_set1_epi64x(0x0100000000000001ll);
+  const __m128i corners_high = _mm_set1_epi64x(static_cast<long long>(0x8000000000000080ull));
+  __m128i pairs = _mm_sub_epi64(moves, _mm_and_si128(_mm_srli_epi64(moves, 1), m55));
+  pairs =
+      _mm_add_epi64(pairs, _mm_add_epi64(_mm_and_si128(moves, corners_low),
+                                         _mm_srli_epi64(_mm_and_si128(moves, corners_high), 1)));
+  pairs = _mm_add_epi64(_mm_and_si128(pairs, m33), _mm_and_si128(_mm_srli_epi64(pairs, 2), m33));
+  pairs = _mm_and_si128(_mm_add_epi64(pairs, _mm_srli_epi64(pairs, 4)),
+                        _mm_set1_epi64x(0x0F0F0F0F0F0F0F0Fll));
+  // Each half's bytes summed.
+  const __m128i sums = _mm_sad_epu8(pairs, _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) - _mm_extract_epi16(sums, 4);
 }
 #else
 inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
                                  uint64_t other2) {
   return {LegalMoves(mover1, other1), LegalMoves(mover2, other2)};
+}
+
+inline int MobilityBalance(uint64_t mover, uint64_t other) {
+  return CountWithCorners(LegalMoves(mover, other)) - CountWithCorners(LegalMoves(other, mover));
 }
 #endif
 

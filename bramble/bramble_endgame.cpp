@@ -333,17 +333,12 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
 // (corners counting twice) after the mover's best move by that measure, or
 // after its pass; `moves` are the mover's legal moves.
 int MobilityLookAhead(uint64_t mover, uint64_t other, uint64_t moves) {
-  if (!moves) {
-    const BothMoves both = LegalMovesOfBoth(other, mover);
-    return CountWithCorners(both.other) - CountWithCorners(both.mover);
-  }
+  if (!moves) return -MobilityBalance(other, mover);
   int best = -1000;
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
-    // The reply's mobility minus the mover's, after the move.
-    const BothMoves both = LegalMovesOfBoth(other & ~flipped, mover | flipped | BitOf(square));
-    const int v = CountWithCorners(both.other) - CountWithCorners(both.mover);
+    const int v = -MobilityBalance(other & ~flipped, mover | flipped | BitOf(square));
     if (v > best) best = v;
   }
   return best;

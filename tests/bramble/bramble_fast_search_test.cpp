@@ -98,13 +98,16 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
-      // On x86-64 FlankingSquares, LegalMovesOfBoth, LegalMovesOfTwo and
-      // FlippedBy are SSE2 forms (FlippedBy on the middle four rows); the
+      // On x86-64 FlankingSquares, LegalMovesOfBoth, LegalMovesOfTwo,
+      // MobilityBalance and FlippedBy are SSE2 forms (FlippedBy on the middle four rows); the
       // other targets build the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
       const BothMoves both = LegalMovesOfBoth(mover, other);
       ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
       ASSERT_EQ(both.other, LegalMoves(other, mover)) << Describe(board);
+      ASSERT_EQ(MobilityBalance(mover, other),
+                CountWithCorners(moves) - CountWithCorners(LegalMoves(other, mover)))
+          << Describe(board);
       // Two positions at once: this one and another, the other side to move
       // with the flanking squares made the mover's.
       const BothMoves two = LegalMovesOfTwo(mover, other, other & ~flanks, mover | flanks);
