@@ -377,41 +377,68 @@ uint64_t FlippedAtPortable(uint64_t mover, uint64_t other) {
 }
 
 #if defined(__SSE2__) && defined(__x86_64__)
-// The same discs with SSE2, two directions at a time: the low half holds
-// the board and a ray towards higher bits, the high half the board upside
-// down (rows reversed) and a ray towards lower bits, which there runs
-// towards higher bits too; so every ray ends at its lowest square that is
-// not `other`'s.  The row from the line tables, alongside.
+// The discs turned along a ray towards higher bits in each half of the
+// registers: the ray ends at its lowest square that is not `other`'s, and
+// turns the squares before that end when it is the mover's.
+inline __m128i TurnedUpBoth(__m128i mover, __m128i other, __m128i ray) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i open = _mm_andnot_si128(other, ray);
+  const __m128i end = _mm_and_si128(_mm_and_si128(open, _mm_sub_epi64(zero, open)), mover);
+  // All ones in a half whose end is set (0 - end has its top bit set), so
+  // adding it gives end - 1, the squares before the end; 0 elsewhere.
+  const __m128i ended =
+      _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi64(zero, end), 31), _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_and_si128(_mm_add_epi64(end, ended), ray);
+}
+
+inline __m128i PairOf(uint64_t high, uint64_t low) {
+  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+inline uint64_t HighHalf(__m128i b) {
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
+}
+
+// The same discs with SSE2, two directions at a time, for the squares of
+// the middle four rows: the low half holds the board and a ray towards
+// higher bits, the high half the board upside down (rows reversed) and a
+// ray towards lower bits, which there runs towards higher bits too.  The
+// row from the line tables, alongside.
 template <int kSquare>
 uint64_t FlippedAtSse2(uint64_t mover, uint64_t other) {
   constexpr const uint64_t* rays = kRays.ray[kSquare];
   const auto used = [](uint64_t ray) { return LongEnough(ray) ? ray : 0; };
-  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
-                                   static_cast<long long>(mover));
-  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
-                                   static_cast<long long>(other));
-  const __m128i zero = _mm_setzero_si128();
-  __m128i turned = zero;
+  const __m128i m = PairOf(__builtin_bswap64(mover), mover);
+  const __m128i o = PairOf(__builtin_bswap64(other), other);
+  __m128i turned = _mm_setzero_si128();
   const auto pair = [&](uint64_t up_ray, uint64_t down_ray) {
-    const __m128i ray = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(down_ray)),
-                                       static_cast<long long>(up_ray));
-    const __m128i open = _mm_andnot_si128(o, ray);
-    const __m128i end = _mm_and_si128(_mm_and_si128(open, _mm_sub_epi64(zero, open)), m);
-    // All ones in a half whose end is set (0 - end has its top bit set), so
-    // adding it gives end - 1, the squares before the end; 0 elsewhere.
-    const __m128i ended =
-        _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi64(zero, end), 31), _MM_SHUFFLE(3, 3, 1, 1));
-    turned = _mm_or_si128(turned, _mm_and_si128(_mm_add_epi64(end, ended), ray));
+    turned = _mm_or_si128(
+        turned, TurnedUpBoth(m, o, PairOf(__builtin_bswap64(used(down_ray)), used(up_ray))));
   };
   // The diagonals paired by their column step, so that near the sides
   // both of a pair are short together.
-  if constexpr (LongEnough(rays[1]) || LongEnough(rays[5])) pair(used(rays[1]), used(rays[5]));
-  if constexpr (LongEnough(rays[2]) || LongEnough(rays[7])) pair(used(rays[2]), used(rays[7]));
-  if constexpr (LongEnough(rays[3]) || LongEnough(rays[6])) pair(used(rays[3]), used(rays[6]));
-  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(turned));
-  const uint64_t high =
-      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(turned, turned)));
-  return FlippedOnRow<kSquare>(mover, other) | low | __builtin_bswap64(high);
+  if constexpr (LongEnough(rays[1]) || LongEnough(rays[5])) pair(rays[1], rays[5]);
+  if constexpr (LongEnough(rays[2]) || LongEnough(rays[7])) pair(rays[2], rays[7]);
+  if constexpr (LongEnough(rays[3]) || LongEnough(rays[6])) pair(rays[3], rays[6]);
+  return FlippedOnRow<kSquare>(mover, other) | static_cast<uint64_t>(_mm_cvtsi128_si64(turned)) |
+         __builtin_bswap64(HighHalf(turned));
+}
+
+// The squares of the top two rows (7 and 8), whose long rays all run
+// towards lower bits: the board upside down in both halves, two of those
+// rays in one register and the third in the other.
+template <int kSquare>
+uint64_t FlippedAtSse2Down(uint64_t mover, uint64_t other) {
+  constexpr const uint64_t* rays = kRays.ray[kSquare];
+  const auto used = [](uint64_t ray) { return __builtin_bswap64(LongEnough(ray) ? ray : 0); };
+  const __m128i m = _mm_set1_epi64x(static_cast<long long>(__builtin_bswap64(mover)));
+  const __m128i o = _mm_set1_epi64x(static_cast<long long>(__builtin_bswap64(other)));
+  __m128i turned = TurnedUpBoth(m, o, PairOf(used(rays[6]), used(rays[5])));
+  if constexpr (LongEnough(rays[7])) {
+    turned = _mm_or_si128(turned, TurnedUpBoth(m, o, PairOf(0, used(rays[7]))));
+  }
+  return FlippedOnRow<kSquare>(mover, other) |
+         __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(turned)) | HighHalf(turned));
 }
 #endif
 
@@ -427,12 +454,19 @@ inline constexpr std::array<FlipRoutine, 64> kPortableFlipRoutines =
     MakePortableFlipRoutines(std::make_integer_sequence<int, 64>{});
 
 #if defined(__SSE2__) && defined(__x86_64__)
+// Rows 1 and 2 keep the portable routines: their rays all run towards
+// higher bits, which ordinary registers follow as fast.
+template <int kSquare>
+constexpr FlipRoutine Sse2FlipRoutine() {
+  if constexpr (!LongEnough(kRays.ray[kSquare][5])) return &FlippedAtPortable<kSquare>;
+  if constexpr (!LongEnough(kRays.ray[kSquare][1])) return &FlippedAtSse2Down<kSquare>;
+  return &FlippedAtSse2<kSquare>;
+}
+
 template <int... kSquares>
 constexpr std::array<FlipRoutine, 64> MakeSse2FlipRoutines(
     std::integer_sequence<int, kSquares...>) {
-  return {(LongEnough(kRays.ray[kSquares][1]) && LongEnough(kRays.ray[kSquares][5])
-               ? &FlippedAtSse2<kSquares>
-               : &FlippedAtPortable<kSquares>)...};
+  return {Sse2FlipRoutine<kSquares>()...};
 }
 
 inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
