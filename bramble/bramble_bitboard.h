@@ -331,15 +331,14 @@ inline unsigned TurnedOnLine(int p, unsigned other_line, unsigned mover_line) {
   return kLineFlips.turned[p][kLineFlips.outflank[p][other_line] & mover_line];
 }
 
-// The row's turned discs for a disc of `mover` on square kSquare, from the
-// line tables.
-template <int kSquare>
-inline uint64_t FlippedOnRow(uint64_t mover, uint64_t other) {
-  constexpr int kX = kSquare & 7;
-  constexpr int kY = kSquare >> 3;
-  const unsigned row_other = static_cast<unsigned>(other >> (8 * kY)) & 0xFF;
-  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * kY)) & 0xFF;
-  return uint64_t{TurnedOnLine(kX, row_other, row_mover)} << (8 * kY);
+// The row's turned discs for a disc of `mover` on `square`, from the line
+// tables.
+inline uint64_t FlippedOnRow(uint64_t mover, uint64_t other, int square) {
+  const int x = square & 7;
+  const int y = square >> 3;
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * y)) & 0xFF;
+  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * y)) & 0xFF;
+  return uint64_t{TurnedOnLine(x, row_other, row_mover)} << (8 * y);
 }
 
 // A ray with fewer than two squares turns nothing.
@@ -353,7 +352,7 @@ constexpr bool LongEnough(uint64_t ray) { return (ray & (ray - 1)) != 0; }
 template <int kSquare>
 uint64_t FlippedAtPortable(uint64_t mover, uint64_t other) {
   constexpr const uint64_t* rays = kRays.ray[kSquare];
-  uint64_t flipped = FlippedOnRow<kSquare>(mover, other);
+  uint64_t flipped = FlippedOnRow(mover, other, kSquare);
   const auto up = [&](uint64_t ray) {
     // Towards higher bits: the lowest square of the ray that is not
     // `other` ends a run when it is the mover's.
@@ -376,7 +375,44 @@ uint64_t FlippedAtPortable(uint64_t mover, uint64_t other) {
   return flipped;
 }
 
+using FlipRoutine = uint64_t (*)(uint64_t mover, uint64_t other);
+
+template <int... kSquares>
+constexpr std::array<FlipRoutine, 64> MakePortableFlipRoutines(
+    std::integer_sequence<int, kSquares...>) {
+  return {&FlippedAtPortable<kSquares>...};
+}
+
+inline constexpr std::array<FlipRoutine, 64> kPortableFlipRoutines =
+    MakePortableFlipRoutines(std::make_integer_sequence<int, 64>{});
+
 #if defined(__SSE2__) && defined(__x86_64__)
+// For each square, its columns and diagonals two at a time: a ray towards
+// higher bits in the low half, one towards lower bits upside down (rows
+// reversed) in the high half, where it runs towards higher bits too; rays
+// with fewer than two squares are left empty.
+struct alignas(16) RayPairs {
+  uint64_t half[64][6];
+};
+
+constexpr RayPairs MakeRayPairs() {
+  RayPairs pairs{};
+  for (int square = 0; square < 64; ++square) {
+    const auto used = [&](int d) {
+      return LongEnough(kRays.ray[square][d]) ? kRays.ray[square][d] : 0;
+    };
+    // The diagonals paired by their column step.
+    const int kDirections[6] = {1, 5, 2, 7, 3, 6};
+    for (int n = 0; n < 6; ++n) {
+      const uint64_t ray = used(kDirections[n]);
+      pairs.half[square][n] = n % 2 == 0 ? ray : __builtin_bswap64(ray);
+    }
+  }
+  return pairs;
+}
+
+inline constexpr RayPairs kRayPairs = MakeRayPairs();
+
 // The discs turned along a ray towards higher bits in each half of the
 // registers: the ray ends at its lowest square that is not `other`'s, and
 // turns the squares before that end when it is the mover's.
@@ -390,101 +426,40 @@ inline __m128i TurnedUpBoth(__m128i mover, __m128i other, __m128i ray) {
       _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi64(zero, end), 31), _MM_SHUFFLE(3, 3, 1, 1));
   return _mm_and_si128(_mm_add_epi64(end, ended), ray);
 }
-
-inline __m128i PairOf(uint64_t high, uint64_t low) {
-  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-}
-
-inline uint64_t HighHalf(__m128i b) {
-  return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
-}
-
-// The same discs with SSE2, two directions at a time, for the squares of
-// the middle four rows: the low half holds the board and a ray towards
-// higher bits, the high half the board upside down (rows reversed) and a
-// ray towards lower bits, which there runs towards higher bits too.  The
-// row from the line tables, alongside.
-template <int kSquare>
-uint64_t FlippedAtSse2(uint64_t mover, uint64_t other) {
-  constexpr const uint64_t* rays = kRays.ray[kSquare];
-  const auto used = [](uint64_t ray) { return LongEnough(ray) ? ray : 0; };
-  const __m128i m = PairOf(__builtin_bswap64(mover), mover);
-  const __m128i o = PairOf(__builtin_bswap64(other), other);
-  __m128i turned = _mm_setzero_si128();
-  const auto pair = [&](uint64_t up_ray, uint64_t down_ray) {
-    turned = _mm_or_si128(
-        turned, TurnedUpBoth(m, o, PairOf(__builtin_bswap64(used(down_ray)), used(up_ray))));
-  };
-  // The diagonals paired by their column step, so that near the sides
-  // both of a pair are short together.
-  if constexpr (LongEnough(rays[1]) || LongEnough(rays[5])) pair(rays[1], rays[5]);
-  if constexpr (LongEnough(rays[2]) || LongEnough(rays[7])) pair(rays[2], rays[7]);
-  if constexpr (LongEnough(rays[3]) || LongEnough(rays[6])) pair(rays[3], rays[6]);
-  return FlippedOnRow<kSquare>(mover, other) | static_cast<uint64_t>(_mm_cvtsi128_si64(turned)) |
-         __builtin_bswap64(HighHalf(turned));
-}
-
-// The squares of the top two rows (7 and 8), whose long rays all run
-// towards lower bits: the board upside down in both halves, two of those
-// rays in one register and the third in the other.
-template <int kSquare>
-uint64_t FlippedAtSse2Down(uint64_t mover, uint64_t other) {
-  constexpr const uint64_t* rays = kRays.ray[kSquare];
-  const auto used = [](uint64_t ray) { return __builtin_bswap64(LongEnough(ray) ? ray : 0); };
-  const __m128i m = _mm_set1_epi64x(static_cast<long long>(__builtin_bswap64(mover)));
-  const __m128i o = _mm_set1_epi64x(static_cast<long long>(__builtin_bswap64(other)));
-  __m128i turned = TurnedUpBoth(m, o, PairOf(used(rays[6]), used(rays[5])));
-  if constexpr (LongEnough(rays[7])) {
-    turned = _mm_or_si128(turned, TurnedUpBoth(m, o, PairOf(0, used(rays[7]))));
-  }
-  return FlippedOnRow<kSquare>(mover, other) |
-         __builtin_bswap64(static_cast<uint64_t>(_mm_cvtsi128_si64(turned)) | HighHalf(turned));
-}
-#endif
-
-using FlipRoutine = uint64_t (*)(uint64_t mover, uint64_t other);
-
-template <int... kSquares>
-constexpr std::array<FlipRoutine, 64> MakePortableFlipRoutines(
-    std::integer_sequence<int, kSquares...>) {
-  return {&FlippedAtPortable<kSquares>...};
-}
-
-inline constexpr std::array<FlipRoutine, 64> kPortableFlipRoutines =
-    MakePortableFlipRoutines(std::make_integer_sequence<int, 64>{});
-
-#if defined(__SSE2__) && defined(__x86_64__)
-// Rows 1 and 2 keep the portable routines: their rays all run towards
-// higher bits, which ordinary registers follow as fast.
-template <int kSquare>
-constexpr FlipRoutine Sse2FlipRoutine() {
-  if constexpr (!LongEnough(kRays.ray[kSquare][5])) return &FlippedAtPortable<kSquare>;
-  if constexpr (!LongEnough(kRays.ray[kSquare][1])) return &FlippedAtSse2Down<kSquare>;
-  return &FlippedAtSse2<kSquare>;
-}
-
-template <int... kSquares>
-constexpr std::array<FlipRoutine, 64> MakeSse2FlipRoutines(
-    std::integer_sequence<int, kSquares...>) {
-  return {Sse2FlipRoutine<kSquares>()...};
-}
-
-inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
-    MakeSse2FlipRoutines(std::make_integer_sequence<int, 64>{});
-#else
-inline constexpr std::array<FlipRoutine, 64> kFlipRoutines = kPortableFlipRoutines;
 #endif
 
 }  // namespace bramble_bits
 
 // The discs of `other` that a disc of `mover` on `square` would turn (0:
-// not a move there).  The square's own content is not looked at.  One
-// routine per square, its lines' masks constants.
+// not a move there).  The square's own content is not looked at.  On
+// x86-64 one inline SSE2 routine for every square: the row from the line
+// tables, the six other directions in three pairs from kRayPairs, the
+// board upside down in the high half (an indirect call per move costs more
+// than the rays' constants save).  Elsewhere one routine per square, its
+// lines' masks constants.
+#if defined(__SSE2__) && defined(__x86_64__)
 inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
-  return bramble_bits::kFlipRoutines[square](mover, other);
+  using namespace bramble_bits;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
+                                   static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
+                                   static_cast<long long>(other));
+  const __m128i* rays = reinterpret_cast<const __m128i*>(kRayPairs.half[square]);
+  const __m128i turned = _mm_or_si128(_mm_or_si128(TurnedUpBoth(m, o, _mm_load_si128(rays)),
+                                                   TurnedUpBoth(m, o, _mm_load_si128(rays + 1))),
+                                      TurnedUpBoth(m, o, _mm_load_si128(rays + 2)));
+  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(turned));
+  const uint64_t high =
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(turned, turned)));
+  return FlippedOnRow(mover, other, square) | low | __builtin_bswap64(high);
 }
+#else
+inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
+  return bramble_bits::kPortableFlipRoutines[square](mover, other);
+}
+#endif
 
-// The same from the portable routines (the SSE2 ones' reference on x86-64).
+// The same from the portable routines (the SSE2 form's reference on x86-64).
 inline uint64_t FlippedByPortable(uint64_t mover, uint64_t other, int square) {
   return bramble_bits::kPortableFlipRoutines[square](mover, other);
 }

@@ -99,8 +99,8 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
       // On x86-64 FlankingSquares, LegalMovesOfBoth, LegalMovesOfTwo,
-      // MobilityBalance and FlippedBy are SSE2 forms (FlippedBy from row 3
-      // up, in two ways); the other targets build the portable ones.
+      // MobilityBalance and FlippedBy are SSE2 forms; the other targets
+      // build the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
       const BothMoves both = LegalMovesOfBoth(mover, other);
       ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
