@@ -1,8 +1,10 @@
 #pragma once
 // Bitboards for Kite's fast searches: bit 8 * (row - 1) + (column - 1) is the
 // square in that row and column (A1 bit 0, H1 bit 7, A2 bit 8, H8 bit 63).
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "rvs/rvs_board.h"
 
@@ -102,6 +104,41 @@ inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
          FlipsDown(rays[6], own, other) | FlipsDown(rays[7], own, other);
 }
 
+// Flips for one square, its rays constants: only the rays of two squares or
+// more, which can turn a disc, are looked at.  The solver's last plies call
+// them through FlipsOn.
+constexpr bool CanTurn(uint64_t ray) { return (ray & (ray - 1)) != 0; }
+
+template <int kBit>
+uint64_t FlipsAt(uint64_t own, uint64_t other) {
+  constexpr const uint64_t* rays = kRays.beyond[kBit];
+  uint64_t flips = 0;
+  if constexpr (CanTurn(rays[0])) flips |= FlipsUp(rays[0], own, other);
+  if constexpr (CanTurn(rays[1])) flips |= FlipsUp(rays[1], own, other);
+  if constexpr (CanTurn(rays[2])) flips |= FlipsUp(rays[2], own, other);
+  if constexpr (CanTurn(rays[3])) flips |= FlipsUp(rays[3], own, other);
+  if constexpr (CanTurn(rays[4])) flips |= FlipsDown(rays[4], own, other);
+  if constexpr (CanTurn(rays[5])) flips |= FlipsDown(rays[5], own, other);
+  if constexpr (CanTurn(rays[6])) flips |= FlipsDown(rays[6], own, other);
+  if constexpr (CanTurn(rays[7])) flips |= FlipsDown(rays[7], own, other);
+  return flips;
+}
+
+using FlipRoutine = uint64_t (*)(uint64_t own, uint64_t other);
+
+template <int... kBits>
+constexpr std::array<FlipRoutine, 64> MakeFlipRoutines(std::integer_sequence<int, kBits...>) {
+  return {&FlipsAt<kBits>...};
+}
+
+inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
+    MakeFlipRoutines(std::make_integer_sequence<int, 64>{});
+
+// Flips(uint64_t{1} << bit, own, other) by the square's own routine.
+inline uint64_t FlipsOn(int bit, uint64_t own, uint64_t other) {
+  return kFlipRoutines[bit](own, other);
+}
+
 // With one empty square left every other square holds a disc, so what a move
 // there turns along a line depends only on which of the line's squares are
 // the mover's: kLastFlipCount[position][mover's bits] counts the discs turned
@@ -187,7 +224,7 @@ inline int Count(uint64_t b) {
 }
 
 // The squares next to any square of `b`.
-inline uint64_t Neighbours(uint64_t b) {
+constexpr uint64_t Neighbours(uint64_t b) {
   const uint64_t sideways = ((b << 1) & kNotFileA) | ((b >> 1) & kNotFileH);
   const uint64_t row = b | sideways;
   return sideways | (row << 8) | (row >> 8);

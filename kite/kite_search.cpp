@@ -234,7 +234,7 @@ int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed
   const uint64_t candidates = kite::Neighbours(other);
   for (uint64_t square : squares) {
     if (!(square & candidates)) continue;  // nothing next to it to turn
-    const uint64_t flips = Flips(square, own, other);
+    const uint64_t flips = kite::FlipsOn(FirstSquare(square), own, other);
     if (!flips) continue;
     const int value = -LastSquare(other ^ flips, own | square | flips);
     if (value > best) {
@@ -300,7 +300,7 @@ int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int pas
   for (uint64_t group : groups) {
     for (; group; group &= group - 1) {
       const uint64_t square = group & (~group + 1);
-      const uint64_t flips = Flips(square, own, other);
+      const uint64_t flips = kite::FlipsOn(FirstSquare(square), own, other);
       if (!flips) continue;
       const int value = three
                             ? -LastTwoSquares(other ^ flips, own | square | flips, -beta, -alpha, 0)

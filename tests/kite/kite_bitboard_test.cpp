@@ -38,6 +38,28 @@ TEST(KiteBitboard, MovesAndFlipsAreTheGamesOwn) {
   EXPECT_GT(legal, 1000);
 }
 
+// Each square's own flip routine against the general one: every empty square
+// of random boards, dense and sparse, so that every ray of every square meets
+// runs of each length, ended by either colour, the edge or an empty square.
+TEST(KiteBitboard, EachSquaresFlipRoutineIsTheGeneralOne) {
+  std::mt19937_64 rng(47);
+  int turning = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const uint64_t discs = rng() | (n % 2 ? rng() : 0);
+    const uint64_t own = discs & rng();
+    const uint64_t other = discs & ~own;
+    for (int square = 0; square < 64; ++square) {
+      const uint64_t bit = uint64_t{1} << square;
+      if (discs & bit) continue;
+      const uint64_t flips = kite::Flips(bit, own, other);
+      turning += flips != 0;
+      ASSERT_EQ(kite::FlipsOn(square, own, other), flips)
+          << std::hex << own << " " << other << " " << std::dec << game::SquareName(square);
+    }
+  }
+  EXPECT_GT(turning, 10000);
+}
+
 // The count of turned discs on the last empty square, for both colours,
 // against the flips: every square of random full boards, so every line
 // length and every position along it.
