@@ -13,38 +13,41 @@ namespace kite {
 constexpr uint64_t kNotFileA = 0xfefefefefefefefeULL;
 constexpr uint64_t kNotFileH = 0x7f7f7f7f7f7f7f7fULL;
 
-// One step in each of the eight directions, dropping what leaves the board.
-template <int kDirection>
-constexpr uint64_t Step(uint64_t b) {
-  if constexpr (kDirection == 1) return (b << 1) & kNotFileA;
-  if constexpr (kDirection == -1) return (b >> 1) & kNotFileH;
-  if constexpr (kDirection == 8) return b << 8;
-  if constexpr (kDirection == -8) return b >> 8;
-  if constexpr (kDirection == 9) return (b << 9) & kNotFileA;
-  if constexpr (kDirection == 7) return (b << 7) & kNotFileH;
-  if constexpr (kDirection == -7) return (b >> 7) & kNotFileA;
-  if constexpr (kDirection == -9) return (b >> 9) & kNotFileH;
-  return 0;
+// A shift towards higher bits when kShift is positive, else towards lower.
+template <int kShift>
+constexpr uint64_t Shift(uint64_t b) {
+  if constexpr (kShift > 0) {
+    return b << kShift;
+  } else {
+    return b >> -kShift;
+  }
 }
 
-template <int kDirection>
-inline uint64_t MovesAlong(uint64_t own, uint64_t other, uint64_t empty) {
-  uint64_t run = Step<kDirection>(own) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  return Step<kDirection>(run) & empty;
+// The squares from which `own` would flank a run of `other` towards kShift
+// (a shift towards higher bits when positive), whatever those squares hold.
+// Runs of up to six discs: two single steps, then two double steps over the
+// pairs of `other`.  Along rows and diagonals `other` comes without columns A
+// and H, so that no step wraps round into the next row.
+template <int kShift>
+inline uint64_t FlanksAlong(uint64_t own, uint64_t other) {
+  uint64_t run = other & Shift<kShift>(own);
+  run |= other & Shift<kShift>(run);
+  const uint64_t pairs = other & Shift<kShift>(other);
+  run |= pairs & Shift<2 * kShift>(run);
+  run |= pairs & Shift<2 * kShift>(run);
+  return Shift<kShift>(run);
 }
+
+constexpr uint64_t kInnerColumns = kNotFileA & kNotFileH;
 
 // Squares where `own` captures at least one disc of `other`.
 inline uint64_t LegalMoves(uint64_t own, uint64_t other) {
-  const uint64_t empty = ~(own | other);
-  return MovesAlong<1>(own, other, empty) | MovesAlong<-1>(own, other, empty) |
-         MovesAlong<8>(own, other, empty) | MovesAlong<-8>(own, other, empty) |
-         MovesAlong<9>(own, other, empty) | MovesAlong<7>(own, other, empty) |
-         MovesAlong<-7>(own, other, empty) | MovesAlong<-9>(own, other, empty);
+  const uint64_t inner = other & kInnerColumns;
+  const uint64_t flanks = FlanksAlong<1>(own, inner) | FlanksAlong<-1>(own, inner) |
+                          FlanksAlong<8>(own, other) | FlanksAlong<-8>(own, other) |
+                          FlanksAlong<9>(own, inner) | FlanksAlong<-9>(own, inner) |
+                          FlanksAlong<7>(own, inner) | FlanksAlong<-7>(own, inner);
+  return flanks & ~(own | other);
 }
 
 // The squares beyond each square in each direction, up to the edge: rays
