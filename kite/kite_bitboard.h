@@ -107,20 +107,62 @@ inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
          FlipsDown(rays[6], own, other) | FlipsDown(rays[7], own, other);
 }
 
-// Flips for one square, its rays constants: only the rays of two squares or
-// more, which can turn a disc, are looked at.  The solver's last plies call
-// them through FlipsOn.
+// Flips for one square: the row by tables, the other rays constants, and
+// only the rays of two squares or more, which can turn a disc, looked at.
+// The solver's last plies call them through FlipsOn.
 constexpr bool CanTurn(uint64_t ray) { return (ray & (ray - 1)) != 0; }
+
+// The discs a move turns along its row, by tables: for a move at position p
+// of a row, ends[p][o] holds the square beyond each run of the opponent's
+// discs `o` next to p, when the run has a disc and the square is on the row;
+// of those squares the mover's end runs that turn, and turned[p][e] holds the
+// squares between p and each end in `e`.
+struct RowFlips {
+  uint8_t ends[8][256];
+  uint8_t turned[8][256];
+};
+
+constexpr RowFlips MakeRowFlips() {
+  RowFlips tables{};
+  for (int position = 0; position < 8; ++position) {
+    for (int line = 0; line < 256; ++line) {
+      int ends = 0;
+      int turned = 0;
+      for (int step = -1; step <= 1; step += 2) {
+        int p = position + step;
+        while (p >= 0 && p < 8 && (line >> p & 1)) p += step;
+        if (p != position + step && p >= 0 && p < 8) ends |= 1 << p;
+        // `line` read as a set of ends: the squares up to the nearest.
+        int run = 0;
+        for (p = position + step; p >= 0 && p < 8; p += step) {
+          if (line >> p & 1) {
+            turned |= run;
+            break;
+          }
+          run |= 1 << p;
+        }
+      }
+      tables.ends[position][line] = static_cast<uint8_t>(ends);
+      tables.turned[position][line] = static_cast<uint8_t>(turned);
+    }
+  }
+  return tables;
+}
+
+inline constexpr RowFlips kRowFlips = MakeRowFlips();
 
 template <int kBit>
 uint64_t FlipsAt(uint64_t own, uint64_t other) {
   constexpr const uint64_t* rays = kRays.beyond[kBit];
-  uint64_t flips = 0;
-  if constexpr (CanTurn(rays[0])) flips |= FlipsUp(rays[0], own, other);
+  constexpr int kRow = kBit / 8;
+  constexpr int kColumn = kBit % 8;
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * kRow)) & 0xff;
+  const unsigned row_own = static_cast<unsigned>(own >> (8 * kRow)) & 0xff;
+  uint64_t flips = uint64_t{kRowFlips.turned[kColumn][kRowFlips.ends[kColumn][row_other] & row_own]}
+                   << (8 * kRow);
   if constexpr (CanTurn(rays[1])) flips |= FlipsUp(rays[1], own, other);
   if constexpr (CanTurn(rays[2])) flips |= FlipsUp(rays[2], own, other);
   if constexpr (CanTurn(rays[3])) flips |= FlipsUp(rays[3], own, other);
-  if constexpr (CanTurn(rays[4])) flips |= FlipsDown(rays[4], own, other);
   if constexpr (CanTurn(rays[5])) flips |= FlipsDown(rays[5], own, other);
   if constexpr (CanTurn(rays[6])) flips |= FlipsDown(rays[6], own, other);
   if constexpr (CanTurn(rays[7])) flips |= FlipsDown(rays[7], own, other);
