@@ -45,7 +45,8 @@ constexpr int kMaxMoves = 64;       // a move per square, whatever the PositionS
 struct Move {
   uint64_t square;  // one bit
   uint64_t flips;
-  int key;  // lower is searched first
+  int key;               // lower is searched first
+  uint64_t replies = 0;  // the opponent's legal moves after it (OrderedMoves only)
 };
 
 // Insertion sort by key; the lists are short.
@@ -79,8 +80,8 @@ int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
   const int count = ListMoves(own, other, legal, moves);
   for (int i = 0; i < count; ++i) {
     Move& move = moves[i];
-    const int replies = Count(LegalMoves(other ^ move.flips, own | move.square | move.flips));
-    move.key = replies * 4 - ((move.square & kCorners) ? 64 : 0);
+    move.replies = LegalMoves(other ^ move.flips, own | move.square | move.flips);
+    move.key = Count(move.replies) * 4 - ((move.square & kCorners) ? 64 : 0);
   }
   SortMoves(moves, count);
   return count;
@@ -211,16 +212,25 @@ inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - C
 // midgame search: the cost of two plies is small beside the solve.
 constexpr int kOrderedEndgameEmpties = 8;
 
+int EndgameNode(uint64_t own, uint64_t other, uint64_t legal, int empties, int alpha, int beta,
+                int passed);
+
 int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
   // A pass keeps the count of empty squares, so a node with few of them is
   // never entered by one here: `passed` is 0 there.
   const int empties = 64 - Count(own | other);
   if (empties <= kFewEmpties) return SolveFewEmpties(own, other, alpha, beta, empties);
+  return EndgameNode(own, other, LegalMoves(own, other), empties, alpha, beta, passed);
+}
+
+// A node with more than kFewEmpties empty squares, `legal` the moves of
+// `own`: the move list has them for each child.
+int EndgameNode(uint64_t own, uint64_t other, uint64_t legal, int empties, int alpha, int beta,
+                int passed) {
   KITE_COUNT_CALL();
-  const uint64_t legal = LegalMoves(own, other);
   if (legal == 0) {
     if (passed) return FinalDifference(own, other);
-    return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
+    return -EndgameNode(other, own, LegalMoves(other, own), empties, -beta, -alpha, 1);
   }
   SolvedBounds known;
   uint64_t known_best = 0;
@@ -265,8 +275,12 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
   }
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
+    const uint64_t child_own = other ^ move.flips;
+    const uint64_t child_other = own | move.square | move.flips;
     const int value =
-        -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
+        empties - 1 <= kFewEmpties
+            ? -SolveFewEmpties(child_own, child_other, -beta, -alpha, empties - 1)
+            : -EndgameNode(child_own, child_other, move.replies, empties - 1, -beta, -alpha, 0);
     if (value > best) {
       best = value;
       best_move = move.square;
