@@ -85,22 +85,29 @@ int LastTwo(uint64_t own, uint64_t other, int beta, int x1, int x2, int passed) 
   return -LastTwo(other, own, kInfinity, x1, x2, 1);
 }
 
-// Three empty squares, tried in the order given.
+// Three empty squares, tried in the order given.  Each move is a call site
+// of its own: the processor predicts each site's flip routine better than
+// one site's for all three.
 int LastThree(uint64_t own, uint64_t other, int alpha, int beta, int x1, int x2, int x3,
               int passed) {
   KITE_COUNT_CALL();
-  const int squares[3][3] = {{x1, x2, x3}, {x2, x1, x3}, {x3, x1, x2}};
   int best = -kInfinity;
-  for (const auto& [square, first, second] : squares) {
-    const uint64_t flips = FlipsNear(square, own, other);
-    if (!flips) continue;
-    const int value =
-        -LastTwo(other ^ flips, own | (uint64_t{1} << square) | flips, -alpha, first, second, 0);
+  if (const uint64_t flips = FlipsNear(x1, own, other)) {
+    best = -LastTwo(other ^ flips, own | (uint64_t{1} << x1) | flips, -alpha, x2, x3, 0);
+    if (best >= beta) return best;
+    if (best > alpha) alpha = best;
+  }
+  if (const uint64_t flips = FlipsNear(x2, own, other)) {
+    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x2) | flips, -alpha, x1, x3, 0);
     if (value > best) {
       best = value;
       if (value >= beta) return value;
       if (value > alpha) alpha = value;
     }
+  }
+  if (const uint64_t flips = FlipsNear(x3, own, other)) {
+    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x3) | flips, -alpha, x1, x2, 0);
+    if (value > best) best = value;
   }
   if (best != -kInfinity) return best;
   if (passed) return FinalDifference(own, other);
