@@ -115,21 +115,25 @@ int LastThree(uint64_t own, uint64_t other, int alpha, int beta, int x1, int x2,
 }
 
 // Four empty squares, tried in the order given; each reply keeps the order of
-// the three left.
+// the three left.  Each move is a call site of its own, as in LastThree.
 int LastFour(uint64_t own, uint64_t other, int alpha, int beta, const int (&x)[4], int passed) {
   KITE_COUNT_CALL();
-  constexpr int kRest[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   int best = -kInfinity;
-  for (int i = 0; i < 4; ++i) {
-    const uint64_t flips = FlipsNear(x[i], own, other);
-    if (!flips) continue;
-    const int value = -LastThree(other ^ flips, own | (uint64_t{1} << x[i]) | flips, -beta, -alpha,
-                                 x[kRest[i][0]], x[kRest[i][1]], x[kRest[i][2]], 0);
+  const auto play = [&](int square, int a, int b, int c) {
+    const uint64_t flips = FlipsNear(square, own, other);
+    if (!flips) return false;
+    const int value =
+        -LastThree(other ^ flips, own | (uint64_t{1} << square) | flips, -beta, -alpha, a, b, c, 0);
     if (value > best) {
       best = value;
-      if (value >= beta) return value;
+      if (value >= beta) return true;
       if (value > alpha) alpha = value;
     }
+    return false;
+  };
+  if (play(x[0], x[1], x[2], x[3]) || play(x[1], x[0], x[2], x[3]) ||
+      play(x[2], x[0], x[1], x[3]) || play(x[3], x[0], x[1], x[2])) {
+    return best;
   }
   if (best != -kInfinity) return best;
   if (passed) return FinalDifference(own, other);
