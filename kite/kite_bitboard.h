@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "rvs/rvs_board.h"
 
 namespace kite {
@@ -48,6 +52,52 @@ inline uint64_t LegalMoves(uint64_t own, uint64_t other) {
                           FlanksAlong<9>(own, inner) | FlanksAlong<-9>(own, inner) |
                           FlanksAlong<7>(own, inner) | FlanksAlong<-7>(own, inner);
   return flanks & ~(own | other);
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// Shift and FlanksAlong on both halves of a register: two positions at once.
+template <int kShift>
+inline __m128i ShiftBoth(__m128i b) {
+  if constexpr (kShift > 0) {
+    return _mm_slli_epi64(b, kShift);
+  } else {
+    return _mm_srli_epi64(b, -kShift);
+  }
+}
+
+template <int kShift>
+inline __m128i FlanksAlongBoth(__m128i own, __m128i other) {
+  __m128i run = _mm_and_si128(other, ShiftBoth<kShift>(own));
+  run = _mm_or_si128(run, _mm_and_si128(other, ShiftBoth<kShift>(run)));
+  const __m128i pairs = _mm_and_si128(other, ShiftBoth<kShift>(other));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, ShiftBoth<2 * kShift>(run)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, ShiftBoth<2 * kShift>(run)));
+  return ShiftBoth<kShift>(run);
+}
+#endif
+
+// The legal moves of two positions, `own` to move in each: the two halves of
+// one register where the target has SSE2, else one after the other.
+inline void LegalMovesOfTwo(uint64_t own_a, uint64_t other_a, uint64_t own_b, uint64_t other_b,
+                            uint64_t* a, uint64_t* b) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i own = _mm_set_epi64x(static_cast<long long>(own_b), static_cast<long long>(own_a));
+  const __m128i other =
+      _mm_set_epi64x(static_cast<long long>(other_b), static_cast<long long>(other_a));
+  const __m128i inner =
+      _mm_and_si128(other, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i flanks = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(FlanksAlongBoth<1>(own, inner), FlanksAlongBoth<-1>(own, inner)),
+                   _mm_or_si128(FlanksAlongBoth<8>(own, other), FlanksAlongBoth<-8>(own, other))),
+      _mm_or_si128(_mm_or_si128(FlanksAlongBoth<9>(own, inner), FlanksAlongBoth<-9>(own, inner)),
+                   _mm_or_si128(FlanksAlongBoth<7>(own, inner), FlanksAlongBoth<-7>(own, inner))));
+  const __m128i legal = _mm_andnot_si128(_mm_or_si128(own, other), flanks);
+  *a = static_cast<uint64_t>(_mm_cvtsi128_si64(legal));
+  *b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(legal, legal)));
+#else
+  *a = LegalMoves(own_a, other_a);
+  *b = LegalMoves(own_b, other_b);
+#endif
 }
 
 // The squares beyond each square in each direction, up to the edge: rays

@@ -78,9 +78,20 @@ int ListMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
 // then the moves that leave the opponent the fewest replies.
 int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
   const int count = ListMoves(own, other, legal, moves);
-  for (int i = 0; i < count; ++i) {
+  // The replies two moves at a time.
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    Move& a = moves[i];
+    Move& b = moves[i + 1];
+    kite::LegalMovesOfTwo(other ^ a.flips, own | a.square | a.flips, other ^ b.flips,
+                          own | b.square | b.flips, &a.replies, &b.replies);
+  }
+  if (i < count) {
     Move& move = moves[i];
     move.replies = LegalMoves(other ^ move.flips, own | move.square | move.flips);
+  }
+  for (i = 0; i < count; ++i) {
+    Move& move = moves[i];
     move.key = Count(move.replies) * 4 - ((move.square & kCorners) ? 64 : 0);
   }
   SortMoves(moves, count);

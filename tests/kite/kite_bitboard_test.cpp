@@ -24,6 +24,12 @@ TEST(KiteBitboard, MovesAndFlipsAreTheGamesOwn) {
         const uint64_t other = swap ? p.Own() : p.Other();
         EXPECT_EQ(kite::LegalMoves(own, other), game::LegalMoves(own, other))
             << host::ToPositionString(p);
+        // Two positions at once: this one and its colours swapped.
+        uint64_t first;
+        uint64_t second;
+        kite::LegalMovesOfTwo(own, other, other, own, &first, &second);
+        EXPECT_EQ(first, game::LegalMoves(own, other)) << host::ToPositionString(p);
+        EXPECT_EQ(second, game::LegalMoves(other, own)) << host::ToPositionString(p);
         for (int square = 0; square < 64; ++square) {
           const uint64_t bit = uint64_t{1} << square;
           if ((own | other) & bit) continue;
