@@ -31,11 +31,15 @@ constexpr auto kQuadrantSets = [] {
 // The quadrant of each square, as its bit of a four-bit mask.
 inline unsigned QuadrantBit(int bit) { return 1u << ((bit >> 5) * 2 + ((bit >> 2) & 1)); }
 
-// Which quadrants hold an odd number of empty squares.
+// Which quadrants hold an odd number of empty squares: the parities of each
+// row's halves folded into their lowest bits, then those of four rows.
 unsigned OddQuadrants(uint64_t empty) {
-  unsigned odd = 0;
-  for (int q = 0; q < 4; ++q) odd |= static_cast<unsigned>(Count(empty & kQuadrants[q]) & 1) << q;
-  return odd;
+  uint64_t parity = empty ^ (empty >> 1);
+  parity ^= parity >> 2;
+  parity ^= parity >> 8;
+  parity ^= parity >> 16;
+  return static_cast<unsigned>((parity & 1) | (parity >> 3 & 2) | (parity >> 30 & 4) |
+                               (parity >> 33 & 8));
 }
 
 // The squares next to each square: a move there turns a disc only when one
