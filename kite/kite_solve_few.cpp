@@ -71,9 +71,23 @@ inline int LastSquare(uint64_t own, int bit) {
   return difference;
 }
 
+// Two empty squares when the side to move has just passed.
+int LastTwoPassed(uint64_t own, uint64_t other, int x1, int x2) {
+  KITE_COUNT_CALL();
+  int best = -kInfinity;
+  if (const uint64_t flips = FlipsNear(x1, own, other)) best = -LastSquare(other ^ flips, x2);
+  if (const uint64_t flips = FlipsNear(x2, own, other)) {
+    const int value = -LastSquare(other ^ flips, x1);
+    if (value > best) best = value;
+  }
+  if (best != -kInfinity) return best;
+  return 2 * Count(own) - 62;
+}
+
 // Two empty squares, `x1` and `x2`: the commonest endgame node.  Both moves'
-// values are exact, so only beta can end it early.
-int LastTwo(uint64_t own, uint64_t other, int beta, int x1, int x2, int passed) {
+// values are exact, so only beta can end it early.  Written into each of
+// LastThree's moves, so that each has call sites of its own.
+[[gnu::always_inline]] inline int LastTwo(uint64_t own, uint64_t other, int beta, int x1, int x2) {
   KITE_COUNT_CALL();
   int best = -kInfinity;
   if (const uint64_t flips = FlipsNear(x1, own, other)) {
@@ -85,8 +99,7 @@ int LastTwo(uint64_t own, uint64_t other, int beta, int x1, int x2, int passed) 
     if (value > best) best = value;
   }
   if (best != -kInfinity) return best;
-  if (passed) return 2 * Count(own) - 62;
-  return -LastTwo(other, own, kInfinity, x1, x2, 1);
+  return -LastTwoPassed(other, own, x1, x2);
 }
 
 // Three empty squares, tried in the order given.  Each move is a call site
@@ -97,12 +110,12 @@ int LastThree(uint64_t own, uint64_t other, int alpha, int beta, int x1, int x2,
   KITE_COUNT_CALL();
   int best = -kInfinity;
   if (const uint64_t flips = FlipsNear(x1, own, other)) {
-    best = -LastTwo(other ^ flips, own | (uint64_t{1} << x1) | flips, -alpha, x2, x3, 0);
+    best = -LastTwo(other ^ flips, own | (uint64_t{1} << x1) | flips, -alpha, x2, x3);
     if (best >= beta) return best;
     if (best > alpha) alpha = best;
   }
   if (const uint64_t flips = FlipsNear(x2, own, other)) {
-    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x2) | flips, -alpha, x1, x3, 0);
+    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x2) | flips, -alpha, x1, x3);
     if (value > best) {
       best = value;
       if (value >= beta) return value;
@@ -110,7 +123,7 @@ int LastThree(uint64_t own, uint64_t other, int alpha, int beta, int x1, int x2,
     }
   }
   if (const uint64_t flips = FlipsNear(x3, own, other)) {
-    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x3) | flips, -alpha, x1, x2, 0);
+    const int value = -LastTwo(other ^ flips, own | (uint64_t{1} << x3) | flips, -alpha, x1, x2);
     if (value > best) best = value;
   }
   if (best != -kInfinity) return best;
@@ -197,7 +210,7 @@ int SolveFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int empti
   if (empties == 5) return FiveEmpties(own, other, alpha, beta, OddQuadrants(empty), 0);
   int squares[4];
   OrderedSquares(empty, OddQuadrants(empty), squares);
-  if (empties == 2) return LastTwo(own, other, beta, squares[0], squares[1], 0);
+  if (empties == 2) return LastTwo(own, other, beta, squares[0], squares[1]);
   if (empties == 3)
     return LastThree(own, other, alpha, beta, squares[0], squares[1], squares[2], 0);
   return LastFour(own, other, alpha, beta, squares, 0);
