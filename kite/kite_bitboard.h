@@ -1,8 +1,14 @@
 #pragma once
 // Bitboards for Kite's fast searches: bit 8 * (row - 1) + (column - 1) is the
 // square in that row and column (A1 bit 0, H1 bit 7, A2 bit 8, H8 bit 63).
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "rvs/rvs_board.h"
 
@@ -11,38 +17,87 @@ namespace kite {
 constexpr uint64_t kNotFileA = 0xfefefefefefefefeULL;
 constexpr uint64_t kNotFileH = 0x7f7f7f7f7f7f7f7fULL;
 
-// One step in each of the eight directions, dropping what leaves the board.
-template <int kDirection>
-constexpr uint64_t Step(uint64_t b) {
-  if constexpr (kDirection == 1) return (b << 1) & kNotFileA;
-  if constexpr (kDirection == -1) return (b >> 1) & kNotFileH;
-  if constexpr (kDirection == 8) return b << 8;
-  if constexpr (kDirection == -8) return b >> 8;
-  if constexpr (kDirection == 9) return (b << 9) & kNotFileA;
-  if constexpr (kDirection == 7) return (b << 7) & kNotFileH;
-  if constexpr (kDirection == -7) return (b >> 7) & kNotFileA;
-  if constexpr (kDirection == -9) return (b >> 9) & kNotFileH;
-  return 0;
+// A shift towards higher bits when kShift is positive, else towards lower.
+template <int kShift>
+constexpr uint64_t Shift(uint64_t b) {
+  if constexpr (kShift > 0) {
+    return b << kShift;
+  } else {
+    return b >> -kShift;
+  }
 }
 
-template <int kDirection>
-inline uint64_t MovesAlong(uint64_t own, uint64_t other, uint64_t empty) {
-  uint64_t run = Step<kDirection>(own) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  run |= Step<kDirection>(run) & other;
-  return Step<kDirection>(run) & empty;
+// The squares from which `own` would flank a run of `other` towards kShift
+// (a shift towards higher bits when positive), whatever those squares hold.
+// Runs of up to six discs: two single steps, then two double steps over the
+// pairs of `other`.  Along rows and diagonals `other` comes without columns A
+// and H, so that no step wraps round into the next row.
+template <int kShift>
+inline uint64_t FlanksAlong(uint64_t own, uint64_t other) {
+  uint64_t run = other & Shift<kShift>(own);
+  run |= other & Shift<kShift>(run);
+  const uint64_t pairs = other & Shift<kShift>(other);
+  run |= pairs & Shift<2 * kShift>(run);
+  run |= pairs & Shift<2 * kShift>(run);
+  return Shift<kShift>(run);
 }
+
+constexpr uint64_t kInnerColumns = kNotFileA & kNotFileH;
 
 // Squares where `own` captures at least one disc of `other`.
 inline uint64_t LegalMoves(uint64_t own, uint64_t other) {
-  const uint64_t empty = ~(own | other);
-  return MovesAlong<1>(own, other, empty) | MovesAlong<-1>(own, other, empty) |
-         MovesAlong<8>(own, other, empty) | MovesAlong<-8>(own, other, empty) |
-         MovesAlong<9>(own, other, empty) | MovesAlong<7>(own, other, empty) |
-         MovesAlong<-7>(own, other, empty) | MovesAlong<-9>(own, other, empty);
+  const uint64_t inner = other & kInnerColumns;
+  const uint64_t flanks = FlanksAlong<1>(own, inner) | FlanksAlong<-1>(own, inner) |
+                          FlanksAlong<8>(own, other) | FlanksAlong<-8>(own, other) |
+                          FlanksAlong<9>(own, inner) | FlanksAlong<-9>(own, inner) |
+                          FlanksAlong<7>(own, inner) | FlanksAlong<-7>(own, inner);
+  return flanks & ~(own | other);
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// Shift and FlanksAlong on both halves of a register: two positions at once.
+template <int kShift>
+inline __m128i ShiftBoth(__m128i b) {
+  if constexpr (kShift > 0) {
+    return _mm_slli_epi64(b, kShift);
+  } else {
+    return _mm_srli_epi64(b, -kShift);
+  }
+}
+
+template <int kShift>
+inline __m128i FlanksAlongBoth(__m128i own, __m128i other) {
+  __m128i run = _mm_and_si128(other, ShiftBoth<kShift>(own));
+  run = _mm_or_si128(run, _mm_and_si128(other, ShiftBoth<kShift>(run)));
+  const __m128i pairs = _mm_and_si128(other, ShiftBoth<kShift>(other));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, ShiftBoth<2 * kShift>(run)));
+  run = _mm_or_si128(run, _mm_and_si128(pairs, ShiftBoth<2 * kShift>(run)));
+  return ShiftBoth<kShift>(run);
+}
+#endif
+
+// The legal moves of two positions, `own` to move in each: the two halves of
+// one register where the target has SSE2, else one after the other.
+inline void LegalMovesOfTwo(uint64_t own_a, uint64_t other_a, uint64_t own_b, uint64_t other_b,
+                            uint64_t* a, uint64_t* b) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i own = _mm_set_epi64x(static_cast<long long>(own_b), static_cast<long long>(own_a));
+  const __m128i other =
+      _mm_set_epi64x(static_cast<long long>(other_b), static_cast<long long>(other_a));
+  const __m128i inner =
+      _mm_and_si128(other, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
+  const __m128i flanks = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(FlanksAlongBoth<1>(own, inner), FlanksAlongBoth<-1>(own, inner)),
+                   _mm_or_si128(FlanksAlongBoth<8>(own, other), FlanksAlongBoth<-8>(own, other))),
+      _mm_or_si128(_mm_or_si128(FlanksAlongBoth<9>(own, inner), FlanksAlongBoth<-9>(own, inner)),
+                   _mm_or_si128(FlanksAlongBoth<7>(own, inner), FlanksAlongBoth<-7>(own, inner))));
+  const __m128i legal = _mm_andnot_si128(_mm_or_si128(own, other), flanks);
+  *a = static_cast<uint64_t>(_mm_cvtsi128_si64(legal));
+  *b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(legal, legal)));
+#else
+  *a = LegalMoves(own_a, other_a);
+  *b = LegalMoves(own_b, other_b);
+#endif
 }
 
 // The squares beyond each square in each direction, up to the edge: rays
@@ -100,6 +155,83 @@ inline uint64_t Flips(uint64_t move, uint64_t own, uint64_t other) {
          FlipsUp(rays[2], own, other) | FlipsUp(rays[3], own, other) |
          FlipsDown(rays[4], own, other) | FlipsDown(rays[5], own, other) |
          FlipsDown(rays[6], own, other) | FlipsDown(rays[7], own, other);
+}
+
+// Flips for one square: the row by tables, the other rays constants, and
+// only the rays of two squares or more, which can turn a disc, looked at.
+// The solver's last plies call them through FlipsOn.
+constexpr bool CanTurn(uint64_t ray) { return (ray & (ray - 1)) != 0; }
+
+// The discs a move turns along its row, by tables: for a move at position p
+// of a row, ends[p][o] holds the square beyond each run of the opponent's
+// discs `o` next to p, when the run has a disc and the square is on the row;
+// of those squares the mover's end runs that turn, and turned[p][e] holds the
+// squares between p and each end in `e`.
+struct RowFlips {
+  uint8_t ends[8][256];
+  uint8_t turned[8][256];
+};
+
+constexpr RowFlips MakeRowFlips() {
+  RowFlips tables{};
+  for (int position = 0; position < 8; ++position) {
+    for (int line = 0; line < 256; ++line) {
+      int ends = 0;
+      int turned = 0;
+      for (int step = -1; step <= 1; step += 2) {
+        int p = position + step;
+        while (p >= 0 && p < 8 && (line >> p & 1)) p += step;
+        if (p != position + step && p >= 0 && p < 8) ends |= 1 << p;
+        // `line` read as a set of ends: the squares up to the nearest.
+        int run = 0;
+        for (p = position + step; p >= 0 && p < 8; p += step) {
+          if (line >> p & 1) {
+            turned |= run;
+            break;
+          }
+          run |= 1 << p;
+        }
+      }
+      tables.ends[position][line] = static_cast<uint8_t>(ends);
+      tables.turned[position][line] = static_cast<uint8_t>(turned);
+    }
+  }
+  return tables;
+}
+
+inline constexpr RowFlips kRowFlips = MakeRowFlips();
+
+template <int kBit>
+uint64_t FlipsAt(uint64_t own, uint64_t other) {
+  constexpr const uint64_t* rays = kRays.beyond[kBit];
+  constexpr int kRow = kBit / 8;
+  constexpr int kColumn = kBit % 8;
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * kRow)) & 0xff;
+  const unsigned row_own = static_cast<unsigned>(own >> (8 * kRow)) & 0xff;
+  uint64_t flips = uint64_t{kRowFlips.turned[kColumn][kRowFlips.ends[kColumn][row_other] & row_own]}
+                   << (8 * kRow);
+  if constexpr (CanTurn(rays[1])) flips |= FlipsUp(rays[1], own, other);
+  if constexpr (CanTurn(rays[2])) flips |= FlipsUp(rays[2], own, other);
+  if constexpr (CanTurn(rays[3])) flips |= FlipsUp(rays[3], own, other);
+  if constexpr (CanTurn(rays[5])) flips |= FlipsDown(rays[5], own, other);
+  if constexpr (CanTurn(rays[6])) flips |= FlipsDown(rays[6], own, other);
+  if constexpr (CanTurn(rays[7])) flips |= FlipsDown(rays[7], own, other);
+  return flips;
+}
+
+using FlipRoutine = uint64_t (*)(uint64_t own, uint64_t other);
+
+template <int... kBits>
+constexpr std::array<FlipRoutine, 64> MakeFlipRoutines(std::integer_sequence<int, kBits...>) {
+  return {&FlipsAt<kBits>...};
+}
+
+inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
+    MakeFlipRoutines(std::make_integer_sequence<int, 64>{});
+
+// Flips(uint64_t{1} << bit, own, other) by the square's own routine.
+inline uint64_t FlipsOn(int bit, uint64_t own, uint64_t other) {
+  return kFlipRoutines[bit](own, other);
 }
 
 // With one empty square left every other square holds a disc, so what a move
@@ -187,7 +319,7 @@ inline int Count(uint64_t b) {
 }
 
 // The squares next to any square of `b`.
-inline uint64_t Neighbours(uint64_t b) {
+constexpr uint64_t Neighbours(uint64_t b) {
   const uint64_t sideways = ((b << 1) & kNotFileA) | ((b >> 1) & kNotFileH);
   const uint64_t row = b | sideways;
   return sideways | (row << 8) | (row >> 8);

@@ -27,6 +27,7 @@
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation_cache.h"
 #include "kite/kite_search_reference.h"
+#include "kite/kite_solve_few.h"
 #include "kite/kite_solve_table.h"
 
 int KiteAnsweredByPlainSearch = 0;
@@ -44,7 +45,8 @@ constexpr int kMaxMoves = 64;       // a move per square, whatever the PositionS
 struct Move {
   uint64_t square;  // one bit
   uint64_t flips;
-  int key;  // lower is searched first
+  int key;               // lower is searched first
+  uint64_t replies = 0;  // the opponent's legal moves after it (OrderedMoves only)
 };
 
 // Insertion sort by key; the lists are short.
@@ -76,10 +78,21 @@ int ListMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
 // then the moves that leave the opponent the fewest replies.
 int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
   const int count = ListMoves(own, other, legal, moves);
-  for (int i = 0; i < count; ++i) {
+  // The replies two moves at a time.
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    Move& a = moves[i];
+    Move& b = moves[i + 1];
+    kite::LegalMovesOfTwo(other ^ a.flips, own | a.square | a.flips, other ^ b.flips,
+                          own | b.square | b.flips, &a.replies, &b.replies);
+  }
+  if (i < count) {
     Move& move = moves[i];
-    const int replies = Count(LegalMoves(other ^ move.flips, own | move.square | move.flips));
-    move.key = replies * 4 - ((move.square & kCorners) ? 64 : 0);
+    move.replies = LegalMoves(other ^ move.flips, own | move.square | move.flips);
+  }
+  for (i = 0; i < count; ++i) {
+    Move& move = moves[i];
+    move.key = Count(move.replies) * 4 - ((move.square & kCorners) ? 64 : 0);
   }
   SortMoves(moves, count);
   return count;
@@ -206,137 +219,29 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
 
 inline int FinalDifference(uint64_t own, uint64_t other) { return Count(own) - Count(other); }
 
-// One empty square or none (a root move that fills the board).  With one
-// empty square the side to move has 63 - Count(own) opponent discs, and a
-// move there that turns f discs changes the difference by 2 f + 1.
-int LastSquare(uint64_t own, uint64_t other) {
-  const uint64_t square = ~(own | other);
-  if (square == 0) return FinalDifference(own, other);  // no square to play
-  const int bit = FirstSquare(square);
-  const int difference = 2 * Count(own) - 63;
-  int turned = kite::LastFlipCount(bit, own);
-  if (turned) return difference + 2 * turned + 1;
-  turned = kite::LastFlipCount(bit, other);
-  if (turned) return difference - 2 * turned - 1;
-  return difference;
-}
-
-constexpr uint64_t kXSquares = 0x4200000000000042ULL;
-
-// Two empty squares, each tried in turn and the last one played out
-// directly: the commonest endgame node, spared the general loop.
-int LastTwoSquares(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
-  KITE_COUNT_CALL();
-  const uint64_t empty = ~(own | other);
-  const uint64_t first = empty & (~empty + 1);
-  const uint64_t squares[2] = {first, empty ^ first};
-  int best = -kInfinity;
-  const uint64_t candidates = kite::Neighbours(other);
-  for (uint64_t square : squares) {
-    if (!(square & candidates)) continue;  // nothing next to it to turn
-    const uint64_t flips = Flips(square, own, other);
-    if (!flips) continue;
-    const int value = -LastSquare(other ^ flips, own | square | flips);
-    if (value > best) {
-      best = value;
-      if (value >= beta) return value;
-      if (value > alpha) alpha = value;
-    }
-  }
-  if (best != -kInfinity) return best;
-  if (passed) return FinalDifference(own, other);
-  return -LastTwoSquares(other, own, -beta, -alpha, 1);
-}
-
-// The four quadrants of the board, and each set of them by a four-bit mask.
-constexpr uint64_t kQuadrants[4] = {0x000000000f0f0f0fULL, 0x00000000f0f0f0f0ULL,
-                                    0x0f0f0f0f00000000ULL, 0xf0f0f0f000000000ULL};
-constexpr auto kQuadrantSets = [] {
-  std::array<uint64_t, 16> sets{};
-  for (int set = 0; set < 16; ++set) {
-    for (int q = 0; q < 4; ++q) {
-      if (set >> q & 1) sets[set] |= kQuadrants[q];
-    }
-  }
-  return sets;
-}();
-
-// The quadrant of each square, as its bit of a four-bit mask.
-inline unsigned QuadrantBit(uint64_t square) {
-  const int bit = FirstSquare(square);
-  return 1u << ((bit >> 5) * 2 + ((bit >> 2) & 1));
-}
-
-// Which quadrants hold an odd number of empty squares.
-unsigned OddQuadrants(uint64_t empty) {
-  unsigned odd = 0;
-  for (int q = 0; q < 4; ++q) odd |= static_cast<unsigned>(Count(empty & kQuadrants[q]) & 1) << q;
-  return odd;
-}
-
-// Few empty squares: no move list; the empty squares next to an opponent's
-// disc are tried in turn, first those of the quadrants with an odd number of
-// empty squares (the last move in a region tends to be the mover's), and in
-// each of the two, corners first and the squares diagonally next to the
-// corners last; a square is legal when it flips something.  `odd` says which
-// quadrants hold an odd number of empty squares; each move changes its own.
-int EndgameFewEmpties(uint64_t own, uint64_t other, int alpha, int beta, int passed, unsigned odd) {
-  const uint64_t empty = ~(own | other);
-  const uint64_t rest = empty & (empty - 1);
-  if (rest && (rest & (rest - 1)) == 0) return LastTwoSquares(own, other, alpha, beta, passed);
-  KITE_COUNT_CALL();
-  if (rest == 0) return LastSquare(own, other);
-  // With three empty squares the children have two: their routine directly.
-  const uint64_t last_two = rest & (rest - 1);
-  const bool three = (last_two & (last_two - 1)) == 0;
-  const uint64_t candidates = empty & kite::Neighbours(other);
-  const uint64_t odd_squares = kQuadrantSets[odd];
-  const uint64_t first = candidates & odd_squares;
-  const uint64_t second = candidates & ~odd_squares;
-  const uint64_t groups[6] = {
-      first & kCorners,  first & ~(kCorners | kXSquares),  first & kXSquares,
-      second & kCorners, second & ~(kCorners | kXSquares), second & kXSquares};
-  int best = -kInfinity;
-  for (uint64_t group : groups) {
-    for (; group; group &= group - 1) {
-      const uint64_t square = group & (~group + 1);
-      const uint64_t flips = Flips(square, own, other);
-      if (!flips) continue;
-      const int value = three
-                            ? -LastTwoSquares(other ^ flips, own | square | flips, -beta, -alpha, 0)
-                            : -EndgameFewEmpties(other ^ flips, own | square | flips, -beta, -alpha,
-                                                 0, odd ^ QuadrantBit(square));
-      if (value > best) {
-        best = value;
-        if (value >= beta) return value;
-        if (value > alpha) alpha = value;
-      }
-    }
-  }
-  if (best != -kInfinity) return best;
-  if (passed) return FinalDifference(own, other);
-  return -EndgameFewEmpties(other, own, -beta, -alpha, 1, odd);
-}
-
-// Up to this many empty squares the loop over the squares; from one more,
-// move lists in the fastest-first order and the table of solved bounds
-// (kite_solve_table.h), which pay for themselves there.
-constexpr int kFewEmpties = 5;
-
 // From this many empty squares the solver's root takes its order from the
 // midgame search: the cost of two plies is small beside the solve.
 constexpr int kOrderedEndgameEmpties = 8;
 
+int EndgameNode(uint64_t own, uint64_t other, uint64_t legal, int empties, int alpha, int beta,
+                int passed);
+
 int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int passed) {
-  const uint64_t empty = ~(own | other);
-  if (Count(empty) <= kFewEmpties) {
-    return EndgameFewEmpties(own, other, alpha, beta, passed, OddQuadrants(empty));
-  }
+  // A pass keeps the count of empty squares, so a node with few of them is
+  // never entered by one here: `passed` is 0 there.
+  const int empties = 64 - Count(own | other);
+  if (empties <= kFewEmpties) return SolveFewEmpties(own, other, alpha, beta, empties);
+  return EndgameNode(own, other, LegalMoves(own, other), empties, alpha, beta, passed);
+}
+
+// A node with more than kFewEmpties empty squares, `legal` the moves of
+// `own`: the move list has them for each child.
+int EndgameNode(uint64_t own, uint64_t other, uint64_t legal, int empties, int alpha, int beta,
+                int passed) {
   KITE_COUNT_CALL();
-  const uint64_t legal = LegalMoves(own, other);
   if (legal == 0) {
     if (passed) return FinalDifference(own, other);
-    return -EndgameAlphaBeta(other, own, -beta, -alpha, 1);
+    return -EndgameNode(other, own, LegalMoves(other, own), empties, -beta, -alpha, 1);
   }
   SolvedBounds known;
   uint64_t known_best = 0;
@@ -366,7 +271,7 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
   }
   Move moves[kMaxMoves];
   const int count = OrderedMoves(own, other, legal & ~known_best, moves);
-  if (Count(empty) > kFewEmpties + 1) {
+  if (empties > kFewEmpties + 1) {
     // A child whose known bounds already refute this node ends it before
     // any search: the children from six empty squares are in the table.
     for (int i = 0; i < count; ++i) {
@@ -381,8 +286,12 @@ int EndgameAlphaBeta(uint64_t own, uint64_t other, int alpha, int beta, int pass
   }
   for (int i = 0; i < count; ++i) {
     const Move& move = moves[i];
+    const uint64_t child_own = other ^ move.flips;
+    const uint64_t child_other = own | move.square | move.flips;
     const int value =
-        -EndgameAlphaBeta(other ^ move.flips, own | move.square | move.flips, -beta, -alpha, 0);
+        empties - 1 <= kFewEmpties
+            ? -SolveFewEmpties(child_own, child_other, -beta, -alpha, empties - 1)
+            : -EndgameNode(child_own, child_other, move.replies, empties - 1, -beta, -alpha, 0);
     if (value > best) {
       best = value;
       best_move = move.square;
