@@ -18,85 +18,11 @@
 
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
+#include "kite/kite_line_shares.h"
 
 namespace {
 
-constexpr int kLineWall = 100;
-
-constexpr uint8_t kOpenBit = 1;
-constexpr uint8_t kAttackableBit = 2;
-constexpr uint8_t kFrontierUnit = 4;
-constexpr uint8_t kPlusReachBit = 16;
-constexpr uint8_t kMinusReachBit = 32;
-
-// ScanLine on a line of `length` squares (0 empty, 1 and -1 discs) with walls
-// beyond both ends; additions to the walls are dropped.
-constexpr uint64_t ScanShares(const int (&cells)[8], int length) {
-  uint8_t share[8] = {};
-  const auto at = [&](int p) { return p < 0 || p >= length ? kLineWall : cells[p]; };
-  const auto add_frontier = [&](int p) {
-    if (p >= 0 && p < length) share[p] = static_cast<uint8_t>(share[p] + kFrontierUnit);
-  };
-  const auto mark = [&](int from, int to_excluded, uint8_t bits) {
-    for (int p = from; p < to_excluded; ++p) share[p] |= bits;
-  };
-  const auto reach = [&](int run_colour, int p) {
-    share[p] |= run_colour == -1 ? kPlusReachBit : kMinusReachBit;
-  };
-
-  int p = 0;
-  int previous = 0;
-  const int first = at(0);
-  if (first != 0) {
-    do ++p;
-    while (at(p) == first);
-    previous = first;
-  }
-  bool ended = false;
-  if (at(p) == 0) {
-    add_frontier(p - 1);
-    do ++p;
-    while (at(p) == 0);
-    add_frontier(p);
-    previous = 0;
-  }
-  for (;;) {
-    const int colour = at(p);
-    if (colour == kLineWall) {
-      ended = true;
-      break;
-    }
-    const int head = p;
-    do ++p;
-    while (at(p) == colour);
-    const int next = at(p);
-    if (next == kLineWall) {
-      ended = true;
-      break;
-    }
-    if (previous == 0) {
-      if (next != 0) {
-        mark(head, p, kOpenBit | kAttackableBit);
-        reach(colour, head - 1);
-        previous = colour;
-        continue;
-      }
-      mark(head, p, kOpenBit);
-      break;
-    }
-    if (next == 0) {
-      mark(head, p, kOpenBit | kAttackableBit);
-      reach(colour, p);
-      break;
-    }
-    previous = colour;
-  }
-  if (!ended) add_frontier(p - 1);
-
-  uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word |= static_cast<uint64_t>(share[i]) << (8 * i);
-  return word;
-}
+using kite::ScanShares;
 
 constexpr int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 
@@ -128,18 +54,6 @@ constexpr const uint64_t* kSharesByLength[9] = {nullptr,         nullptr,       
                                                 kShares3.data(), kShares4.data(), kShares5.data(),
                                                 kShares6.data(), kShares7.data(), kShares8.data()};
 
-// Base-3 number of a line's squares from the bits of its colour 1 and colour
-// -1 discs (bit i: square i of the line).
-constexpr std::array<uint16_t, 256> kBase3 = [] {
-  std::array<uint16_t, 256> table{};
-  for (int bits = 0; bits < 256; ++bits) {
-    int value = 0;
-    for (int i = 7; i >= 0; --i) value = value * 3 + ((bits >> i) & 1);
-    table[bits] = static_cast<uint16_t>(value);
-  }
-  return table;
-}();
-
 constexpr std::array<uint8_t, 256> kReversed = [] {
   std::array<uint8_t, 256> table{};
   for (int bits = 0; bits < 256; ++bits) {
@@ -151,7 +65,7 @@ constexpr std::array<uint8_t, 256> kReversed = [] {
 }();
 
 inline uint64_t Shares(int length, unsigned plus_bits, unsigned minus_bits) {
-  return kSharesByLength[length][kBase3[plus_bits] + 2 * kBase3[minus_bits]];
+  return kSharesByLength[length][kite::LineCode(plus_bits, minus_bits)];
 }
 
 // Bit (row, column) to bit (column, row).
@@ -317,11 +231,9 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
 }
 
 int EvaluateDiscs(uint64_t plus, uint64_t minus) {
-  RvsBoard board;
-  kite::JoinBoard(plus, minus, &board);
-  BeginEvaluation(&board);
+  BeginEvaluation(nullptr);  // no pass here reads a board
   MarkLinesByTable(plus, minus);
-  ScoreCorners();
+  ScoreCornersByTable(plus, minus);
   ScoreSquaresByBit(plus, minus);
   return FinalScore();
 }
