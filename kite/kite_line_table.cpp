@@ -163,6 +163,78 @@ inline unsigned ColumnsOf(uint64_t discs, uint64_t mask) {
 
 constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 
+// The four directions' shares of each square summed into its Marks and
+// MinusReach cells: the mark bits of any direction, the frontier count (8 per
+// growth along a row or column, 4 along a diagonal) and the capture weights
+// (1 along a row or column, 2 along a diagonal).  Word r of each array is
+// row r, byte c column c: every target is little-endian.
+#if defined(__SSE2__)
+// Two rows at a time in one register.
+void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const uint64_t (&right)[8],
+               const uint64_t (&left)[8]) {
+  const auto load = [](const uint64_t* words) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+  };
+  const __m128i low_bits = _mm_set1_epi8(1);
+  const __m128i mark_bits = _mm_set1_epi8(3);
+  const __m128i frontier_bits = _mm_set1_epi8(12);
+  for (int r = 0; r < 8; r += 2) {
+    const __m128i row = load(rows + r);
+    const __m128i column = load(columns + r);
+    const __m128i down_right = load(right + r);
+    const __m128i down_left = load(left + r);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(row, column), _mm_or_si128(down_right, down_left));
+    const __m128i straight_frontier =
+        _mm_add_epi8(_mm_and_si128(row, frontier_bits), _mm_and_si128(column, frontier_bits));
+    const __m128i diagonal_frontier = _mm_add_epi8(_mm_and_si128(down_right, frontier_bits),
+                                                   _mm_and_si128(down_left, frontier_bits));
+    const auto weights = [&](int bit) {
+      const auto reach = [&](__m128i shares) {
+        return _mm_and_si128(_mm_srli_epi64(shares, bit), low_bits);
+      };
+      const __m128i diagonal = _mm_add_epi8(reach(down_right), reach(down_left));
+      return _mm_add_epi8(_mm_add_epi8(reach(row), reach(column)),
+                          _mm_add_epi8(diagonal, diagonal));
+    };
+    const __m128i marks = _mm_add_epi8(
+        _mm_add_epi8(_mm_and_si128(any, mark_bits), weights(4)),
+        _mm_add_epi8(_mm_add_epi8(straight_frontier, straight_frontier), diagonal_frontier));
+    const __m128i minus_reach = weights(5);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(MarksByBit + 8 * r), marks);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(MinusReachByBit + 8 * r), minus_reach);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Marks + 9 * r + 10), marks);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(MinusReach + 9 * r + 10), minus_reach);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Marks + 9 * r + 19),
+                     _mm_unpackhi_epi64(marks, marks));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(MinusReach + 9 * r + 19),
+                     _mm_unpackhi_epi64(minus_reach, minus_reach));
+  }
+}
+#else
+// A row at a time in one word.
+void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const uint64_t (&right)[8],
+               const uint64_t (&left)[8]) {
+  for (int r = 0; r < 8; ++r) {
+    const uint64_t row = rows[r];
+    const uint64_t column = columns[r];
+    const uint64_t any = row | column | right[r] | left[r];
+    const uint64_t marks =
+        (any & kLowBits) + ((any >> 1) & kLowBits) * 2 +
+        (((row >> 2) & 3 * kLowBits) + ((column >> 2) & 3 * kLowBits)) * 8 +
+        (((right[r] >> 2) & 3 * kLowBits) + ((left[r] >> 2) & 3 * kLowBits)) * 4 +
+        ((row >> 4) & kLowBits) + ((column >> 4) & kLowBits) +
+        (((right[r] >> 4) & kLowBits) + ((left[r] >> 4) & kLowBits)) * 2;
+    const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
+                                 (((right[r] >> 5) & kLowBits) + ((left[r] >> 5) & kLowBits)) * 2;
+    std::memcpy(Marks + 9 * r + 10, &marks, 8);
+    std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
+    std::memcpy(MarksByBit + 8 * r, &marks, 8);
+    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
+  }
+}
+#endif
+
 }  // namespace
 
 void MarkLinesByTable(uint64_t plus, uint64_t minus) {
@@ -204,25 +276,13 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
   TransposeBytes(down_right);
   TransposeBytes(down_left);
 
+  uint64_t right[8];
+  uint64_t left[8];
   for (int r = 0; r < 8; ++r) {
-    const uint64_t row = rows[r];
-    const uint64_t column = columns[r];
-    const uint64_t right = RotateLeft(down_right[r], 8 * r);
-    const uint64_t left = RotateLeft(down_left[r], (64 - 8 * r) & 63);
-    const uint64_t any = row | column | right | left;
-    const uint64_t marks = (any & kLowBits) + ((any >> 1) & kLowBits) * 2 +
-                           (((row >> 2) & 3 * kLowBits) + ((column >> 2) & 3 * kLowBits)) * 8 +
-                           (((right >> 2) & 3 * kLowBits) + ((left >> 2) & 3 * kLowBits)) * 4 +
-                           ((row >> 4) & kLowBits) + ((column >> 4) & kLowBits) +
-                           (((right >> 4) & kLowBits) + ((left >> 4) & kLowBits)) * 2;
-    const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
-                                 (((right >> 5) & kLowBits) + ((left >> 5) & kLowBits)) * 2;
-    // Byte c of a word is column c: every target is little-endian.
-    std::memcpy(Marks + 9 * r + 10, &marks, 8);
-    std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
-    std::memcpy(MarksByBit + 8 * r, &marks, 8);
-    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
+    right[r] = RotateLeft(down_right[r], 8 * r);
+    left[r] = RotateLeft(down_left[r], (64 - 8 * r) & 63);
   }
+  SumShares(rows, columns, right, left);
   // The wall cells between the rows, as the plain pass leaves them unread.
   for (int wall = 18; wall <= 72; wall += 9) {
     Marks[wall] = 0;
