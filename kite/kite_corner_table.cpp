@@ -10,6 +10,7 @@
 // corners.  The scan of an edge runs in one direction, so the marks of its
 // two views differ: each view is built from the marks of the scan.
 #include <array>
+#include <utility>
 
 #include "kite/kite_evaluation.h"
 #include "kite/kite_line_shares.h"
@@ -194,11 +195,17 @@ constexpr CornerView ViewEntry(const EdgeView& v) {
   return out;
 }
 
-constexpr std::array<EdgeEntry, 6561> kEdgeEntries = [] {
-  std::array<EdgeEntry, 6561> table{};
-  for (int code = 0; code < 6561; ++code) {
+// The table is built in chunks of 243 contents (those of equal digits on
+// squares 5 to 7), each its own constant so that no compiler's limit on the
+// work of one constant evaluation is reached, then joined.
+constexpr int kChunk = 243;
+
+template <int kIndex>
+constexpr std::array<EdgeEntry, kChunk> EdgeChunk() {
+  std::array<EdgeEntry, kChunk> chunk{};
+  for (int low = 0; low < kChunk; ++low) {
     int cells[8] = {};
-    int rest = code;
+    int rest = kIndex * kChunk + low;
     for (int i = 0; i < 8; ++i) {
       const int digit = rest % 3;
       rest /= 3;
@@ -213,10 +220,32 @@ constexpr std::array<EdgeEntry, 6561> kEdgeEntries = [] {
       end.cell[i] = cells[7 - i];
       end.marks[i] = static_cast<int>((shares >> (8 * (7 - i))) & 3);
     }
-    table[code] = {ViewEntry(start), ViewEntry(end)};
+    chunk[low] = {ViewEntry(start), ViewEntry(end)};
+  }
+  return chunk;
+}
+
+template <int kIndex>
+constexpr std::array<EdgeEntry, kChunk> kEdgeChunk = EdgeChunk<kIndex>();
+
+template <int... kIndices>
+constexpr std::array<EdgeEntry, 6561> JoinChunks(std::integer_sequence<int, kIndices...>) {
+  std::array<EdgeEntry, 6561> table{};
+  const std::array<EdgeEntry, kChunk>* chunks[] = {&kEdgeChunk<kIndices>...};
+  for (int c = 0; c < 6561 / kChunk; ++c) {
+    for (int i = 0; i < kChunk; ++i) table[c * kChunk + i] = (*chunks[c])[i];
   }
   return table;
-}();
+}
+
+constexpr std::array<EdgeEntry, 6561> kEdgeEntries =
+    JoinChunks(std::make_integer_sequence<int, 6561 / kChunk>{});
+
+// The entry of the edge whose discs are `plus_bits` and `minus_bits` (bit i:
+// square i of the scan).
+inline const EdgeEntry& Entry(unsigned plus_bits, unsigned minus_bits) {
+  return kEdgeEntries[kite::LineCode(plus_bits, minus_bits)];
+}
 
 inline int Checked(int8_t kept, int8_t lost, int bit) { return MarksByBit[bit] != 0 ? lost : kept; }
 
@@ -274,10 +303,10 @@ inline unsigned ColumnBits(uint64_t discs, int column) {
 
 void ScoreCornersByTable(uint64_t plus, uint64_t minus) {
   CornerScore = 0;
-  const EdgeEntry& top = kEdgeEntries[kite::LineCode(plus & 0xff, minus & 0xff)];
-  const EdgeEntry& bottom = kEdgeEntries[kite::LineCode(plus >> 56, minus >> 56)];
-  const EdgeEntry& left = kEdgeEntries[kite::LineCode(ColumnBits(plus, 0), ColumnBits(minus, 0))];
-  const EdgeEntry& right = kEdgeEntries[kite::LineCode(ColumnBits(plus, 7), ColumnBits(minus, 7))];
+  const EdgeEntry& top = Entry(plus & 0xff, minus & 0xff);
+  const EdgeEntry& bottom = Entry(plus >> 56, minus >> 56);
+  const EdgeEntry& left = Entry(ColumnBits(plus, 0), ColumnBits(minus, 0));
+  const EdgeEntry& right = Entry(ColumnBits(plus, 7), ColumnBits(minus, 7));
   // In the plain pass's order: A1, A8, H1, H8.
   ScoreCornerByTable(plus, minus, 0, top.from_start, 1, left.from_start, 8);
   ScoreCornerByTable(plus, minus, 56, bottom.from_start, 1, left.from_end, -8);
