@@ -154,7 +154,12 @@ std::optional<std::string> ResolvePluginIn(const std::string& name,
     const std::vector<std::string> present = FindPluginsIn(folders);
     std::vector<std::string> stems;
     for (const std::string& path : present) stems.push_back(Utf8OfPath(PathFromUtf8(path).stem()));
-    const std::string nearest = Nearest(Utf8OfPath(PathFromUtf8(name).stem()), stems);
+    const std::string stem = Utf8OfPath(PathFromUtf8(name).stem());
+    std::string nearest = Nearest(stem, stems);
+    // "Kite.zug" for Kite.rvs: the name is right, the interface's extension is not.
+    for (size_t i = 0; nearest.empty() && i < present.size(); ++i) {
+      if (Lower(stems[i]) == Lower(stem)) nearest = Utf8OfPath(PathFromUtf8(present[i]).filename());
+    }
     *error =
         name + ": no such plug-in (" + (nearest.empty() ? "" : "did you mean " + nearest + "? ") +
         "looked in " + DescribeFolders(folders) + "; " +
