@@ -261,8 +261,9 @@ inline int CSquareShare(int corner, const CornerView& view, int step) {
 
 // A corner at bit `corner` with its edges' views `a` and `b`, leading away
 // from it by `a_step` and `b_step` bits.
-void ScoreCornerByTable(uint64_t plus, uint64_t minus, int corner, const CornerView& a, int a_step,
-                        const CornerView& b, int b_step) {
+[[gnu::always_inline]] inline void ScoreCornerByTable(uint64_t plus, uint64_t minus, int corner,
+                                                      const CornerView& a, int a_step,
+                                                      const CornerView& b, int b_step) {
   const int8_t owner = CellAt(plus, minus, corner);
   const int a_first = Checked(a.first_kept, a.first_lost, corner + (a.checked & 7) * a_step);
   const int b_first = Checked(b.first_kept, b.first_lost, corner + (b.checked & 7) * b_step);
