@@ -279,12 +279,42 @@ inline int SumBytes(__m128i sums) {
   return _mm_cvtsi128_si32(pairs) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(pairs, pairs));
 }
 
+// One colour's mobility (SumMobility): weight + max(0, 12 g - crowd) at each
+// graded square, in bytes: 12 g + 128 less the crowd raised by 128,
+// saturated at 0.
+inline int MobilitySum(const Rows& grade, const Rows& crowd) {
+  int sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i g = grade[k];
+    const __m128i twelve_g = _mm_add_epi8(_mm_slli_epi16(g, 3), _mm_slli_epi16(g, 2));
+    const __m128i excess =
+        _mm_subs_epu8(_mm_add_epi8(twelve_g, Bytes(-128)), _mm_xor_si128(crowd[k], Bytes(-128)));
+    const __m128i term = _mm_add_epi8(LoadRows(kMobilityWeightBits.at, k), excess);
+    sum += SumBytes(_mm_andnot_si128(_mm_cmpeq_epi8(g, _mm_setzero_si128()), term));
+  }
+  return sum;
+}
+
 // Frontier terms of eight squares as 16-bit lanes (SumFrontier): `value`
 // zero-extended, `crowd` sign-extended, `weight` and `mask` as bytes.
 inline __m128i FrontierTerms(__m128i value, __m128i crowd, __m128i weight, __m128i mask) {
   const __m128i excess = _mm_max_epi16(
       _mm_sub_epi16(_mm_mullo_epi16(value, _mm_set1_epi16(10)), crowd), _mm_setzero_si128());
   return _mm_and_si128(mask, _mm_add_epi16(weight, excess));
+}
+
+// `sums` with the frontier terms of the sixteen squares of one register
+// added: `value`, `weight` and `mask` as unsigned bytes, `crowd` signed.
+inline __m128i AddFrontierTerms(__m128i sums, __m128i value, __m128i crowd, __m128i weight,
+                                __m128i mask) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sign = _mm_cmpgt_epi8(zero, crowd);
+  sums = _mm_add_epi16(
+      sums, FrontierTerms(_mm_unpacklo_epi8(value, zero), _mm_unpacklo_epi8(crowd, sign),
+                          _mm_unpacklo_epi8(weight, zero), _mm_unpacklo_epi8(mask, mask)));
+  return _mm_add_epi16(
+      sums, FrontierTerms(_mm_unpackhi_epi8(value, zero), _mm_unpackhi_epi8(crowd, sign),
+                          _mm_unpackhi_epi8(weight, zero), _mm_unpackhi_epi8(mask, mask)));
 }
 
 }  // namespace
@@ -325,29 +355,11 @@ void ScoreSquaresByBit(uint64_t plus, uint64_t minus) {
   }
   SettledBalance += settled;
 
-  // Mobility: weight + max(0, 12 g - crowd) at each graded square, in bytes:
-  // 12 g + 128 less the crowd raised by 128, saturated at 0.
   Rows crowd;
-  int plus_mobility = 0;
-  int minus_mobility = 0;
   GatherRows(plus_straight, plus_diagonal, crowd);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i g = plus_grade[k];
-    const __m128i twelve_g = _mm_add_epi8(_mm_slli_epi16(g, 3), _mm_slli_epi16(g, 2));
-    const __m128i excess =
-        _mm_subs_epu8(_mm_add_epi8(twelve_g, Bytes(-128)), _mm_xor_si128(crowd[k], Bytes(-128)));
-    const __m128i term = _mm_add_epi8(LoadRows(kMobilityWeightBits.at, k), excess);
-    plus_mobility += SumBytes(_mm_andnot_si128(_mm_cmpeq_epi8(g, zero), term));
-  }
+  const int plus_mobility = MobilitySum(plus_grade, crowd);
   GatherRows(minus_straight, minus_diagonal, crowd);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i g = minus_grade[k];
-    const __m128i twelve_g = _mm_add_epi8(_mm_slli_epi16(g, 3), _mm_slli_epi16(g, 2));
-    const __m128i excess =
-        _mm_subs_epu8(_mm_add_epi8(twelve_g, Bytes(-128)), _mm_xor_si128(crowd[k], Bytes(-128)));
-    const __m128i term = _mm_add_epi8(LoadRows(kMobilityWeightBits.at, k), excess);
-    minus_mobility += SumBytes(_mm_andnot_si128(_mm_cmpeq_epi8(g, zero), term));
-  }
+  const int minus_mobility = MobilitySum(minus_grade, crowd);
   PlusMobility += plus_mobility;
   MinusMobility += minus_mobility;
 
@@ -374,24 +386,8 @@ void ScoreSquaresByBit(uint64_t plus, uint64_t minus) {
     const __m128i plus_mask = _mm_and_si128(has_value, is_plus[k]);
     const __m128i minus_mask = _mm_and_si128(has_value, is_minus[k]);
     const __m128i weight = _mm_add_epi8(LoadRows(kFrontierWeightBits.at, k), Bytes(6));
-    const __m128i plus_sign = _mm_cmpgt_epi8(zero, crowd[k]);
-    const __m128i minus_sign = _mm_cmpgt_epi8(zero, minus_crowd[k]);
-    plus_sums = _mm_add_epi16(
-        plus_sums,
-        FrontierTerms(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(crowd[k], plus_sign),
-                      _mm_unpacklo_epi8(weight, zero), _mm_unpacklo_epi8(plus_mask, plus_mask)));
-    plus_sums = _mm_add_epi16(
-        plus_sums,
-        FrontierTerms(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(crowd[k], plus_sign),
-                      _mm_unpackhi_epi8(weight, zero), _mm_unpackhi_epi8(plus_mask, plus_mask)));
-    minus_sums = _mm_add_epi16(
-        minus_sums,
-        FrontierTerms(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(minus_crowd[k], minus_sign),
-                      _mm_unpacklo_epi8(weight, zero), _mm_unpacklo_epi8(minus_mask, minus_mask)));
-    minus_sums = _mm_add_epi16(
-        minus_sums,
-        FrontierTerms(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(minus_crowd[k], minus_sign),
-                      _mm_unpackhi_epi8(weight, zero), _mm_unpackhi_epi8(minus_mask, minus_mask)));
+    plus_sums = AddFrontierTerms(plus_sums, v, crowd[k], weight, plus_mask);
+    minus_sums = AddFrontierTerms(minus_sums, v, minus_crowd[k], weight, minus_mask);
   }
   // Eight terms of at most 724 in each lane: no lane passes 32767.
   alignas(16) int32_t parts[4];
