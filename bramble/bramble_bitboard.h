@@ -166,7 +166,8 @@ inline uint64_t LegalMoves(uint64_t mover, uint64_t other) {
   return FlankingSquares(mover, other) & ~(mover | other);
 }
 
-// The legal moves of `mover` and those of `other` on the same board.
+// The legal moves of two sides: `mover` and `other` on the same board
+// (LegalMovesOfBoth), or the first and the second position (LegalMovesOfTwo).
 struct BothMoves {
   uint64_t mover;
   uint64_t other;
@@ -186,29 +187,65 @@ inline __m128i FlanksDownBoth(__m128i mover, __m128i other) {
   return _mm_srli_epi64(run, kShift);
 }
 
-}  // namespace bramble_bits
-
-// Both sides at once: the low half for `mover`, the high one for `other`,
-// all eight directions.
-inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
-  using namespace bramble_bits;
-  const __m128i m = _mm_set_epi64x(static_cast<long long>(other), static_cast<long long>(mover));
-  const __m128i o = _mm_set_epi64x(static_cast<long long>(mover), static_cast<long long>(other));
+// The legal moves of two positions at once (`mover1` to move against
+// `other1`, and `mover2` against `other2`): the low half for the first,
+// the high one for the second, all eight directions.
+inline __m128i LegalMovesOfTwoHalves(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                     uint64_t other2) {
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(mover2), static_cast<long long>(mover1));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(other2), static_cast<long long>(other1));
   const __m128i in = _mm_and_si128(o, _mm_set1_epi64x(static_cast<long long>(kInnerColumns)));
   const __m128i up = _mm_or_si128(_mm_or_si128(FlanksUpBoth<1>(m, in), FlanksUpBoth<7>(m, in)),
                                   _mm_or_si128(FlanksUpBoth<8>(m, o), FlanksUpBoth<9>(m, in)));
   const __m128i down =
       _mm_or_si128(_mm_or_si128(FlanksDownBoth<1>(m, in), FlanksDownBoth<7>(m, in)),
                    _mm_or_si128(FlanksDownBoth<8>(m, o), FlanksDownBoth<9>(m, in)));
-  const __m128i flanks = _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+  return _mm_andnot_si128(_mm_or_si128(m, o), _mm_or_si128(up, down));
+}
+
+}  // namespace bramble_bits
+
+inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                 uint64_t other2) {
+  const __m128i flanks = bramble_bits::LegalMovesOfTwoHalves(mover1, other1, mover2, other2);
   return {static_cast<uint64_t>(_mm_cvtsi128_si64(flanks)),
           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(flanks, flanks)))};
 }
+
+// CountWithCorners of the mover's legal moves minus that of the other
+// side's, both counted in their halves of the register.
+inline int MobilityBalance(uint64_t mover, uint64_t other) {
+  const __m128i moves = bramble_bits::LegalMovesOfTwoHalves(mover, other, other, mover);
+  const __m128i m55 = _mm_set1_epi64x(0x5555555555555555ll);
+  const __m128i m33 = _mm_set1_epi64x(0x3333333333333333ll);
+  const __m128i corners_low = _mm_set1_epi64x(0x0100000000000001ll);
+  const __m128i corners_high = _mm_set1_epi64x(static_cast<long long>(0x8000000000000080ull));
+  __m128i pairs = _mm_sub_epi64(moves, _mm_and_si128(_mm_srli_epi64(moves, 1), m55));
+  pairs =
+      _mm_add_epi64(pairs, _mm_add_epi64(_mm_and_si128(moves, corners_low),
+                                         _mm_srli_epi64(_mm_and_si128(moves, corners_high), 1)));
+  pairs = _mm_add_epi64(_mm_and_si128(pairs, m33), _mm_and_si128(_mm_srli_epi64(pairs, 2), m33));
+  pairs = _mm_and_si128(_mm_add_epi64(pairs, _mm_srli_epi64(pairs, 4)),
+                        _mm_set1_epi64x(0x0F0F0F0F0F0F0F0Fll));
+  // Each half's bytes summed.
+  const __m128i sums = _mm_sad_epu8(pairs, _mm_setzero_si128());
+  return _mm_cvtsi128_si32(sums) - _mm_extract_epi16(sums, 4);
+}
 #else
-inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
-  return {LegalMoves(mover, other), LegalMoves(other, mover)};
+inline BothMoves LegalMovesOfTwo(uint64_t mover1, uint64_t other1, uint64_t mover2,
+                                 uint64_t other2) {
+  return {LegalMoves(mover1, other1), LegalMoves(mover2, other2)};
+}
+
+inline int MobilityBalance(uint64_t mover, uint64_t other) {
+  return CountWithCorners(LegalMoves(mover, other)) - CountWithCorners(LegalMoves(other, mover));
 }
 #endif
+
+// Both sides at once: `mover`'s moves and `other`'s.
+inline BothMoves LegalMovesOfBoth(uint64_t mover, uint64_t other) {
+  return LegalMovesOfTwo(mover, other, other, mover);
+}
 
 // The squares around the discs of `b` (not the discs themselves, unless
 // they touch another disc of `b`).
@@ -294,19 +331,28 @@ inline unsigned TurnedOnLine(int p, unsigned other_line, unsigned mover_line) {
   return kLineFlips.turned[p][kLineFlips.outflank[p][other_line] & mover_line];
 }
 
+// The row's turned discs for a disc of `mover` on `square`, from the line
+// tables.
+inline uint64_t FlippedOnRow(uint64_t mover, uint64_t other, int square) {
+  const int x = square & 7;
+  const int y = square >> 3;
+  const unsigned row_other = static_cast<unsigned>(other >> (8 * y)) & 0xFF;
+  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * y)) & 0xFF;
+  return uint64_t{TurnedOnLine(x, row_other, row_mover)} << (8 * y);
+}
+
+// A ray with fewer than two squares turns nothing.
+constexpr bool LongEnough(uint64_t ray) { return (ray & (ray - 1)) != 0; }
+
 // The discs of `other` that a disc of `mover` on square kSquare turns: the
 // row from the line tables, the other directions without branches (which
 // of them turn discs is too random to predict), those with fewer than two
-// squares (which turn nothing) left out, the rays constants.
+// squares left out, the rays constants.  The form for targets without
+// SSE2, and the tests' reference.
 template <int kSquare>
-uint64_t FlippedAt(uint64_t mover, uint64_t other) {
-  constexpr int kX = kSquare & 7;
-  constexpr int kY = kSquare >> 3;
+uint64_t FlippedAtPortable(uint64_t mover, uint64_t other) {
   constexpr const uint64_t* rays = kRays.ray[kSquare];
-  // The row from the line tables.
-  const unsigned row_other = static_cast<unsigned>(other >> (8 * kY)) & 0xFF;
-  const unsigned row_mover = static_cast<unsigned>(mover >> (8 * kY)) & 0xFF;
-  uint64_t flipped = uint64_t{TurnedOnLine(kX, row_other, row_mover)} << (8 * kY);
+  uint64_t flipped = FlippedOnRow(mover, other, kSquare);
   const auto up = [&](uint64_t ray) {
     // Towards higher bits: the lowest square of the ray that is not
     // `other` ends a run when it is the mover's.
@@ -320,31 +366,100 @@ uint64_t FlippedAt(uint64_t mover, uint64_t other) {
     const uint64_t end = (uint64_t{1} << (63 - std::countl_zero((ray & ~other) | 1))) & ray & mover;
     flipped |= (0 - (end << 1)) & ray;
   };
-  const auto long_enough = [](uint64_t ray) { return (ray & (ray - 1)) != 0; };
-  if constexpr (long_enough(rays[1])) up(rays[1]);
-  if constexpr (long_enough(rays[2])) up(rays[2]);
-  if constexpr (long_enough(rays[3])) up(rays[3]);
-  if constexpr (long_enough(rays[5])) down(rays[5]);
-  if constexpr (long_enough(rays[6])) down(rays[6]);
-  if constexpr (long_enough(rays[7])) down(rays[7]);
+  if constexpr (LongEnough(rays[1])) up(rays[1]);
+  if constexpr (LongEnough(rays[2])) up(rays[2]);
+  if constexpr (LongEnough(rays[3])) up(rays[3]);
+  if constexpr (LongEnough(rays[5])) down(rays[5]);
+  if constexpr (LongEnough(rays[6])) down(rays[6]);
+  if constexpr (LongEnough(rays[7])) down(rays[7]);
   return flipped;
 }
 
 using FlipRoutine = uint64_t (*)(uint64_t mover, uint64_t other);
 
 template <int... kSquares>
-constexpr std::array<FlipRoutine, 64> MakeFlipRoutines(std::integer_sequence<int, kSquares...>) {
-  return {&FlippedAt<kSquares>...};
+constexpr std::array<FlipRoutine, 64> MakePortableFlipRoutines(
+    std::integer_sequence<int, kSquares...>) {
+  return {&FlippedAtPortable<kSquares>...};
 }
 
-inline constexpr std::array<FlipRoutine, 64> kFlipRoutines =
-    MakeFlipRoutines(std::make_integer_sequence<int, 64>{});
+inline constexpr std::array<FlipRoutine, 64> kPortableFlipRoutines =
+    MakePortableFlipRoutines(std::make_integer_sequence<int, 64>{});
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// For each square, its columns and diagonals two at a time: a ray towards
+// higher bits in the low half, one towards lower bits upside down (rows
+// reversed) in the high half, where it runs towards higher bits too; rays
+// with fewer than two squares are left empty.
+struct alignas(16) RayPairs {
+  uint64_t half[64][6];
+};
+
+constexpr RayPairs MakeRayPairs() {
+  RayPairs pairs{};
+  for (int square = 0; square < 64; ++square) {
+    const auto used = [&](int d) {
+      return LongEnough(kRays.ray[square][d]) ? kRays.ray[square][d] : 0;
+    };
+    // The diagonals paired by their column step.
+    const int kDirections[6] = {1, 5, 2, 7, 3, 6};
+    for (int n = 0; n < 6; ++n) {
+      const uint64_t ray = used(kDirections[n]);
+      pairs.half[square][n] = n % 2 == 0 ? ray : __builtin_bswap64(ray);
+    }
+  }
+  return pairs;
+}
+
+inline constexpr RayPairs kRayPairs = MakeRayPairs();
+
+// The discs turned along a ray towards higher bits in each half of the
+// registers: the ray ends at its lowest square that is not `other`'s, and
+// turns the squares before that end when it is the mover's.
+inline __m128i TurnedUpBoth(__m128i mover, __m128i other, __m128i ray) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i open = _mm_andnot_si128(other, ray);
+  const __m128i end = _mm_and_si128(_mm_and_si128(open, _mm_sub_epi64(zero, open)), mover);
+  // All ones in a half whose end is set (0 - end has its top bit set), so
+  // adding it gives end - 1, the squares before the end; 0 elsewhere.
+  const __m128i ended =
+      _mm_shuffle_epi32(_mm_srai_epi32(_mm_sub_epi64(zero, end), 31), _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_and_si128(_mm_add_epi64(end, ended), ray);
+}
+#endif
 
 }  // namespace bramble_bits
 
 // The discs of `other` that a disc of `mover` on `square` would turn (0:
-// not a move there).  The square's own content is not looked at.  One
-// routine per square, its lines' masks constants.
+// not a move there).  The square's own content is not looked at.  On
+// x86-64 one inline SSE2 routine for every square: the row from the line
+// tables, the six other directions in three pairs from kRayPairs, the
+// board upside down in the high half (an indirect call per move costs more
+// than the rays' constants save).  Elsewhere one routine per square, its
+// lines' masks constants.
+#if defined(__SSE2__) && defined(__x86_64__)
 inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
-  return bramble_bits::kFlipRoutines[square](mover, other);
+  using namespace bramble_bits;
+  const __m128i m = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(mover)),
+                                   static_cast<long long>(mover));
+  const __m128i o = _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(other)),
+                                   static_cast<long long>(other));
+  const __m128i* rays = reinterpret_cast<const __m128i*>(kRayPairs.half[square]);
+  const __m128i turned = _mm_or_si128(_mm_or_si128(TurnedUpBoth(m, o, _mm_load_si128(rays)),
+                                                   TurnedUpBoth(m, o, _mm_load_si128(rays + 1))),
+                                      TurnedUpBoth(m, o, _mm_load_si128(rays + 2)));
+  const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(turned));
+  const uint64_t high =
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(turned, turned)));
+  return FlippedOnRow(mover, other, square) | low | __builtin_bswap64(high);
+}
+#else
+inline uint64_t FlippedBy(uint64_t mover, uint64_t other, int square) {
+  return bramble_bits::kPortableFlipRoutines[square](mover, other);
+}
+#endif
+
+// The same from the portable routines (the SSE2 form's reference on x86-64).
+inline uint64_t FlippedByPortable(uint64_t mover, uint64_t other, int square) {
+  return bramble_bits::kPortableFlipRoutines[square](mover, other);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "bramble/bramble_bitboard.h"
 #include "bramble/bramble_last_flips.h"
@@ -20,7 +21,6 @@ constexpr int kShallowEmpties = 6;
 // large, a one-ply look-ahead at the mobilities adds to the ordering by
 // replies, with this weight (16 is one reply).
 constexpr int kLookAheadOrderEmpties = 12;
-constexpr int kLookAheadPlies = 1;
 constexpr int kLookAheadWeight = 8;
 // From this many empty squares on, a node first looks up its children in the
 // table (enhanced transposition cut-off).
@@ -141,16 +141,21 @@ inline bool Holds(const TableEntry& e, uint64_t mover, uint64_t other) {
   return e.stamp == CurrentStamp && e.mover == mover && e.other == other;
 }
 
-inline const TableEntry* Find(uint64_t mover, uint64_t other) {
-  const TableEntry* e = Bucket(mover, other);
+// The entry of the position in its slot `e`, nullptr when there is none.
+inline const TableEntry* FindIn(const TableEntry* e, uint64_t mover, uint64_t other) {
   if (Holds(e[0], mover, other)) return &e[0];
   if (Holds(e[1], mover, other)) return &e[1];
   return nullptr;
 }
 
-// Records what a search with the window (alpha, beta) found.
-void Store(uint64_t mover, uint64_t other, int empties, int alpha, int beta, int best, int move) {
-  TableEntry* bucket = Bucket(mover, other);
+inline const TableEntry* Find(uint64_t mover, uint64_t other) {
+  return FindIn(Bucket(mover, other), mover, other);
+}
+
+// Records in the position's slot `bucket` what a search with the window
+// (alpha, beta) found.
+void Store(TableEntry* bucket, uint64_t mover, uint64_t other, int empties, int alpha, int beta,
+           int best, int move) {
   TableEntry* e;
   if (Holds(bucket[0], mover, other)) {
     e = &bucket[0];
@@ -325,25 +330,16 @@ int SolveShallow(uint64_t mover, uint64_t other, int alpha, int beta, int emptie
 }
 
 // A rough score for ordering: the mover's mobility minus the other side's
-// (corners counting twice), searched `depth` plies ahead (negamax with
-// alpha-beta; a pass counts as a ply).
-int MobilityLookAhead(uint64_t mover, uint64_t other, int depth, int alpha, int beta) {
-  if (depth == 0) {
-    const BothMoves both = LegalMovesOfBoth(mover, other);
-    return CountWithCorners(both.mover) - CountWithCorners(both.other);
-  }
-  const uint64_t moves = LegalMoves(mover, other);
-  if (!moves) return -MobilityLookAhead(other, mover, depth - 1, -beta, -alpha);
+// (corners counting twice) after the mover's best move by that measure, or
+// after its pass; `moves` are the mover's legal moves.
+int MobilityLookAhead(uint64_t mover, uint64_t other, uint64_t moves) {
+  if (!moves) return -MobilityBalance(other, mover);
   int best = -1000;
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
-    const int v = -MobilityLookAhead(other & ~flipped, mover | flipped | BitOf(square), depth - 1,
-                                     -beta, -(best > alpha ? best : alpha));
-    if (v > best) {
-      best = v;
-      if (v >= beta) break;
-    }
+    const int v = -MobilityBalance(other & ~flipped, mover | flipped | BitOf(square));
+    if (v > best) best = v;
   }
   return best;
 }
@@ -387,7 +383,9 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
   }
 
   int table_move = 64;
-  if (const TableEntry* e = Find(mover, other)) {
+  // The slot serves the look-up and the store: its address is hashed once.
+  TableEntry* const bucket = Bucket(mover, other);
+  if (const TableEntry* e = FindIn(bucket, mover, other)) {
     if (e->lower >= beta) return e->lower;
     if (e->upper <= alpha) return e->upper;
     if (e->lower == e->upper) return e->lower;
@@ -398,7 +396,6 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
 
   Child children[kCandidateCapacity];  // a move needs an empty square
   int count = 0;
-  const uint64_t odd_squares = ~(mover | other) & kQuarterMasks.squares[odd];
   for (uint64_t m = moves; m; m &= m - 1) {
     const int square = std::countr_zero(m);
     const uint64_t flipped = FlippedBy(mover, other, square);
@@ -408,37 +405,53 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
     c.square = square;
     // The child will look itself up first: start fetching its slot now.
     if (empties - 1 > kShallowEmpties) __builtin_prefetch(Bucket(c.mover, c.other));
+    // A child's bound from the table may cut at once, before any ordering.
     if (empties >= kChildLookUpEmpties) {
       if (const TableEntry* e = Find(c.mover, c.other)) {
         if (-e->upper >= beta) return -e->upper;
       }
     }
-    const int parity = (odd_squares & BitOf(square)) ? 4 : 0;
+  }
+  const uint64_t odd_squares = ~(mover | other) & kQuarterMasks.squares[odd];
+  // The children's replies, two children at a time.
+  for (int i = 0; i + 1 < count; i += 2) {
+    Child& a = children[i];
+    Child& b = children[i + 1];
+    const BothMoves replies = LegalMovesOfTwo(a.mover, a.other, b.mover, b.other);
+    a.moves = replies.mover;
+    b.moves = replies.other;
+  }
+  if (count & 1) {
+    Child& c = children[count - 1];
+    c.moves = LegalMoves(c.mover, c.other);
+  }
+  for (int i = 0; i < count; ++i) {
+    Child& c = children[i];
+    const int parity = (odd_squares & BitOf(c.square)) ? 4 : 0;
     // Fewest replies first (corners count twice), odd regions before even.
-    const uint64_t replies = LegalMoves(c.mover, c.other);
-    c.moves = replies;
     const uint64_t open = ~(c.mover | c.other);
-    c.order = -16 * CountWithCorners(replies) - CountBits(NeighbourSquares(c.other) & open) +
-              parity + ((kCornerSquares & BitOf(square)) ? 2 : 0);
+    c.order = -16 * CountWithCorners(c.moves) - CountBits(NeighbourSquares(c.other) & open) +
+              parity + ((kCornerSquares & BitOf(c.square)) ? 2 : 0);
     if (empties >= kLookAheadOrderEmpties) {
       // Far from the end the replies alone mislead on some positions: the
       // look-ahead, scored for the side that replies, corrects them.
-      c.order -=
-          kLookAheadWeight * MobilityLookAhead(c.mover, c.other, kLookAheadPlies, -1000, 1000);
+      c.order -= kLookAheadWeight * MobilityLookAhead(c.mover, c.other, c.moves);
     }
-    if (square == table_move) c.order = 1 << 20;
-  }
-  // Insertion sort, best order first.
-  for (int i = 1; i < count; ++i) {
-    const Child c = children[i];
-    int j = i;
-    for (; j > 0 && children[j - 1].order < c.order; --j) children[j] = children[j - 1];
-    children[j] = c;
+    if (c.square == table_move) c.order = 1 << 20;
+    // Equal orders keep the order of the squares: every key differs.
+    c.order = c.order * 64 + (63 - i);
   }
 
   int best = -kInfinity;
   int best_move = 64;
   for (int i = 0; i < count; ++i) {
+    // The best of the moves left comes next: most nodes cut on their first
+    // move, so sorting the whole list would be wasted.
+    int next = i;
+    for (int j = i + 1; j < count; ++j) {
+      if (children[j].order > children[next].order) next = j;
+    }
+    if (next != i) std::swap(children[i], children[next]);
     const Child& c = children[i];
     const int floor = best > alpha ? best : alpha;
     const unsigned child_odd = odd ^ QuarterBit(c.square);
@@ -456,7 +469,7 @@ int SolveDeep(uint64_t mover, uint64_t other, int alpha, int beta, int empties, 
       if (v >= beta) break;
     }
   }
-  Store(mover, other, empties, alpha, beta, best, best_move);
+  Store(bucket, mover, other, empties, alpha, beta, best, best_move);
   return best;
 }
 

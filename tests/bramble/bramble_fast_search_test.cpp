@@ -98,12 +98,21 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
       const uint64_t other = colour == 1 ? p.opponent : p.own;
       const uint64_t flanks = FlankingSquares(mover, other);
       const uint64_t moves = LegalMoves(mover, other);
-      // On x86-64 FlankingSquares and LegalMovesOfBoth are SSE2 forms; the
-      // other targets build the portable ones.
+      // On x86-64 FlankingSquares, LegalMovesOfBoth, LegalMovesOfTwo,
+      // MobilityBalance and FlippedBy are SSE2 forms; the other targets
+      // build the portable ones.
       ASSERT_EQ(FlankingSquaresPortable(mover, other), flanks) << Describe(board);
       const BothMoves both = LegalMovesOfBoth(mover, other);
       ASSERT_EQ(both.mover, LegalMoves(mover, other)) << Describe(board);
       ASSERT_EQ(both.other, LegalMoves(other, mover)) << Describe(board);
+      ASSERT_EQ(MobilityBalance(mover, other),
+                CountWithCorners(moves) - CountWithCorners(LegalMoves(other, mover)))
+          << Describe(board);
+      // Two positions at once: this one and another, the other side to move
+      // with the flanking squares made the mover's.
+      const BothMoves two = LegalMovesOfTwo(mover, other, other & ~flanks, mover | flanks);
+      ASSERT_EQ(two.mover, moves) << Describe(board);
+      ASSERT_EQ(two.other, LegalMoves(other & ~flanks, mover | flanks)) << Describe(board);
       for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
           const uint64_t bit = BitOf(BitSquare(x, y));
@@ -112,6 +121,8 @@ TEST(BrambleBitboard, FlanksAndFlipsAsTheMailboxRoutines) {
           ASSERT_EQ((moves & bit) != 0, can == 1 && board.cells[BrambleIndex(x, y)] == 0);
           BrambleBoard played;
           const uint64_t flipped = FlippedBy(mover, other, BitSquare(x, y));
+          ASSERT_EQ(FlippedByPortable(mover, other, BitSquare(x, y)), flipped)
+              << Describe(board) << " " << x << y;
           ASSERT_EQ(PlayAndFlip(&board, &played, x, y, colour), flipped != 0 ? 1 : 0);
           if (!flipped) continue;
           const BitPosition after = ToBitPosition(&played);
