@@ -66,7 +66,15 @@ extern int8_t MinusReachByBit[64];
 // leaves them: adds to SettledBalance and the mobility and frontier sums
 // what GradeSquares, SumMobility, SpreadFrontier and SumFrontier add.  The
 // work arrays by board index are left as they are.
+// In SSE2 registers where the target has them, else ScoreSquaresByLoops.
 void ScoreSquaresByBit(uint64_t plus, uint64_t minus);
+// The same terms by loops of 64 byte lanes: the form for every target.
+void ScoreSquaresByLoops(uint64_t plus, uint64_t minus);
+
+// The corner pass from the discs and MarksByBit and MinusReachByBit as
+// MarkLinesByTable leaves them: the same CornerScore and CornerThreat as
+// ScoreCorners, by a table of every edge's contents.
+void ScoreCornersByTable(uint64_t plus, uint64_t minus);
 
 // The steps of EvaluatePosition, in their order.
 void BeginEvaluation(const RvsBoard* board);  // board reference, accumulators to 0

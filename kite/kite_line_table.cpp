@@ -18,85 +18,11 @@
 
 #include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
+#include "kite/kite_line_shares.h"
 
 namespace {
 
-constexpr int kLineWall = 100;
-
-constexpr uint8_t kOpenBit = 1;
-constexpr uint8_t kAttackableBit = 2;
-constexpr uint8_t kFrontierUnit = 4;
-constexpr uint8_t kPlusReachBit = 16;
-constexpr uint8_t kMinusReachBit = 32;
-
-// ScanLine on a line of `length` squares (0 empty, 1 and -1 discs) with walls
-// beyond both ends; additions to the walls are dropped.
-constexpr uint64_t ScanShares(const int (&cells)[8], int length) {
-  uint8_t share[8] = {};
-  const auto at = [&](int p) { return p < 0 || p >= length ? kLineWall : cells[p]; };
-  const auto add_frontier = [&](int p) {
-    if (p >= 0 && p < length) share[p] = static_cast<uint8_t>(share[p] + kFrontierUnit);
-  };
-  const auto mark = [&](int from, int to_excluded, uint8_t bits) {
-    for (int p = from; p < to_excluded; ++p) share[p] |= bits;
-  };
-  const auto reach = [&](int run_colour, int p) {
-    share[p] |= run_colour == -1 ? kPlusReachBit : kMinusReachBit;
-  };
-
-  int p = 0;
-  int previous = 0;
-  const int first = at(0);
-  if (first != 0) {
-    do ++p;
-    while (at(p) == first);
-    previous = first;
-  }
-  bool ended = false;
-  if (at(p) == 0) {
-    add_frontier(p - 1);
-    do ++p;
-    while (at(p) == 0);
-    add_frontier(p);
-    previous = 0;
-  }
-  for (;;) {
-    const int colour = at(p);
-    if (colour == kLineWall) {
-      ended = true;
-      break;
-    }
-    const int head = p;
-    do ++p;
-    while (at(p) == colour);
-    const int next = at(p);
-    if (next == kLineWall) {
-      ended = true;
-      break;
-    }
-    if (previous == 0) {
-      if (next != 0) {
-        mark(head, p, kOpenBit | kAttackableBit);
-        reach(colour, head - 1);
-        previous = colour;
-        continue;
-      }
-      mark(head, p, kOpenBit);
-      break;
-    }
-    if (next == 0) {
-      mark(head, p, kOpenBit | kAttackableBit);
-      reach(colour, p);
-      break;
-    }
-    previous = colour;
-  }
-  if (!ended) add_frontier(p - 1);
-
-  uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) word |= static_cast<uint64_t>(share[i]) << (8 * i);
-  return word;
-}
+using kite::ScanShares;
 
 constexpr int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 
@@ -128,18 +54,6 @@ constexpr const uint64_t* kSharesByLength[9] = {nullptr,         nullptr,       
                                                 kShares3.data(), kShares4.data(), kShares5.data(),
                                                 kShares6.data(), kShares7.data(), kShares8.data()};
 
-// Base-3 number of a line's squares from the bits of its colour 1 and colour
-// -1 discs (bit i: square i of the line).
-constexpr std::array<uint16_t, 256> kBase3 = [] {
-  std::array<uint16_t, 256> table{};
-  for (int bits = 0; bits < 256; ++bits) {
-    int value = 0;
-    for (int i = 7; i >= 0; --i) value = value * 3 + ((bits >> i) & 1);
-    table[bits] = static_cast<uint16_t>(value);
-  }
-  return table;
-}();
-
 constexpr std::array<uint8_t, 256> kReversed = [] {
   std::array<uint8_t, 256> table{};
   for (int bits = 0; bits < 256; ++bits) {
@@ -151,7 +65,7 @@ constexpr std::array<uint8_t, 256> kReversed = [] {
 }();
 
 inline uint64_t Shares(int length, unsigned plus_bits, unsigned minus_bits) {
-  return kSharesByLength[length][kBase3[plus_bits] + 2 * kBase3[minus_bits]];
+  return kSharesByLength[length][kite::LineCode(plus_bits, minus_bits)];
 }
 
 // Bit (row, column) to bit (column, row).
@@ -249,6 +163,78 @@ inline unsigned ColumnsOf(uint64_t discs, uint64_t mask) {
 
 constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 
+// The four directions' shares of each square summed into its Marks and
+// MinusReach cells: the mark bits of any direction, the frontier count (8 per
+// growth along a row or column, 4 along a diagonal) and the capture weights
+// (1 along a row or column, 2 along a diagonal).  Word r of each array is
+// row r, byte c column c: every target is little-endian.
+#if defined(__SSE2__)
+// Two rows at a time in one register.
+void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const uint64_t (&right)[8],
+               const uint64_t (&left)[8]) {
+  const auto load = [](const uint64_t* words) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+  };
+  const __m128i low_bits = _mm_set1_epi8(1);
+  const __m128i mark_bits = _mm_set1_epi8(3);
+  const __m128i frontier_bits = _mm_set1_epi8(12);
+  for (int r = 0; r < 8; r += 2) {
+    const __m128i row = load(rows + r);
+    const __m128i column = load(columns + r);
+    const __m128i down_right = load(right + r);
+    const __m128i down_left = load(left + r);
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(row, column), _mm_or_si128(down_right, down_left));
+    const __m128i straight_frontier =
+        _mm_add_epi8(_mm_and_si128(row, frontier_bits), _mm_and_si128(column, frontier_bits));
+    const __m128i diagonal_frontier = _mm_add_epi8(_mm_and_si128(down_right, frontier_bits),
+                                                   _mm_and_si128(down_left, frontier_bits));
+    const auto weights = [&](int bit) {
+      const auto reach = [&](__m128i shares) {
+        return _mm_and_si128(_mm_srli_epi64(shares, bit), low_bits);
+      };
+      const __m128i diagonal = _mm_add_epi8(reach(down_right), reach(down_left));
+      return _mm_add_epi8(_mm_add_epi8(reach(row), reach(column)),
+                          _mm_add_epi8(diagonal, diagonal));
+    };
+    const __m128i marks = _mm_add_epi8(
+        _mm_add_epi8(_mm_and_si128(any, mark_bits), weights(4)),
+        _mm_add_epi8(_mm_add_epi8(straight_frontier, straight_frontier), diagonal_frontier));
+    const __m128i minus_reach = weights(5);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(MarksByBit + 8 * r), marks);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(MinusReachByBit + 8 * r), minus_reach);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Marks + 9 * r + 10), marks);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(MinusReach + 9 * r + 10), minus_reach);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Marks + 9 * r + 19),
+                     _mm_unpackhi_epi64(marks, marks));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(MinusReach + 9 * r + 19),
+                     _mm_unpackhi_epi64(minus_reach, minus_reach));
+  }
+}
+#else
+// A row at a time in one word.
+void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const uint64_t (&right)[8],
+               const uint64_t (&left)[8]) {
+  for (int r = 0; r < 8; ++r) {
+    const uint64_t row = rows[r];
+    const uint64_t column = columns[r];
+    const uint64_t any = row | column | right[r] | left[r];
+    const uint64_t marks =
+        (any & kLowBits) + ((any >> 1) & kLowBits) * 2 +
+        (((row >> 2) & 3 * kLowBits) + ((column >> 2) & 3 * kLowBits)) * 8 +
+        (((right[r] >> 2) & 3 * kLowBits) + ((left[r] >> 2) & 3 * kLowBits)) * 4 +
+        ((row >> 4) & kLowBits) + ((column >> 4) & kLowBits) +
+        (((right[r] >> 4) & kLowBits) + ((left[r] >> 4) & kLowBits)) * 2;
+    const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
+                                 (((right[r] >> 5) & kLowBits) + ((left[r] >> 5) & kLowBits)) * 2;
+    std::memcpy(Marks + 9 * r + 10, &marks, 8);
+    std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
+    std::memcpy(MarksByBit + 8 * r, &marks, 8);
+    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
+  }
+}
+#endif
+
 }  // namespace
 
 void MarkLinesByTable(uint64_t plus, uint64_t minus) {
@@ -290,25 +276,13 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
   TransposeBytes(down_right);
   TransposeBytes(down_left);
 
+  uint64_t right[8];
+  uint64_t left[8];
   for (int r = 0; r < 8; ++r) {
-    const uint64_t row = rows[r];
-    const uint64_t column = columns[r];
-    const uint64_t right = RotateLeft(down_right[r], 8 * r);
-    const uint64_t left = RotateLeft(down_left[r], (64 - 8 * r) & 63);
-    const uint64_t any = row | column | right | left;
-    const uint64_t marks = (any & kLowBits) + ((any >> 1) & kLowBits) * 2 +
-                           (((row >> 2) & 3 * kLowBits) + ((column >> 2) & 3 * kLowBits)) * 8 +
-                           (((right >> 2) & 3 * kLowBits) + ((left >> 2) & 3 * kLowBits)) * 4 +
-                           ((row >> 4) & kLowBits) + ((column >> 4) & kLowBits) +
-                           (((right >> 4) & kLowBits) + ((left >> 4) & kLowBits)) * 2;
-    const uint64_t minus_reach = ((row >> 5) & kLowBits) + ((column >> 5) & kLowBits) +
-                                 (((right >> 5) & kLowBits) + ((left >> 5) & kLowBits)) * 2;
-    // Byte c of a word is column c: every target is little-endian.
-    std::memcpy(Marks + 9 * r + 10, &marks, 8);
-    std::memcpy(MinusReach + 9 * r + 10, &minus_reach, 8);
-    std::memcpy(MarksByBit + 8 * r, &marks, 8);
-    std::memcpy(MinusReachByBit + 8 * r, &minus_reach, 8);
+    right[r] = RotateLeft(down_right[r], 8 * r);
+    left[r] = RotateLeft(down_left[r], (64 - 8 * r) & 63);
   }
+  SumShares(rows, columns, right, left);
   // The wall cells between the rows, as the plain pass leaves them unread.
   for (int wall = 18; wall <= 72; wall += 9) {
     Marks[wall] = 0;
@@ -317,11 +291,9 @@ void MarkLinesByTable(uint64_t plus, uint64_t minus) {
 }
 
 int EvaluateDiscs(uint64_t plus, uint64_t minus) {
-  RvsBoard board;
-  kite::JoinBoard(plus, minus, &board);
-  BeginEvaluation(&board);
+  BeginEvaluation(nullptr);  // no pass here reads a board
   MarkLinesByTable(plus, minus);
-  ScoreCorners();
+  ScoreCornersByTable(plus, minus);
   ScoreSquaresByBit(plus, minus);
   return FinalScore();
 }

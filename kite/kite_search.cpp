@@ -104,7 +104,9 @@ int OrderedMoves(uint64_t own, uint64_t other, uint64_t legal, Move* moves) {
 struct Midgame {
   int gave_up;  // the search met a value it cannot place; the plain search decides
   uint64_t killer[kBaseDepth + 3];  // by depth: the last move that cut a node off
-  int reply_seen[64];  // last leaf value of each square's move one ply above the leaves
+  // By depth - 1 (1 or 2): the last value of each square's move in a node at
+  // that depth.
+  int reply_seen[2][64];
 };
 
 // Puts the move `square` first, keeping the order of the others.
@@ -163,7 +165,7 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
     const uint64_t flips = Flips(suggested, own, other);
     const int value = -MidgameAlphaBeta(search, other ^ flips, own | suggested | flips, -colour,
                                         -beta, -alpha, depth - 1, 0);
-    if (depth == 1) search->reply_seen[FirstSquare(suggested)] = value;
+    if (depth <= 2) search->reply_seen[depth - 1][FirstSquare(suggested)] = value;
     if (value > best) {
       best = value;
       best_move = suggested;
@@ -178,15 +180,15 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   const uint64_t rest_legal = legal & ~suggested;
   Move moves[kMaxMoves];
   int count;
-  if (depth == 1) {
-    // Above the leaves the replies that scored best in earlier nodes go first:
-    // ordering by mobility would cost about as much as the leaves it saves.
-    // Their flips wait until they are searched: most of these nodes stop at
-    // the first or second move.
+  if (depth <= 2) {
+    // In the two plies above the leaves the moves that scored best in earlier
+    // nodes of the same depth go first: ordering by mobility would cost
+    // about as much as the leaves it saves.  Their flips wait until they are
+    // searched: most of these nodes stop at the first or second move.
     count = 0;
     for (uint64_t rest = rest_legal; rest; rest &= rest - 1) {
       const uint64_t square = rest & (~rest + 1);
-      moves[count++] = {square, 0, -search->reply_seen[FirstSquare(square)]};
+      moves[count++] = {square, 0, -search->reply_seen[depth - 1][FirstSquare(square)]};
     }
     SortMoves(moves, count);
   } else {
@@ -195,10 +197,10 @@ int MidgameAlphaBeta(Midgame* search, uint64_t own, uint64_t other, int colour, 
   if (rest_legal & search->killer[depth]) MoveToFront(moves, count, search->killer[depth]);
   for (int i = 0; i < count; ++i) {
     Move& move = moves[i];
-    if (depth == 1) move.flips = Flips(move.square, own, other);
+    if (depth <= 2) move.flips = Flips(move.square, own, other);
     const int value = -MidgameAlphaBeta(search, other ^ move.flips, own | move.square | move.flips,
                                         -colour, -beta, -alpha, depth - 1, 0);
-    if (depth == 1) search->reply_seen[FirstSquare(move.square)] = value;
+    if (depth <= 2) search->reply_seen[depth - 1][FirstSquare(move.square)] = value;
     if (value > best) {
       best = value;
       best_move = move.square;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "kite/kite_bitboard.h"
 #include "kite/kite_evaluation.h"
 #include "tests/kite/kite_boards.h"
+#include "tests/support/random_games.h"
 
 namespace {
 
@@ -144,6 +147,64 @@ TEST(ScoreCorner, ThreatDecidesBetweenTheEdgesAndTheSquaresNextToTheCorner) {
   ScoreCorner(Square("A1"), 1, 9);
   EXPECT_EQ(CornerScore, -CSquarePlus(Square("A1"), 1));
   EXPECT_EQ(CSquarePlus(Square("A1"), 1), 10);  // B1 is attackable
+}
+
+// The corner pass by table against the plain one: CornerScore, and
+// CornerThreat from a value neither pass writes.
+void ExpectSameCorners(const RvsBoard& board) {
+  BeginEvaluation(&board);
+  MarkLines();
+  CornerThreat = 7;
+  ScoreCorners();
+  const int plain_score = CornerScore;
+  const int plain_threat = CornerThreat;
+  uint64_t plus;
+  uint64_t minus;
+  kite::SplitBoard(&board, &plus, &minus);
+  BeginEvaluation(&board);
+  MarkLinesByTable(plus, minus);
+  CornerThreat = 7;
+  CornerScore = 12345;  // the table pass starts from 0 itself
+  ScoreCornersByTable(plus, minus);
+  ASSERT_EQ(CornerScore, plain_score) << kite_test::ToPositionString(board, '*');
+  ASSERT_EQ(CornerThreat, plain_threat) << kite_test::ToPositionString(board, '*');
+}
+
+// Every content of each of the four edges, the rest of the board random with
+// a random share of empty squares, so that the capture weights and frontier
+// counts the corner terms read from other lines vary too.
+TEST(ScoreCornersByTable, EveryContentOfEveryEdge) {
+  std::mt19937 rng(11);
+  const auto row = [](int i, int line) { return RvsSquareIndex(i + 1, line); };
+  const auto column = [](int i, int line) { return RvsSquareIndex(line, i + 1); };
+  for (int edge = 0; edge < 4; ++edge) {
+    const int line = edge % 2 == 0 ? 1 : 8;
+    for (int code = 0; code < 6561; ++code) {
+      const unsigned empty_share = rng() % 100;
+      RvsBoard board;
+      ResetBoard(&board);
+      for (int index = 10; index <= 80; ++index) {
+        if (index % 9 == 0 || rng() % 100 < empty_share) continue;
+        board.cells[index] = rng() % 2 ? 1 : -1;
+      }
+      int rest = code;
+      for (int i = 0; i < 8; ++i) {
+        const int digit = rest % 3;
+        rest /= 3;
+        const int square = edge < 2 ? row(i, line) : column(i, line);
+        board.cells[square] = static_cast<int8_t>(digit == 0 ? 0 : digit == 1 ? 1 : -1);
+      }
+      ExpectSameCorners(board);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(ScoreCornersByTable, PositionsFromGames) {
+  for (const game::Position& p : test_support::RandomPlayablePositions(44, 5000)) {
+    ExpectSameCorners(kite_test::FromSideToMove(p));
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

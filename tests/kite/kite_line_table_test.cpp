@@ -128,16 +128,21 @@ TEST(ScoreSquaresByBit, EverySumEqualsThePlainPasses) {
     uint64_t plus;
     uint64_t minus;
     kite::SplitBoard(&board, &plus, &minus);
-    BeginEvaluation(&board);
-    MarkLinesByTable(plus, minus);
-    ScoreSquaresByBit(plus, minus);
-    const SquareSums lanes = Accumulated();
     const std::string text = kite_test::ToPositionString(board, '*');
-    ASSERT_EQ(lanes.settled, plain.settled) << text;
-    ASSERT_EQ(lanes.plus_mobility, plain.plus_mobility) << text;
-    ASSERT_EQ(lanes.minus_mobility, plain.minus_mobility) << text;
-    ASSERT_EQ(lanes.plus_frontier, plain.plus_frontier) << text;
-    ASSERT_EQ(lanes.minus_frontier, plain.minus_frontier) << text;
+    // The target's own form (SSE2 registers where it has them) and the
+    // loops of every target.
+    for (auto score : {ScoreSquaresByBit, ScoreSquaresByLoops}) {
+      BeginEvaluation(&board);
+      MarkLinesByTable(plus, minus);
+      score(plus, minus);
+      const SquareSums lanes = Accumulated();
+      const char* form = score == ScoreSquaresByBit ? "by bit: " : "by loops: ";
+      ASSERT_EQ(lanes.settled, plain.settled) << form << text;
+      ASSERT_EQ(lanes.plus_mobility, plain.plus_mobility) << form << text;
+      ASSERT_EQ(lanes.minus_mobility, plain.minus_mobility) << form << text;
+      ASSERT_EQ(lanes.plus_frontier, plain.plus_frontier) << form << text;
+      ASSERT_EQ(lanes.minus_frontier, plain.minus_frontier) << form << text;
+    }
   }
 }
 
