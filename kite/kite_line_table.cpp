@@ -161,8 +161,6 @@ inline unsigned ColumnsOf(uint64_t discs, uint64_t mask) {
   return static_cast<unsigned>(((discs & mask) * 0x0101010101010101ULL) >> 56);
 }
 
-constexpr uint64_t kLowBits = 0x0101010101010101ULL;
-
 // The four directions' shares of each square summed into its Marks and
 // MinusReach cells: the mark bits of any direction, the frontier count (8 per
 // growth along a row or column, 4 along a diagonal) and the capture weights
@@ -212,6 +210,8 @@ void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const ui
   }
 }
 #else
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+
 // A row at a time in one word.
 void SumShares(const uint64_t (&rows)[8], const uint64_t (&columns)[8], const uint64_t (&right)[8],
                const uint64_t (&left)[8]) {
